@@ -1,0 +1,1 @@
+int acc_placeholder;
