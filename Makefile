@@ -1,0 +1,35 @@
+# The two commands of the README: `make run` runs the main job, `make test` runs the tests.
+# Both install what is missing first.
+JOBS ?= $(shell nproc)
+PRESET_TEST ?= asan
+
+.PHONY: deps run test test-dev bench fuzz clean
+
+deps:
+	@scripts/install-deps
+
+run: deps
+	@cmake --preset release >/dev/null
+	@cmake --build build/release -j$(JOBS) --target zol
+	@build/release/frontends/headless/zol --headless
+
+test: deps
+	@cmake --preset $(PRESET_TEST) >/dev/null
+	@cmake --build build/$(PRESET_TEST) -j$(JOBS)
+	@ASAN_OPTIONS=detect_leaks=1 ctest --preset $(PRESET_TEST) -j$(JOBS)
+
+test-dev:
+	@$(MAKE) test PRESET_TEST=dev
+
+bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build build/release -j$(JOBS)
+	@scripts/run-benchmarks build/release
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz -j$(JOBS)
+	@scripts/run-fuzzers build/fuzz
+
+clean:
+	rm -rf build

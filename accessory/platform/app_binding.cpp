@@ -1,0 +1,97 @@
+#include "accessory/platform/app_binding.h"
+
+#include "accessory/platform/cpu.h"
+#include "accessory/platform/segment.h"
+
+namespace {
+
+struct OpcodeCounts {
+    int16_t opcode, in, out, addr_in, addr_out;
+};
+
+// clang-format off
+constexpr OpcodeCounts app_opcode_counts[] = {
+    // opcode  in out ain aout
+    {  10,      0, 1, 0, 0 },  // app_attach
+    {  12,      2, 1, 1, 0 },  // app_send
+    {  24,      2, 1, 0, 0 },  // wait_timer
+    {  25,     16, 7, 1, 0 },  // wait_events
+    {  35,      1, 1, 1, 0 },  // menu_add_accessory
+    {  42,      6, 1, 1, 0 },  // obj_draw
+    {  43,      4, 1, 1, 0 },  // obj_find
+    {  44,      1, 3, 1, 0 },  // obj_offset
+    {  47,      8, 1, 1, 0 },  // obj_change
+    {  52,      1, 1, 1, 0 },  // alert_show
+    {  70,      4, 3, 0, 0 },  // box_rubber
+    {  73,      8, 1, 0, 0 },  // box_grow
+    {  74,      8, 1, 0, 0 },  // box_shrink
+    {  75,      4, 1, 1, 0 },  // box_watch
+    {  77,      0, 5, 0, 0 },  // char_metrics
+    {  78,      1, 1, 1, 0 },  // mouse_form
+    {  79,      0, 5, 0, 0 },  // mouse_state
+    {  90,      0, 2, 2, 0 },  // file_select
+    { 100,      5, 1, 0, 0 },  // win_create
+    { 101,      5, 1, 0, 0 },  // win_open
+    { 102,      1, 1, 0, 0 },  // win_close
+    { 103,      1, 1, 0, 0 },  // win_delete
+    { 104,      2, 5, 0, 0 },  // win_get
+    { 105,      6, 1, 0, 0 },  // win_set
+    { 107,      1, 1, 0, 0 },  // win_update
+    { 108,      6, 5, 0, 0 },  // win_calc
+    { 114,      1, 1, 1, 0 },  // obj_fix
+};
+// clang-format on
+
+// Rows of opcodes that are not used hold their opcode and zero counts.
+constexpr std::array<ControlRecord, APP_OPCODES> app_make_control_table() {
+    std::array<ControlRecord, APP_OPCODES> table{};
+    for (int n = 0; n < APP_OPCODES; ++n) table[n] = {static_cast<int16_t>(n), 0, 0, 0, 0};
+    for (const auto& c : app_opcode_counts)
+        table[c.opcode] = {c.opcode, c.in, c.out, c.addr_in, c.addr_out};
+    return table;
+}
+
+}  // namespace
+
+ACC_DATA constinit std::array<ControlRecord, APP_OPCODES> control_table = app_make_control_table();
+ACC_DATA constinit ParamBlock app_block = {};
+ACC_DATA constinit std::array<int16_t, APP_GLOBAL_WORDS> app_global = {};
+ACC_DATA constinit std::array<int16_t, APP_INT_IN_WORDS> app_int_in = {};
+ACC_DATA constinit std::array<int16_t, APP_INT_OUT_WORDS> app_int_out = {};
+ACC_DATA constinit std::array<FarAddr, APP_ADDR_IN> app_addr_in = {};
+ACC_DATA constinit std::array<FarAddr, APP_ADDR_OUT> app_addr_out = {};
+// The block's own far address, remembered at attach for all later traps.
+ACC_DATA constinit FarAddr app_block_address = {};
+
+void app_bind_block() {
+    app_block.global = far_of(app_global.data());
+    app_block.int_in = far_of(app_int_in.data());
+    app_block.int_out = far_of(app_int_out.data());
+    app_block.addr_in = far_of(app_addr_in.data());
+    app_block.addr_out = far_of(app_addr_out.data());
+    app_block_address = far_of(&app_block);
+}
+
+void app_trap(FarAddr block) {
+    CpuRegs regs = {};
+    regs.cx = 200;
+    regs.dx = 0;
+    regs.es = block.segment;
+    regs.bx = block.offset;
+    cpu_interrupt(0xEF, regs);
+}
+
+int16_t app_call(int16_t opcode) {
+    app_block.control = far_of(&control_table[static_cast<uint16_t>(opcode) % APP_OPCODES]);
+    app_trap(app_block_address);
+    return app_int_out[0];
+}
+
+void app_put_rect(int first_word, Rect r) {
+    app_int_in[first_word] = r.x;
+    app_int_in[first_word + 1] = r.y;
+    app_int_in[first_word + 2] = r.w;
+    app_int_in[first_word + 3] = r.h;
+}
+
+Rect app_out_rect() { return {app_int_out[1], app_int_out[2], app_int_out[3], app_int_out[4]}; }

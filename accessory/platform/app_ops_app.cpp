@@ -1,0 +1,74 @@
+// Application, event, character-cell and mouse operations.
+#include "accessory/platform/app_binding.h"
+#include "accessory/platform/app_ops.h"
+#include "accessory/platform/segment.h"
+
+int16_t app_attach(int16_t& app_id) {
+    app_bind_block();
+    app_id = app_call(10);
+    return app_global[10];
+}
+
+void app_send(int16_t destination, const MessageBuffer* message) {
+    app_int_in[0] = destination;
+    app_int_in[1] = sizeof(MessageBuffer);
+    app_addr_in[0] = far_of(message);
+    app_call(12);
+}
+
+void wait_timer(uint32_t milliseconds) {
+    app_int_in[0] = static_cast<int16_t>(milliseconds & 0xffff);
+    app_int_in[1] = static_cast<int16_t>(milliseconds >> 16);
+    app_call(24);
+}
+
+int16_t wait_events(const WaitParams& params, MessageBuffer* buffer, uint32_t timer_ms,
+                    WaitResult& result) {
+    app_int_in[0] = params.event_mask;
+    app_int_in[1] = params.clicks;
+    app_int_in[2] = params.button_mask;
+    app_int_in[3] = params.button_state;
+    for (int i = 0; i < 5; ++i) {
+        app_int_in[4 + i] = params.rect1[i];
+        app_int_in[9 + i] = params.rect2[i];
+    }
+    app_int_in[14] = static_cast<int16_t>(timer_ms & 0xffff);
+    app_int_in[15] = static_cast<int16_t>(timer_ms >> 16);
+    app_addr_in[0] = far_of(buffer);
+    result.events = app_call(25);
+    result.mouse_x = app_int_out[1];
+    result.mouse_y = app_int_out[2];
+    result.button = app_int_out[3];
+    result.shift = app_int_out[4];
+    result.key = app_int_out[5];
+    result.clicks = app_int_out[6];
+    return result.events;
+}
+
+int16_t menu_add_accessory(int16_t app_id, const char* text) {
+    app_int_in[0] = app_id;
+    app_addr_in[0] = far_of(text);
+    return app_call(35);
+}
+
+void char_metrics(int16_t& char_w, int16_t& char_h, int16_t& box_w, int16_t& box_h) {
+    app_call(77);
+    char_w = app_int_out[1];
+    char_h = app_int_out[2];
+    box_w = app_int_out[3];
+    box_h = app_int_out[4];
+}
+
+void mouse_form(int16_t form) {
+    app_int_in[0] = form;
+    app_addr_in[0] = FAR_NULL;
+    app_call(78);
+}
+
+void mouse_state(int16_t& x, int16_t& y, int16_t& button, int16_t& shift) {
+    app_call(79);
+    x = app_int_out[1];
+    y = app_int_out[2];
+    button = app_int_out[3];
+    shift = app_int_out[4];
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The accessory's only door to the machine: software interrupts, far calls entered as
+// interrupts (flags pushed, then a far call), the interrupt flag, and copies between far
+// addresses. Everything the accessory asks of the desktop, DOS or the BIOS goes through here.
+#include <cstdint>
+
+#include "accessory/platform/far.h"
+
+struct CpuRegs {
+    uint16_t ax, bx, cx, dx, si, di, ds, es;
+    uint16_t carry;  // 1 when the routine returned with the carry flag set
+};
+
+void cpu_interrupt(uint8_t vector, CpuRegs& regs);
+void cpu_far_call_interrupt(FarAddr entry, CpuRegs& regs);
+// PUSHF; CLI, and POPF.
+uint16_t cpu_disable_interrupts();
+void cpu_restore_flags(uint16_t flags);
+// Copies n bytes between two far addresses; 0 when either range is not valid memory.
+int16_t far_copy(FarAddr destination, FarAddr source, uint16_t n);

@@ -1,0 +1,110 @@
+// One pass of the event loop. While print jobs are queued the wait's timer is 0, so the loop
+// becomes a busy poll: a pass with only the timer prints a few characters and, except for one
+// pass in 16000, ends there without taking the screen.
+#include "accessory/shell/event_loop.h"
+
+#include "accessory/calculator/calculator.h"
+#include "accessory/clock/clock.h"
+#include "accessory/platform/segment.h"
+#include "accessory/shell/accessory_main.h"
+#include "accessory/shell/object_tree.h"
+#include "accessory/shell/shell_state.h"
+#include "accessory/shell/windows.h"
+#include "accessory/spooler/spooler.h"
+
+ACC_DATA constinit WaitParams loop_wait = {};
+ACC_DATA constinit WaitResult loop_result = {};
+
+static constexpr uint16_t LOOP_FULL_PASS_EVERY = 16000;
+static constexpr int32_t LOOP_MINUTE_JUST_BEGUN_MS = 58000;
+
+static void shell_read_top() {
+    top_window = win_get(0, WIN_TOP).x;
+    if (top_window == 0) top_window = -1;
+}
+
+void shell_minute_check() {
+    if (static_cast<int32_t>(clock_timer_interval()) > LOOP_MINUTE_JUST_BEGUN_MS) clock_tick();
+}
+
+// Redraws object k of a tree in the given state, clipped to its own rectangle.
+static void shell_show_state(FarAddr tree, int16_t k, int16_t state) {
+    int16_t x = 0, y = 0;
+    obj_offset(tree, k, x, y);
+    const FormObject& object = tree_objects(tree)[k];
+    obj_change(tree, k, {x, y, object.width, object.height}, static_cast<int16_t>(state));
+}
+
+void shell_key_step(int16_t character) {
+    if (top_window == clock_window) {
+        clock_input(character);
+        return;
+    }
+    if (top_window != calc_window) return;
+    shell_minute_check();
+    const int16_t k = calc_key_from_char(character);
+    prev_key = k;
+    if (k == 0 || k == 30 || k == 31) return;
+    shell_show_state(calc_tree, k, OS_SELECTED);
+    wait_timer(0);
+    shell_show_state(calc_tree, k, 0);
+    calc_press(k);
+}
+
+void shell_button_step() {
+    FarAddr tree;
+    if (top_window == spool_window) {
+        tree = spool_tree;
+    } else if (top_window == clock_window) {
+        tree = clock_tree;
+    } else if (top_window == calc_window) {
+        shell_minute_check();
+        tree = calc_tree;
+    } else {
+        return;
+    }
+    int16_t k = obj_find(tree, 0, 8, loop_result.mouse_x, loop_result.mouse_y);
+    if (top_window == spool_window) {
+        if (k >= 0 && k <= 13) {
+            spool_list_click(loop_result.mouse_x, loop_result.mouse_y, loop_result.button,
+                             loop_result.shift);
+            k = 0;
+        }
+        if (k == -1) k = 0;
+    } else if (top_window == clock_window) {
+        if (k >= -1 && k <= 2) k = 0;  // the clock's background objects
+    } else {
+        if (k >= -1 && k <= 1) k = 0;  // the calculator's background and display
+    }
+    if (k == 0) return;
+    if (box_watch(tree, k, OS_SELECTED, 0) == 0) return;
+    shell_show_state(tree, k, 0);
+    if (top_window == spool_window) {
+        spool_button(k);
+    } else if (top_window == clock_window) {
+        clock_input(k);
+    } else {
+        calc_press(k);
+    }
+}
+
+void shell_pass() {
+    const uint32_t timer = clock_timer_interval();
+    int16_t events = wait_events(loop_wait, &message_buffer, timer, loop_result);
+
+    if (events == EV_TIMER && spool_count != 0) {
+        if (spool_print_step() == 0) spool_next_file();
+        const uint16_t n = pace_counter++;
+        if (n % LOOP_FULL_PASS_EVERY != 0) events = 0;
+    }
+    if (events == 0) return;
+
+    win_update(UPDATE_BEGIN);
+    shell_read_top();
+    if (events & EV_TIMER) clock_tick();
+    if (events & EV_MESSAGE) dispatch_message();
+    if (events & EV_KEY) shell_key_step(static_cast<int16_t>(loop_result.key & 0xff));
+    if (events & EV_BUTTON) shell_button_step();
+    shell_read_top();
+    win_update(UPDATE_END);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The Print Spooler's entry points, as the shell calls them.
+#include <cstdint>
+
+#include "accessory/platform/far.h"
+
+FarAddr spool_init_form();        // the queue is empty afterwards
+int16_t spool_print_step();       // 0 when the current job's file is finished
+void spool_next_file();           // next copy or next job
+void spool_list_click(int16_t x, int16_t y, int16_t button, int16_t shift);
+void spool_button(int16_t object);  // 14 "Add Name...", 15 "Delete Name"
+void spool_request(int16_t path_length, FarAddr path, int16_t copies, int16_t delete_after,
+                   int16_t options);
+void spool_reply(int16_t sender);
+
+extern int16_t spool_count;  // queued print jobs

@@ -1,0 +1,204 @@
+#include "desktop/desktop.h"
+
+#include <cstdio>
+
+namespace desktop {
+
+namespace {
+constexpr uint16_t SERVICES_CX = 200;
+constexpr int16_t EV_KEY = 0x01, EV_BUTTON = 0x02, EV_MESSAGE = 0x10;
+}  // namespace
+
+Desktop::Desktop(machine::Machine& machine, DesktopConfig config)
+    : machine_(machine), config_(config) {
+    machine_.install_interrupt(0xEF, "desktop services",
+                               [this](machine::Registers& r) { return on_trap(r); });
+    install_application_services(*this);
+    install_event_services(*this);
+    install_window_services(*this);
+}
+
+void Desktop::install(int opcode, Service service) {
+    if (opcode >= 0 && opcode < OPCODES) services_[opcode] = service;
+}
+
+machine::Completion Desktop::on_trap(machine::Registers& r) {
+    if (r.cx != SERVICES_CX) {
+        fault("interrupt EFh with CX = " + std::to_string(r.cx) + ", not 200");
+        return machine::Completion::done;
+    }
+    ServiceCall call(memory(), {r.bx, r.es});
+    if (!call.valid()) {
+        fault("unreadable parameter block");
+        return machine::Completion::done;
+    }
+    Application* app = apps_.find_by_segment(call.caller_segment());
+    if (!app) app = &apps_.add(machine_.guest_loaded() ? machine_.guest().name : "guest", call.caller_segment());
+
+    const int16_t op = call.opcode();
+    const Service service = op >= 0 && op < OPCODES ? services_[op] : nullptr;
+    if (!service) {
+        fault("opcode " + std::to_string(op) + " is not served");
+    } else if (service(*this, call, *app) == machine::Completion::wait) {
+        return machine::Completion::wait;
+    }
+    if (log_calls_) {
+        CallRecord record{op, app->id, {}, {}};
+        for (int i = 0; i < call.in_count(); ++i) record.in.push_back(call.in(i));
+        for (int i = 0; i < call.addr_count(); ++i) record.addr.push_back(call.addr(i));
+        calls_.push_back(std::move(record));
+    }
+    call.write_results(memory());
+    return machine::Completion::done;
+}
+
+Application& Desktop::add_host_application(std::string name) {
+    return apps_.add(std::move(name), std::nullopt);
+}
+
+Application* Desktop::guest() {
+    for (auto& a : apps_.all())
+        if (a.segment) return &a;
+    return nullptr;
+}
+
+bool Desktop::send(int16_t from, int16_t to, const Message& message) {
+    Application* target = apps_.find(to);
+    if (!target) {
+        fault("message " + std::to_string(message.words[0]) + " from " + std::to_string(from) +
+              " to unknown application " + std::to_string(to));
+        return false;
+    }
+    target->messages.push_back(message);
+    char line[128];
+    std::snprintf(line, sizeof line, "message %d from %d to %d: %d %d %d %d %d %d %d %d",
+                  message.words[0], from, to, message.words[0], message.words[1],
+                  message.words[2], message.words[3], message.words[4], message.words[5],
+                  message.words[6], message.words[7]);
+    say(line);
+    return true;
+}
+
+Application* Desktop::route_input() { return guest(); }
+
+void Desktop::press_key(uint16_t key, uint16_t shift) {
+    if (Application* app = route_input()) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::key;
+        e.key = key;
+        e.shift = shift;
+        app->input.push_back(e);
+    }
+}
+
+void Desktop::press_button(int16_t x, int16_t y, uint16_t shift, int16_t clicks) {
+    move_mouse(x, y);
+    if (Application* app = route_input()) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::button;
+        e.x = x, e.y = y, e.shift = shift, e.buttons = 1, e.clicks = clicks;
+        app->input.push_back(e);
+    }
+}
+
+int16_t Desktop::add_menu_entry(int16_t app, std::string text) {
+    const int16_t id = next_menu_id_++;
+    menu_.push_back({id, app, std::move(text)});
+    return id;
+}
+
+bool Desktop::choose_menu_entry(int16_t menu_id) {
+    for (const auto& entry : menu_) {
+        if (entry.id != menu_id) continue;
+        Message m;
+        m.words = {40, 0, 0, 0, menu_id, 0, 0, 0};
+        return send(0, entry.app, m);
+    }
+    return false;
+}
+
+void Desktop::begin_update() {
+    if (update_depth_ > 0) fault("win_update begin inside an update");
+    ++update_depth_;
+}
+
+void Desktop::end_update() {
+    if (update_depth_ == 0) {
+        fault("win_update end without a begin");
+        return;
+    }
+    if (--update_depth_ == 0) ++update_brackets_;
+}
+
+bool Desktop::guest_ready() {
+    if (!machine_.guest_loaded() || machine_.guest_finished()) return false;
+    Application* app = guest();
+    if (!app) return true;  // not attached yet: still starting
+    const PendingWait& w = app->wait;
+    const uint64_t now = machine_.time().now_us();
+    switch (w.kind) {
+        case PendingWait::Kind::none:
+            return true;
+        case PendingWait::Kind::modal:
+            return w.modal_done;
+        case PendingWait::Kind::timer:
+            return now >= w.deadline_us;
+        case PendingWait::Kind::events: {
+            if (w.yielded) return true;
+            if (w.has_deadline && now >= w.deadline_us) return true;
+            if ((w.mask & EV_MESSAGE) && !app->messages.empty()) return true;
+            for (const auto& e : app->input) {
+                if ((w.mask & EV_KEY) && e.kind == InputEvent::Kind::key) return true;
+                if ((w.mask & EV_BUTTON) && e.kind == InputEvent::Kind::button) return true;
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
+std::optional<uint64_t> Desktop::guest_deadline_us() {
+    Application* app = guest();
+    if (!app || !app->wait.active()) return std::nullopt;
+    const PendingWait& w = app->wait;
+    if (w.kind == PendingWait::Kind::timer || (w.kind == PendingWait::Kind::events && w.has_deadline))
+        return w.deadline_us;
+    return std::nullopt;
+}
+
+bool Desktop::guest_has_work() {
+    if (!guest_ready()) return false;
+    Application* app = guest();
+    if (!app || !app->wait.yielded) return true;
+    return !app->messages.empty() || !app->input.empty();
+}
+
+void Desktop::resume_once() {
+    if (Application* app = guest()) app->immediate_answers = 0;
+    machine_.resume_guest();
+}
+
+void Desktop::service_guest() {
+    constexpr int TURNS = 1000;
+    for (int turn = 0; turn < TURNS && guest_ready(); ++turn) {
+        // A guest that is only polling gets one turn, to see what just arrived.
+        const bool polling_only = !guest_has_work();
+        resume_once();
+        if (polling_only) return;
+    }
+}
+
+void Desktop::run_until(uint64_t t_us) {
+    auto& time = machine_.time();
+    while (time.now_us() < t_us) {
+        if (guest_ready()) {
+            resume_once();
+            continue;
+        }
+        const auto deadline = guest_deadline_us();
+        time.advance_to_us(deadline && *deadline < t_us ? *deadline : t_us);
+    }
+    service_guest();
+}
+
+}  // namespace desktop

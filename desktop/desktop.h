@@ -1,0 +1,142 @@
+#pragma once
+// The ZOL desktop stand-in: the application services behind interrupt 0xEF. It decodes each
+// call's parameter block from machine memory, serves it from the services installed by its
+// parts (applications and events, windows, objects, dialogs...), and keeps what tests and the
+// front-ends observe: the accessory menu, the screen bracket, the log of calls, a transcript.
+// A call it does not serve is recorded as a fault and answered with zeros.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/applications.h"
+#include "desktop/geometry.h"
+#include "desktop/service_call.h"
+#include "machine/machine.h"
+
+namespace desktop {
+
+class Desktop;
+using Service = machine::Completion (*)(Desktop&, ServiceCall&, Application&);
+inline constexpr int OPCODES = 130;
+
+// One service call as the desktop saw it, for tests and the transcript.
+struct CallRecord {
+    int16_t opcode = 0;
+    int16_t app = 0;
+    std::vector<int16_t> in;
+    std::vector<machine::FarAddress> addr;
+};
+
+struct MenuEntry {
+    int16_t id = 0;
+    int16_t app = 0;
+    std::string text;
+};
+
+struct DesktopConfig {
+    int16_t colour_planes = 4;
+    // Virtual time a timer-0 wait costs the guest, and how many such waits in a row are
+    // answered before the host gets a turn.
+    uint32_t poll_cost_us = 250;
+    uint32_t polls_per_turn = 64;
+};
+
+class Desktop {
+public:
+    explicit Desktop(machine::Machine& machine, DesktopConfig config = {});
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    machine::Machine& machine() { return machine_; }
+    machine::Memory& memory() { return machine_.memory(); }
+    const DesktopConfig& config() const { return config_; }
+    void install(int opcode, Service service);
+
+    // Applications.
+    Applications& applications() { return apps_; }
+    Application& add_host_application(std::string name);
+    Application* guest();  // the application that traps from machine code, once attached
+    // Delivers a copy of the 8 words to `to`; an unknown destination is a recorded fault.
+    bool send(int16_t from, int16_t to, const Message& message);
+
+    // Input, routed to the application that owns it.
+    void press_key(uint16_t key, uint16_t shift = 0);
+    void press_button(int16_t x, int16_t y, uint16_t shift = 0, int16_t clicks = 1);
+    int16_t mouse_x() const { return mouse_x_; }
+    int16_t mouse_y() const { return mouse_y_; }
+    uint16_t mouse_buttons() const { return mouse_buttons_; }
+    void move_mouse(int16_t x, int16_t y) { mouse_x_ = x, mouse_y_ = y; }
+    void set_mouse_buttons(uint16_t buttons) { mouse_buttons_ = buttons; }
+
+    // The accessory menu.
+    const std::vector<MenuEntry>& accessory_menu() const { return menu_; }
+    int16_t add_menu_entry(int16_t app, std::string text);
+    // Sends MSG_ACC_OPEN for the entry; false if there is no such entry.
+    bool choose_menu_entry(int16_t menu_id);
+
+    // The screen bracket (win_update).
+    bool screen_held() const { return update_depth_ > 0; }
+    uint64_t update_brackets() const { return update_brackets_; }
+
+    // Running the guest. It is ready when its wait can be answered now.
+    bool guest_ready();
+    std::optional<uint64_t> guest_deadline_us();
+    // Ready for more than its own polling: input or a message waits, or a timer ended.
+    bool guest_has_work();
+    // Resumes the guest while it has work, without moving time; a guest that is only
+    // polling (the spooler printing) gets one turn.
+    void service_guest();
+    // Virtual time: runs the guest and moves the clock on until `t_us`.
+    void run_until(uint64_t t_us);
+    void run_for_ms(uint64_t ms) { run_until(machine_.time().now_us() + ms * 1000); }
+
+    // Observation.
+    const std::vector<CallRecord>& calls() const { return calls_; }
+    void clear_calls() { calls_.clear(); }
+    void set_call_logging(bool on) { log_calls_ = on; }
+    void set_transcript(std::function<void(const std::string&)> sink) {
+        transcript_ = std::move(sink);
+    }
+    void say(const std::string& line) {
+        if (transcript_) transcript_(line);
+    }
+    void fault(const std::string& what) { machine_.faults().record("desktop", what); }
+
+    // Window-manager hooks until the windows are built: the handle on top (0 = none).
+    int16_t top_window() const { return top_window_; }
+    void set_top_window(int16_t handle) { top_window_ = handle; }
+
+    // For the services.
+    void begin_update();
+    void end_update();
+
+private:
+    machine::Completion on_trap(machine::Registers& registers);
+    Application* route_input();
+    void resume_once();
+
+    machine::Machine& machine_;
+    DesktopConfig config_;
+    std::array<Service, OPCODES> services_{};
+    Applications apps_;
+    std::vector<MenuEntry> menu_;
+    int16_t next_menu_id_ = 1;
+    int update_depth_ = 0;
+    uint64_t update_brackets_ = 0;
+    int16_t mouse_x_ = 320, mouse_y_ = 200;
+    uint16_t mouse_buttons_ = 0;
+    int16_t top_window_ = 0;
+    std::vector<CallRecord> calls_;
+    bool log_calls_ = true;
+    std::function<void(const std::string&)> transcript_;
+};
+
+// The parts of the desktop, each installing its services.
+void install_application_services(Desktop& desktop);
+void install_event_services(Desktop& desktop);
+void install_window_services(Desktop& desktop);
+
+}  // namespace desktop

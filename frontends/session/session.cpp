@@ -1,0 +1,40 @@
+#include "frontends/session/session.h"
+
+#include <cstdlib>
+#include <cstdio>
+
+#include "accessory/accessory.h"
+
+namespace session {
+
+namespace {
+// The accessory's data segment exists once per process.
+bool accessory_in_use = false;
+}  // namespace
+
+Session::Session(SessionOptions options)
+    : machine_(std::make_unique<machine::Machine>(options.virtual_time
+                                                      ? machine::TimeSource::virtual_time()
+                                                      : machine::TimeSource::real())),
+      desktop_(std::make_unique<desktop::Desktop>(*machine_, options.desktop)) {}
+
+Session::~Session() {
+    if (started_) {
+        machine_->unload();
+        accessory_in_use = false;
+    }
+}
+
+void Session::start() {
+    if (started_) return;
+    if (accessory_in_use) {
+        std::fprintf(stderr, "zol: a second session cannot load the accessory\n");
+        std::abort();
+    }
+    accessory_in_use = true;
+    started_ = true;
+    machine_->load(accessory_program());
+    desktop_->service_guest();
+}
+
+}  // namespace session

@@ -1,0 +1,38 @@
+#pragma once
+// One running system: the machine, the desktop on it, and the accessory loaded as the
+// machine's guest. Front-ends and scenario tests build on this; each Session starts from a
+// fresh load of the accessory. Only one Session may hold the accessory at a time, since the
+// accessory's state is the process's one data segment.
+#include <memory>
+
+#include "desktop/desktop.h"
+#include "machine/machine.h"
+
+namespace session {
+
+struct SessionOptions {
+    bool virtual_time = true;
+    desktop::DesktopConfig desktop;
+};
+
+class Session {
+public:
+    explicit Session(SessionOptions options = {});
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    machine::Machine& machine() { return *machine_; }
+    desktop::Desktop& desktop() { return *desktop_; }
+
+    // Loads the accessory and runs it until it first waits.
+    void start();
+    bool started() const { return started_; }
+
+private:
+    std::unique_ptr<machine::Machine> machine_;
+    std::unique_ptr<desktop::Desktop> desktop_;
+    bool started_ = false;
+};
+
+}  // namespace session

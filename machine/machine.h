@@ -1,0 +1,85 @@
+#pragma once
+// The PC stand-in: memory, the interrupt vector table, host "ROM" routines at fixed far
+// addresses, the interrupt flag, one clock, and the guest task that a loaded program runs in.
+// A software interrupt goes through the vector table to the routine it points at; a routine
+// that cannot answer yet (a wait) makes the guest task suspend and is called again with the
+// same registers when the host resumes the task.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "machine/fault_log.h"
+#include "machine/far_address.h"
+#include "machine/guest_program.h"
+#include "machine/memory.h"
+#include "machine/registers.h"
+#include "machine/task.h"
+#include "machine/time_source.h"
+
+namespace machine {
+
+enum class Completion { done, wait };
+using Routine = std::function<Completion(Registers&)>;
+
+inline constexpr uint16_t ROM_SEGMENT = 0xF000;
+
+class Machine {
+public:
+    explicit Machine(TimeSource time = TimeSource::virtual_time());
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    Memory& memory() { return memory_; }
+    FaultLog& faults() { return faults_; }
+    TimeSource& time() { return time_; }
+
+    // Host routines at fixed far addresses in the ROM segment.
+    FarAddress install_rom_routine(std::string name, Routine routine);
+    FarAddress vector(uint8_t number);
+    void set_vector(uint8_t number, FarAddress entry);
+    // Installs a routine and points interrupt vector `number` at it.
+    FarAddress install_interrupt(uint8_t number, std::string name, Routine routine);
+
+    // What the guest does: INT n, a far call entered as an interrupt (PUSHF; CALL FAR), and
+    // PUSHF; CLI / POPF around work that must not be interrupted.
+    void interrupt(uint8_t number, Registers& registers);
+    void far_call_interrupt(FarAddress entry, Registers& registers);
+    uint16_t save_flags_disable_interrupts();
+    void restore_flags(uint16_t flags);
+    bool interrupts_enabled() const { return interrupts_enabled_; }
+
+    // The guest program: loading restores its data segment to its initial image and prepares
+    // a new task; the task first runs at the first resume.
+    void load(const GuestProgram& program);
+    void unload();
+    bool guest_loaded() const { return task_ != nullptr; }
+    const GuestProgram& guest() const { return program_; }
+    void resume_guest();
+    bool guest_running() const { return task_ && task_->running(); }
+    bool guest_finished() const { return task_ && task_->finished(); }
+    // Deepest guest stack seen at any service call or far call (the guest's own frames), and
+    // the whole task stack's high-water mark (service routines run on it too).
+    std::size_t guest_stack_depth() const { return guest_stack_depth_; }
+    std::size_t task_stack_high_water() const { return task_ ? task_->stack_high_water() : 0; }
+    uint64_t switches() const { return switches_; }
+
+private:
+    void call_routine(FarAddress entry, Registers& registers, const char* how);
+    void note_guest_depth();
+
+    FaultLog faults_;
+    Memory memory_;
+    TimeSource time_;
+    std::map<uint16_t, std::pair<std::string, Routine>> rom_;  // by offset in ROM_SEGMENT
+    uint16_t next_rom_offset_ = 0x0100;
+    bool interrupts_enabled_ = true;
+    GuestProgram program_;
+    std::unique_ptr<Task> task_;
+    std::size_t guest_stack_depth_ = 0;
+    uint64_t switches_ = 0;
+};
+
+}  // namespace machine

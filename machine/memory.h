@@ -1,0 +1,73 @@
+#pragma once
+// The machine's memory as a table of segments. Each segment number maps to one host block with
+// a limit; every access through a far address is checked against that block and a bad one
+// (unknown segment, range past the limit) is refused, recorded as a fault and never performed.
+// Segment 0 is low memory: the interrupt vector table and the BIOS data area.
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "machine/fault_log.h"
+#include "machine/far_address.h"
+
+namespace machine {
+
+inline constexpr uint16_t LOW_MEMORY_SEGMENT = 0;
+inline constexpr uint32_t LOW_MEMORY_SIZE = 0x600;  // IVT (0x400) and BIOS data area
+
+class Memory {
+public:
+    explicit Memory(FaultLog& faults);
+    Memory(const Memory&) = delete;
+    Memory& operator=(const Memory&) = delete;
+
+    // Maps `segment` to a host block that outlives the mapping. A block larger than 64 KiB is
+    // cut to 64 KiB, since offsets are 16-bit.
+    void map(uint16_t segment, std::span<uint8_t> block, std::string name);
+    // Maps `segment` to a block of `size` zero bytes owned by the memory.
+    std::span<uint8_t> map_owned(uint16_t segment, uint32_t size, std::string name);
+    void unmap(uint16_t segment);
+    bool is_mapped(uint16_t segment) const { return segments_.contains(segment); }
+    // A segment number that is not mapped yet, at or above `from`.
+    uint16_t free_segment(uint16_t from) const;
+
+    // The host bytes of [address, address + length), or an empty span and a recorded fault.
+    // A length of 0 resolves to an empty span at a valid address without a fault.
+    std::span<uint8_t> resolve(FarAddress address, uint32_t length, const char* purpose = "");
+    bool valid(FarAddress address, uint32_t length) const;
+
+    bool read(FarAddress address, std::span<uint8_t> out, const char* purpose = "");
+    bool write(FarAddress address, std::span<const uint8_t> in, const char* purpose = "");
+    bool copy(FarAddress destination, FarAddress source, uint32_t length);
+
+    // Word access, little-endian. A failed read gives 0 (and a recorded fault).
+    uint16_t read_word(FarAddress address, const char* purpose = "");
+    bool write_word(FarAddress address, uint16_t value, const char* purpose = "");
+    uint8_t read_byte(FarAddress address, const char* purpose = "");
+    bool write_byte(FarAddress address, uint8_t value, const char* purpose = "");
+    FarAddress read_far(FarAddress address, const char* purpose = "");
+    bool write_far(FarAddress address, FarAddress value, const char* purpose = "");
+
+    // A zero-terminated text of at most `max_length` bytes (terminator excluded). Reading stops
+    // at the end of the segment; `terminated` tells whether a zero was found.
+    struct Text {
+        std::string text;
+        bool terminated = false;
+    };
+    Text read_text(FarAddress address, uint32_t max_length, const char* purpose = "");
+
+    FaultLog& faults() { return faults_; }
+
+private:
+    struct Segment {
+        std::span<uint8_t> block;
+        std::string name;
+        std::vector<uint8_t> owned;
+    };
+    FaultLog& faults_;
+    std::map<uint16_t, Segment> segments_;
+};
+
+}  // namespace machine
