@@ -21,6 +21,32 @@ static_assert(sizeof(FormObject) == 24);
 static_assert(offsetof(FormObject, type) == 6 && offsetof(FormObject, spec) == 12 &&
               offsetof(FormObject, x) == 16 && offsetof(FormObject, height) == 22);
 
+// The record an OBJ_BOXTEXT points to.
+struct TextInfo {
+    FarAddr text;      // in resource form: word 0 the index into the form's text_table
+    FarAddr template_text;  // 0xFFFF:0xFFFF (none), never patched
+    FarAddr valid;     // 0xFFFF:0xFFFF (none), never patched
+    int16_t font;
+    int16_t reserved1;
+    int16_t justify;   // 1 right-aligned, 2 centred
+    uint16_t colour;   // ColourWord
+    int16_t reserved2;
+    int16_t thickness;
+    int16_t text_length;
+    int16_t template_length;
+};
+static_assert(sizeof(TextInfo) == 28);
+static_assert(offsetof(TextInfo, template_text) == 4 && offsetof(TextInfo, font) == 12 &&
+              offsetof(TextInfo, justify) == 16 && offsetof(TextInfo, colour) == 18 &&
+              offsetof(TextInfo, thickness) == 22 && offsetof(TextInfo, template_length) == 26);
+
+// ColourWord, from the most significant bit: border colour (4 bits), text colour (4),
+// replace mode (1), fill pattern (3), fill colour (4).
+inline constexpr uint16_t colour_word(int border, int text, int replace, int pattern, int fill) {
+    return static_cast<uint16_t>((border << 12) | (text << 8) | (replace << 7) | (pattern << 4) |
+                                 fill);
+}
+
 // Object types.
 inline constexpr uint16_t OBJ_BOX = 20;
 inline constexpr uint16_t OBJ_BOXTEXT = 22;
@@ -41,3 +67,11 @@ inline constexpr uint16_t OS_SHADOWED = 0x20;
 
 // The host view of a fixed-up tree given by the far address of its root.
 FormObject* tree_objects(FarAddr tree);
+
+// Fixes up one embedded form in static storage: every object's position and size from
+// resource form (cells and pixels) to pixels through the desktop, and each text object's spec
+// to the far address of its TextInfo or text, taken in index order from `infos` and
+// `text_table` (the form's texts, records of the data segment). `infos` is null for a form
+// without boxed texts. Returns the far address of the root.
+FarAddr form_fix_up(FormObject* tree, int16_t object_count, TextInfo* infos,
+                    char* const* text_table);
