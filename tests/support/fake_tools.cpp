@@ -1,0 +1,84 @@
+#include "tests/support/fake_tools.h"
+
+#include "accessory/calculator/calculator.h"
+#include "accessory/clock/clock.h"
+#include "accessory/platform/segment.h"
+#include "accessory/shell/object_tree.h"
+#include "accessory/spooler/spooler.h"
+
+// The tools' state that the shell reads or writes.
+int16_t prev_key = 0;
+int16_t alarm_on = 0, alarm_hour = 0, alarm_minute = 0, clock_field = 0;
+int16_t spool_count = 0;
+
+// One-object forms of known sizes, in the data segment so the desktop can read them.
+ACC_DATA constinit FormObject fake_calc_form[1] = {{-1, -1, -1, OBJ_BOX, OF_LAST, 0, 0, 0, 0, 160, 200}};
+ACC_DATA constinit FormObject fake_clock_form[1] = {{-1, -1, -1, OBJ_BOX, OF_LAST, 0, 0, 0, 0, 200, 40}};
+ACC_DATA constinit FormObject fake_spool_form[1] = {{-1, -1, -1, OBJ_BOX, OF_LAST, 0, 0, 0, 0, 240, 120}};
+
+namespace fake_tools {
+
+namespace {
+Settings the_settings;
+std::vector<std::string> the_trace;
+void note(std::string call) { the_trace.push_back(std::move(call)); }
+}  // namespace
+
+Settings& settings() { return the_settings; }
+std::vector<std::string>& trace() { return the_trace; }
+
+void reset() {
+    the_settings = {};
+    the_trace.clear();
+    prev_key = alarm_on = alarm_hour = alarm_minute = clock_field = spool_count = 0;
+}
+
+int count(const std::string& prefix) {
+    int n = 0;
+    for (const auto& call : the_trace) n += call.rfind(prefix, 0) == 0;
+    return n;
+}
+
+}  // namespace fake_tools
+
+using fake_tools::note;
+
+FarAddr calc_init_form() {
+    note("calc_init_form");
+    return far_of(fake_calc_form);
+}
+void calc_reset() { note("calc_reset"); }
+void calc_press(int16_t object) { note("calc_press " + std::to_string(object)); }
+int16_t calc_key_from_char(int16_t c) {
+    note("calc_key_from_char " + std::to_string(c));
+    return fake_tools::settings().keys[c & 0xff];
+}
+
+FarAddr clock_init_form() {
+    note("clock_init_form");
+    return far_of(fake_clock_form);
+}
+uint32_t clock_timer_interval() { return fake_tools::settings().timer_interval_ms; }
+void clock_tick() { note("clock_tick"); }
+void clock_input(int16_t code) { note("clock_input " + std::to_string(code)); }
+void clock_show_fields() { note("clock_show_fields"); }
+
+FarAddr spool_init_form() {
+    note("spool_init_form");
+    return far_of(fake_spool_form);
+}
+int16_t spool_print_step() {
+    note("spool_print_step");
+    return fake_tools::settings().print_step_result;
+}
+void spool_next_file() { note("spool_next_file"); }
+void spool_list_click(int16_t x, int16_t y, int16_t button, int16_t shift) {
+    note("spool_list_click " + std::to_string(x) + " " + std::to_string(y) + " " +
+         std::to_string(button) + " " + std::to_string(shift));
+}
+void spool_button(int16_t object) { note("spool_button " + std::to_string(object)); }
+void spool_request(int16_t length, FarAddr, int16_t copies, int16_t delete_after, int16_t options) {
+    note("spool_request " + std::to_string(length) + " " + std::to_string(copies) + " " +
+         std::to_string(delete_after) + " " + std::to_string(options));
+}
+void spool_reply(int16_t sender) { note("spool_reply " + std::to_string(sender)); }
