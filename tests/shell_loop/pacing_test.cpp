@@ -75,3 +75,42 @@ TEST_F(LoopTest, APassWithAnotherEventDoesNoPrintingStep) {
 
 }  // namespace
 }  // namespace loop_test
+
+namespace loop_test {
+namespace {
+
+TEST_F(LoopTest, AWaitThatCanBeAnsweredAtOnceDoesNotSwitch) {
+    start_and_settle();
+    answers().top = 3;
+    clock_window = 3;
+    // Three keys queued while the accessory waits: one resume serves them all, and the
+    // accessory gives control back once, in the wait after the last.
+    for (uint16_t k : {0x1E61, 0x3062, 0x2E63}) {
+        desktop::InputEvent e;
+        e.key = k;
+        desk().guest()->input.push_back(e);
+    }
+    const auto before = machine().switches();
+    desk().service_guest();
+    EXPECT_EQ(machine().switches() - before, 1u);
+    EXPECT_EQ(fake_tools::count("clock_input"), 3);
+}
+
+TEST_F(LoopTest, PollingGivesTheHostATurnEveryFewPasses) {
+    start_and_settle();
+    spool_count = 1;
+    fake_tools::settings().timer_interval_ms = 0;
+    desk().run_for_ms(60000);  // the minute's wait, then polling
+    const auto before = machine().switches();
+    const int steps_before = fake_tools::count("spool_print_step");
+    desk().run_for_ms(1000);
+    const auto polls = fake_tools::count("spool_print_step") - steps_before;
+    const auto per_turn = desk().config().polls_per_turn;
+    // Each poll costs its virtual time; the last turn may run past the end by one turn.
+    EXPECT_NEAR(polls, 1000 * 1000 / static_cast<int>(desk().config().poll_cost_us), per_turn + 1);
+    EXPECT_NEAR(static_cast<double>(machine().switches() - before),
+                static_cast<double>(polls) / (per_turn + 1), 2.0);
+}
+
+}  // namespace
+}  // namespace loop_test
