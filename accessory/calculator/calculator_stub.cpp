@@ -12,3 +12,4 @@ FarAddr calc_init_form() { return far_of(calc_stub_form); }
 void calc_reset() {}
 void calc_press(int16_t) {}
 int16_t calc_key_from_char(int16_t) { return 0; }
+void calc_memory_clear_indicator() {}

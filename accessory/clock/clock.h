@@ -9,6 +9,7 @@ uint32_t clock_timer_interval();  // ms to the next whole minute; 0 while print 
 void clock_tick();
 void clock_input(int16_t code);   // a typed character or a clicked object number
 void clock_show_fields();         // refreshes hour, minute, am/pm, month, day and year
+void clock_mode_reset();          // the mode switch back to the time display, without drawing
 
 extern int16_t alarm_on, alarm_hour, alarm_minute;
 extern int16_t clock_field;

@@ -16,3 +16,4 @@ uint32_t clock_timer_interval() { return 60000; }
 void clock_tick() {}
 void clock_input(int16_t) {}
 void clock_show_fields() {}
+void clock_mode_reset() {}

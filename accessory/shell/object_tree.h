@@ -65,6 +65,15 @@ inline constexpr uint16_t OS_SELECTED = 0x01;
 inline constexpr uint16_t OS_DISABLED = 0x08;
 inline constexpr uint16_t OS_SHADOWED = 0x20;
 
+// The spec of a text object as the far address it holds: offset in the low word, segment in
+// the high word, as the two words lie from offset 12.
+inline constexpr uint32_t spec_of_far(FarAddr a) {
+    return static_cast<uint32_t>(a.offset) | (static_cast<uint32_t>(a.segment) << 16);
+}
+inline constexpr FarAddr far_of_spec(uint32_t spec) {
+    return {static_cast<uint16_t>(spec & 0xffff), static_cast<uint16_t>(spec >> 16)};
+}
+
 // The host view of a fixed-up tree given by the far address of its root.
 FormObject* tree_objects(FarAddr tree);
 

@@ -53,6 +53,7 @@ int16_t calc_key_from_char(int16_t c) {
     note("calc_key_from_char " + std::to_string(c));
     return fake_tools::settings().keys[c & 0xff];
 }
+void calc_memory_clear_indicator() { note("calc_memory_clear_indicator"); }
 
 FarAddr clock_init_form() {
     note("clock_init_form");
@@ -62,6 +63,7 @@ uint32_t clock_timer_interval() { return fake_tools::settings().timer_interval_m
 void clock_tick() { note("clock_tick"); }
 void clock_input(int16_t code) { note("clock_input " + std::to_string(code)); }
 void clock_show_fields() { note("clock_show_fields"); }
+void clock_mode_reset() { note("clock_mode_reset"); }
 
 FarAddr spool_init_form() {
     note("spool_init_form");
