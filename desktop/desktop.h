@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "desktop/applications.h"
+#include "desktop/desktop_hooks.h"
 #include "desktop/geometry.h"
 #include "desktop/service_call.h"
+#include "desktop/windows/window_manager.h"
 #include "machine/machine.h"
 
 namespace desktop {
@@ -105,9 +107,14 @@ public:
     }
     void fault(const std::string& what) { machine_.faults().record("desktop", what); }
 
-    // Window-manager hooks until the windows are built: the handle on top (0 = none).
-    int16_t top_window() const { return top_window_; }
-    void set_top_window(int16_t handle) { top_window_ = handle; }
+    // The windows (read-only queries for drawing: stacking(), visible_work(), visible_outer()).
+    WindowManager& windows() { return windows_; }
+    const WindowManager& windows() const { return windows_; }
+    int16_t top_window() const { return windows_.top(); }
+
+    // The part that draws the desktop's own pieces of the screen; none by default.
+    void set_painter(DesktopPainter* painter) { painter_ = painter; }
+    DesktopPainter* painter() const { return painter_; }
 
     // For the services.
     void begin_update();
@@ -128,7 +135,8 @@ private:
     uint64_t update_brackets_ = 0;
     int16_t mouse_x_ = 320, mouse_y_ = 200;
     uint16_t mouse_buttons_ = 0;
-    int16_t top_window_ = 0;
+    WindowManager windows_;
+    DesktopPainter* painter_ = nullptr;
     std::vector<CallRecord> calls_;
     bool log_calls_ = true;
     std::function<void(const std::string&)> transcript_;
