@@ -12,7 +12,9 @@ lo=$((0x$start)); hi=$((0x$stop))
 echo "data segment: $((hi - lo)) bytes"
 bad=0
 [ $((hi - lo)) -le 65536 ] || { echo "data segment exceeds 64 KiB"; bad=1; }
-records=$(echo "$symbols" | awk '($3 == "acc_data" || $4 == "acc_data") && $NF !~ /_acc_data$/ { print $1, $(NF-1), $NF }')
+# objdump -t: address, flags, section, size, [.hidden], name.
+records=$(echo "$symbols" | awk '$NF !~ /_acc_data$/ {
+  for (i = 2; i < NF; ++i) if ($i == "acc_data") { print $1, $(i + 1), $NF; break } }')
 [ -n "$records" ] || { echo "no records"; exit 1; }
 echo "$records" | { while read -r addr size name; do
     a=$((0x$addr)); s=$((0x$size))

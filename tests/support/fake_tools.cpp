@@ -1,5 +1,7 @@
 #include "tests/support/fake_tools.h"
 
+#include <array>
+
 #include "accessory/calculator/calculator.h"
 #include "accessory/clock/clock.h"
 #include "accessory/platform/segment.h"
@@ -11,10 +13,26 @@ int16_t prev_key = 0;
 int16_t alarm_on = 0, alarm_hour = 0, alarm_minute = 0, clock_field = 0;
 int16_t spool_count = 0;
 
-// One-object forms of known sizes, in the data segment so the desktop can read them.
-ACC_DATA constinit FormObject fake_calc_form[1] = {{-1, -1, -1, OBJ_BOX, OF_LAST, 0, 0, 0, 0, 160, 200}};
-ACC_DATA constinit FormObject fake_clock_form[1] = {{-1, -1, -1, OBJ_BOX, OF_LAST, 0, 0, 0, 0, 200, 40}};
-ACC_DATA constinit FormObject fake_spool_form[1] = {{-1, -1, -1, OBJ_BOX, OF_LAST, 0, 0, 0, 0, 240, 120}};
+// Forms of known root sizes with as many 16x16 children as the real ones, in the data segment
+// so the desktop can read them.
+namespace {
+constexpr int FAKE_OBJECTS = 28;
+using FakeForm = std::array<FormObject, FAKE_OBJECTS>;
+constexpr FakeForm fake_form(int16_t width, int16_t height) {
+    FakeForm form{};
+    form[0] = {-1, 1, FAKE_OBJECTS - 1, OBJ_BOX, 0, 0, 0, 0, 0, width, height};
+    for (int16_t i = 1; i < FAKE_OBJECTS; ++i) {
+        const int16_t next = i + 1 < FAKE_OBJECTS ? static_cast<int16_t>(i + 1) : 0;
+        form[i] = {next, -1, -1, OBJ_BOX, 0, 0, 0, 0, 0, 16, 16};
+    }
+    form[FAKE_OBJECTS - 1].flags = OF_LAST;
+    return form;
+}
+}  // namespace
+
+ACC_DATA constinit FakeForm fake_calc_form = fake_form(160, 200);
+ACC_DATA constinit FakeForm fake_clock_form = fake_form(200, 40);
+ACC_DATA constinit FakeForm fake_spool_form = fake_form(240, 120);
 
 namespace fake_tools {
 
@@ -45,7 +63,7 @@ using fake_tools::note;
 
 FarAddr calc_init_form() {
     note("calc_init_form");
-    return far_of(fake_calc_form);
+    return far_of(fake_calc_form.data());
 }
 void calc_reset() { note("calc_reset"); }
 void calc_press(int16_t object) { note("calc_press " + std::to_string(object)); }
@@ -57,7 +75,7 @@ void calc_memory_clear_indicator() { note("calc_memory_clear_indicator"); }
 
 FarAddr clock_init_form() {
     note("clock_init_form");
-    return far_of(fake_clock_form);
+    return far_of(fake_clock_form.data());
 }
 uint32_t clock_timer_interval() { return fake_tools::settings().timer_interval_ms; }
 void clock_tick() { note("clock_tick"); }
@@ -67,7 +85,7 @@ void clock_mode_reset() { note("clock_mode_reset"); }
 
 FarAddr spool_init_form() {
     note("spool_init_form");
-    return far_of(fake_spool_form);
+    return far_of(fake_spool_form.data());
 }
 int16_t spool_print_step() {
     note("spool_print_step");
