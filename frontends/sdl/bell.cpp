@@ -1,0 +1,52 @@
+#include "frontends/sdl/bell.h"
+
+#include <cmath>
+#include <vector>
+
+namespace sdl_frontend {
+
+namespace {
+constexpr double TONE_HZ = 880.0;
+constexpr double TONE_SECONDS = 0.12, GAP_SECONDS = 0.08;
+}  // namespace
+
+Bell::Bell() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{}, have{};
+    want.freq = rate_;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    rate_ = have.freq;
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+Bell::~Bell() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Bell::ring(int times) {
+    if (device_ == 0 || times <= 0) return;
+    const int tone = static_cast<int>(rate_ * TONE_SECONDS);
+    const int gap = static_cast<int>(rate_ * GAP_SECONDS);
+    std::vector<int16_t> samples;
+    samples.reserve(static_cast<std::size_t>((tone + gap) * times));
+    for (int t = 0; t < times; ++t) {
+        for (int i = 0; i < tone; ++i) {
+            const double fade = std::min(1.0, (tone - i) / (rate_ * 0.01));  // no click at the end
+            samples.push_back(static_cast<int16_t>(
+                6000 * fade * std::sin(2 * M_PI * TONE_HZ * i / rate_)));
+        }
+        samples.insert(samples.end(), static_cast<std::size_t>(gap), 0);
+    }
+    SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+}
+
+}  // namespace sdl_frontend
