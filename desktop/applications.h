@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/wait_request.h"
+
 namespace desktop {
 
 struct Message {
@@ -32,6 +34,7 @@ struct PendingWait {
     enum class Kind { none, timer, events, modal };
     Kind kind = Kind::none;
     int16_t mask = 0;           // events asked for, for Kind::events
+    WaitRequest request;        // the whole request, for Kind::events
     bool has_deadline = false;  // Kind::events with a timer, and Kind::timer
     uint64_t deadline_us = 0;
     bool yielded = false;       // gave the host a turn while polling; ready again at once

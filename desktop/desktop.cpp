@@ -6,7 +6,6 @@ namespace desktop {
 
 namespace {
 constexpr uint16_t SERVICES_CX = 200;
-constexpr int16_t EV_KEY = 0x01, EV_BUTTON = 0x02, EV_MESSAGE = 0x10;
 }  // namespace
 
 Desktop::Desktop(machine::Machine& machine, DesktopConfig config)
@@ -79,44 +78,6 @@ bool Desktop::send(int16_t from, int16_t to, const Message& message) {
     return true;
 }
 
-Application* Desktop::route_input() { return guest(); }
-
-void Desktop::press_key(uint16_t key, uint16_t shift) {
-    if (Application* app = route_input()) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::key;
-        e.key = key;
-        e.shift = shift;
-        app->input.push_back(e);
-    }
-}
-
-void Desktop::press_button(int16_t x, int16_t y, uint16_t shift, int16_t clicks) {
-    move_mouse(x, y);
-    if (Application* app = route_input()) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::button;
-        e.x = x, e.y = y, e.shift = shift, e.buttons = 1, e.clicks = clicks;
-        app->input.push_back(e);
-    }
-}
-
-int16_t Desktop::add_menu_entry(int16_t app, std::string text) {
-    const int16_t id = next_menu_id_++;
-    menu_.push_back({id, app, std::move(text)});
-    return id;
-}
-
-bool Desktop::choose_menu_entry(int16_t menu_id) {
-    for (const auto& entry : menu_) {
-        if (entry.id != menu_id) continue;
-        Message m;
-        m.words = {40, 0, 0, 0, menu_id, 0, 0, 0};
-        return send(0, entry.app, m);
-    }
-    return false;
-}
-
 void Desktop::begin_update() {
     if (update_depth_ > 0) fault("win_update begin inside an update");
     ++update_depth_;
@@ -127,7 +88,30 @@ void Desktop::end_update() {
         fault("win_update end without a begin");
         return;
     }
-    if (--update_depth_ == 0) ++update_brackets_;
+    if (--update_depth_ > 0) return;
+    ++update_brackets_;
+    flush_screen_changes();
+    // What the user did meanwhile, in order; it may take the screen again itself.
+    std::vector<UserInput> waiting;
+    waiting.swap(deferred_input_);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (screen_held()) {
+            deferred_input_.insert(deferred_input_.end(), waiting.begin() + i, waiting.end());
+            return;
+        }
+        take_input(waiting[i]);
+    }
+}
+
+void Desktop::flush_screen_changes() {
+    if (screen_held() || !exposure_.pending()) return;
+    for (const Redraw& r : exposure_.take_redraws(windows_)) {
+        Message m;
+        m.words = {20, 0, 0, r.handle, r.area.x, r.area.y, r.area.w, r.area.h};
+        send(0, r.owner, m);
+    }
+    const RectList damage = exposure_.take_damage();
+    if (painter_ && !damage.empty()) painter_->repaint(damage);
 }
 
 bool Desktop::guest_ready() {
@@ -145,13 +129,8 @@ bool Desktop::guest_ready() {
             return now >= w.deadline_us;
         case PendingWait::Kind::events: {
             if (w.yielded) return true;
-            if (w.has_deadline && now >= w.deadline_us) return true;
-            if ((w.mask & EV_MESSAGE) && !app->messages.empty()) return true;
-            for (const auto& e : app->input) {
-                if ((w.mask & EV_KEY) && e.kind == InputEvent::Kind::key) return true;
-                if ((w.mask & EV_BUTTON) && e.kind == InputEvent::Kind::button) return true;
-            }
-            return false;
+            const bool timer_due = w.has_deadline && now >= w.deadline_us;
+            return events_ready(w.request, *app, input_state(), timer_due) != 0;
         }
     }
     return false;

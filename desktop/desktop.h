@@ -13,8 +13,11 @@
 
 #include "desktop/applications.h"
 #include "desktop/desktop_hooks.h"
+#include "desktop/event_wait.h"
+#include "desktop/menu/menu_bar.h"
 #include "desktop/geometry.h"
 #include "desktop/service_call.h"
+#include "desktop/windows/exposure.h"
 #include "desktop/windows/window_manager.h"
 #include "machine/machine.h"
 
@@ -30,12 +33,6 @@ struct CallRecord {
     int16_t app = 0;
     std::vector<int16_t> in;
     std::vector<machine::FarAddress> addr;
-};
-
-struct MenuEntry {
-    int16_t id = 0;
-    int16_t app = 0;
-    std::string text;
 };
 
 struct DesktopConfig {
@@ -64,20 +61,48 @@ public:
     // Delivers a copy of the 8 words to `to`; an unknown destination is a recorded fault.
     bool send(int16_t from, int16_t to, const Message& message);
 
-    // Input, routed to the application that owns it.
+    // Input from the user. A press on the menu bar, a window frame or the background is the
+    // desktop's own (menus, topping, closing, moving) and reaches no application; a press in
+    // the work area of the window on top goes to its owner as a button event. Keys go to the
+    // owner of the window on top, or to the guest while no window is open. While an
+    // application holds the screen, input waits until it gives the screen back.
     void press_key(uint16_t key, uint16_t shift = 0);
-    void press_button(int16_t x, int16_t y, uint16_t shift = 0, int16_t clicks = 1);
+    // A press and release at one point; `buttons` is the button that went down (1 = left).
+    void press_button(int16_t x, int16_t y, uint16_t shift = 0, int16_t clicks = 1,
+                      uint16_t buttons = 1);
+    // Press at (x1, y1), move to (x2, y2) with the button down, release there.
+    void drag(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t shift = 0);
     int16_t mouse_x() const { return mouse_x_; }
     int16_t mouse_y() const { return mouse_y_; }
     uint16_t mouse_buttons() const { return mouse_buttons_; }
+    uint16_t shift_state() const { return shift_state_; }
+    InputState input_state() const { return {mouse_x_, mouse_y_, mouse_buttons_, shift_state_}; }
     void move_mouse(int16_t x, int16_t y) { mouse_x_ = x, mouse_y_ = y; }
     void set_mouse_buttons(uint16_t buttons) { mouse_buttons_ = buttons; }
+    void set_shift_state(uint16_t shift) { shift_state_ = shift; }
 
-    // The accessory menu.
-    const std::vector<MenuEntry>& accessory_menu() const { return menu_; }
-    int16_t add_menu_entry(int16_t app, std::string text);
+    // The menu bar and its Desk menu of accessory entries.
+    MenuBar& menu_bar() { return menu_; }
+    const std::vector<MenuEntry>& accessory_menu() const { return menu_.entries(); }
+    int16_t add_menu_entry(int16_t app, std::string text) { return menu_.add(app, std::move(text)); }
     // Sends MSG_ACC_OPEN for the entry; false if there is no such entry.
     bool choose_menu_entry(int16_t menu_id);
+    // Takes every accessory's windows away and tells each accessory with MSG_ACC_CLOSE, one
+    // message per menu entry it registered.
+    void close_accessories();
+
+    // Changes of the windows, made through here so that what they expose is redrawn: the
+    // owners get MSG_REDRAW and the painter repaints the desktop's parts, at once or, while
+    // the screen is held, when it is given back. `whole`: a window whose contents appeared
+    // or moved. Answers what `change` answered.
+    template <class Change>
+    bool change_windows(Change change, int16_t whole = 0) {
+        exposure_.before(windows_);
+        const bool changed = change(windows_);
+        exposure_.after(windows_, whole);
+        flush_screen_changes();
+        return changed;
+    }
 
     // The screen bracket (win_update).
     bool screen_held() const { return update_depth_ > 0; }
@@ -122,19 +147,35 @@ public:
 
 private:
     machine::Completion on_trap(machine::Registers& registers);
-    Application* route_input();
     void resume_once();
+    // Sends the pending redraws and repaints, unless the screen is held.
+    void flush_screen_changes();
+    // Input as it happens, once nobody holds the screen.
+    struct UserInput {
+        enum class Kind { key, press, drag, menu } kind = Kind::key;
+        uint16_t key = 0, shift = 0, buttons = 1;
+        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, clicks = 1;
+    };
+    void take_input(const UserInput& input);
+    void route_key(const UserInput& input);
+    void route_press(const UserInput& input);
+    void route_drag(const UserInput& input);
+    void menu_click(int x, int y);
+    void deliver_press(Application& app, const UserInput& input);
+    void send_window_message(int16_t code, int16_t handle, Rect rect = {});
 
     machine::Machine& machine_;
     DesktopConfig config_;
     std::array<Service, OPCODES> services_{};
     Applications apps_;
-    std::vector<MenuEntry> menu_;
-    int16_t next_menu_id_ = 1;
+    MenuBar menu_;
+    Exposure exposure_;
+    std::vector<UserInput> deferred_input_;
     int update_depth_ = 0;
     uint64_t update_brackets_ = 0;
     int16_t mouse_x_ = 320, mouse_y_ = 200;
     uint16_t mouse_buttons_ = 0;
+    uint16_t shift_state_ = 0;
     WindowManager windows_;
     DesktopPainter* painter_ = nullptr;
     std::vector<CallRecord> calls_;

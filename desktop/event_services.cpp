@@ -6,13 +6,13 @@
 #include <string>
 
 #include "desktop/desktop.h"
+#include "desktop/event_wait.h"
 
 namespace desktop {
 
 namespace {
 
 using machine::Completion;
-constexpr int16_t EV_KEY = 0x01, EV_BUTTON = 0x02, EV_MESSAGE = 0x10, EV_TIMER = 0x20;
 
 uint32_t milliseconds(const ServiceCall& call, int low) {
     return static_cast<uint16_t>(call.in(low)) |
@@ -39,93 +39,67 @@ Completion wait_timer(Desktop& d, ServiceCall& call, Application& app) {
     return Completion::done;
 }
 
-// Takes the first queued input event of the kinds the mask asks for.
-bool take_input(Application& app, int16_t mask, InputEvent& event) {
-    for (auto it = app.input.begin(); it != app.input.end(); ++it) {
-        const bool wanted = (it->kind == InputEvent::Kind::key && (mask & EV_KEY)) ||
-                            (it->kind == InputEvent::Kind::button && (mask & EV_BUTTON));
-        if (!wanted) continue;
-        event = *it;
-        app.input.erase(it);
-        return true;
-    }
-    return false;
-}
-
-std::string describe(int16_t events, const InputEvent& key, const InputEvent& click,
-                     const Application& app) {
+std::string describe(const WaitAnswer& a, const Application& app) {
     std::string line = app.name + " sees";
-    char part[64];
-    if (events & EV_MESSAGE) line += " message";
-    if (events & EV_KEY) {
-        std::snprintf(part, sizeof part, " key 0x%04X", key.key);
+    char part[96];
+    if (a.events & EV_MESSAGE) {
+        std::snprintf(part, sizeof part, " message %d", a.message->words[0]);
         line += part;
     }
-    if (events & EV_BUTTON) {
-        std::snprintf(part, sizeof part, " click %d,%d", click.x, click.y);
+    if (a.events & EV_KEY) {
+        std::snprintf(part, sizeof part, " key 0x%04X", static_cast<uint16_t>(a.key));
         line += part;
     }
-    if (events & EV_TIMER) line += " timer";
+    if (a.events & EV_BUTTON) {
+        std::snprintf(part, sizeof part, " click %d,%d", a.x, a.y);
+        line += part;
+    }
+    if (a.events & (EV_MOUSE1 | EV_MOUSE2)) line += " mouse";
+    if (a.events & EV_TIMER) line += " timer";
     return line;
 }
 
 Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
     auto& time = d.machine().time();
     const uint64_t now = time.now_us();
-    const int16_t mask = call.in(0);
-    const uint32_t ms = milliseconds(call, 14);
     PendingWait& w = app.wait;
     if (w.kind != PendingWait::Kind::events) {
         w = {};
         w.kind = PendingWait::Kind::events;
-        w.mask = mask;
-        w.has_deadline = (mask & EV_TIMER) != 0;
-        w.deadline_us = now + uint64_t{ms} * 1000;
+        w.request = read_wait_request(call);
+        w.mask = w.request.mask;
+        w.has_deadline = (w.request.mask & EV_TIMER) != 0;
+        w.deadline_us = now + uint64_t{w.request.timer_ms} * 1000;
     }
     w.yielded = false;
+    const WaitRequest request = w.request;
+    const bool timer_due = w.has_deadline && now >= w.deadline_us;
+    if (events_ready(request, app, d.input_state(), timer_due) == 0) return Completion::wait;
 
-    int16_t events = 0;
-    call.out(1, d.mouse_x());
-    call.out(2, d.mouse_y());
-    call.out(3, static_cast<int16_t>(d.mouse_buttons()));
-    if ((mask & EV_MESSAGE) && !app.messages.empty()) {
-        const Message m = app.messages.front();
-        app.messages.pop_front();
-        for (int i = 0; i < 8; ++i)
-            d.memory().write_word(call.addr(0).plus(static_cast<uint16_t>(2 * i)),
-                                  static_cast<uint16_t>(m.words[i]), "message buffer");
-        events |= EV_MESSAGE;
-    }
-    // One key and one click at most per wait, each taken only if asked for.
-    InputEvent key, click;
-    if ((mask & EV_KEY) && take_input(app, EV_KEY, key)) {
-        events |= EV_KEY;
-        call.out(4, static_cast<int16_t>(key.shift));
-        call.out(5, static_cast<int16_t>(key.key));
-    }
-    if ((mask & EV_BUTTON) && take_input(app, EV_BUTTON, click)) {
-        events |= EV_BUTTON;
-        call.out(1, click.x);
-        call.out(2, click.y);
-        call.out(3, static_cast<int16_t>(click.buttons));
-        call.out(4, static_cast<int16_t>(click.shift));
-        call.out(6, click.clicks);
-    }
-    if ((mask & EV_TIMER) && now >= w.deadline_us) events |= EV_TIMER;
-
-    if (events == 0) return Completion::wait;
-    const bool poll = events == EV_TIMER && ms == 0;
+    const bool poll = request.timer_ms == 0 &&
+                      events_ready(request, app, d.input_state(), timer_due) == EV_TIMER;
     if (poll) {
         time.advance_by_us(d.config().poll_cost_us);
         if (++app.immediate_answers > d.config().polls_per_turn) {
             w.yielded = true;  // answered at the next resume
             return Completion::wait;
         }
-    } else {
-        d.say(describe(events, key, click, app));
     }
+    const WaitAnswer a = take_events(request, app, d.input_state(), timer_due);
+    if (a.message) {
+        for (int i = 0; i < 8; ++i)
+            d.memory().write_word(call.addr(0).plus(static_cast<uint16_t>(2 * i)),
+                                  static_cast<uint16_t>(a.message->words[i]), "message buffer");
+    }
+    if (!poll) d.say(describe(a, app));
     w = {};
-    call.out(0, events);
+    call.out(0, a.events);
+    call.out(1, a.x);
+    call.out(2, a.y);
+    call.out(3, a.buttons);
+    call.out(4, a.shift);
+    call.out(5, a.key);
+    call.out(6, a.clicks);
     return Completion::done;
 }
 

@@ -5,7 +5,7 @@ namespace desktop {
 void Exposure::before(const WindowManager& windows) {
     seen_.clear();
     for (const WindowView& v : windows.stacking())
-        seen_[v.handle] = {windows.visible_work(v.handle), v.outer, v.on_top};
+        seen_[v.handle] = {windows.visible_work(v.handle), v.outer, v.title, v.on_top};
 }
 
 void Exposure::after(const WindowManager& windows, int16_t whole) {
@@ -20,7 +20,8 @@ void Exposure::after(const WindowManager& windows, int16_t whole) {
             pending.insert(pending.end(), exposed.begin(), exposed.end());
         }
         const bool frame_changed = new_contents || !(was->second.outer == v.outer) ||
-                                   was->second.on_top != v.on_top;
+                                   was->second.on_top != v.on_top ||
+                                   !(was->second.title == v.title);
         if (frame_changed) {
             damage_.push_back(v.outer);
             if (was != seen_.end() && !(was->second.outer == v.outer))

@@ -37,6 +37,7 @@ private:
     struct Seen {
         RectList visible;
         Rect outer{};
+        machine::FarAddress title{};
         bool on_top = false;
     };
     std::map<int16_t, Seen> seen_;

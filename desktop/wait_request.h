@@ -1,0 +1,35 @@
+#pragma once
+// What a multi-event wait asks for: the event mask, the button condition (clicks, button
+// mask and state), two mouse rectangles and the timer. Kept with the waiting application so
+// that the desktop can tell, without calling into the guest, whether the wait can be answered.
+#include <array>
+#include <cstdint>
+
+#include "desktop/geometry.h"
+
+namespace desktop {
+
+inline constexpr int16_t EV_KEY = 0x01;
+inline constexpr int16_t EV_BUTTON = 0x02;
+inline constexpr int16_t EV_MOUSE1 = 0x04;
+inline constexpr int16_t EV_MOUSE2 = 0x08;
+inline constexpr int16_t EV_MESSAGE = 0x10;
+inline constexpr int16_t EV_TIMER = 0x20;
+
+// A mouse rectangle: met while the mouse is inside it (leave = 0) or outside it (leave = 1).
+struct MouseRectangle {
+    int16_t leave = 0;
+    Rect area{};
+    bool met(int x, int y) const { return area.contains(x, y) == (leave == 0); }
+};
+
+struct WaitRequest {
+    int16_t mask = 0;
+    int16_t clicks = 1;  // most clicks to count
+    int16_t button_mask = 0;
+    int16_t button_state = 0;  // the buttons under the mask that a press must show
+    std::array<MouseRectangle, 2> rectangles{};
+    uint32_t timer_ms = 0;
+};
+
+}  // namespace desktop
