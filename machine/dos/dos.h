@@ -1,0 +1,76 @@
+#pragma once
+// DOS on interrupt 0x21, as a ROM routine of the machine: the console's display character
+// (the bell is counted and handed to the front-end), the current drive (always C:), date and
+// time on the machine's clock, and the file functions on drive C: (open, close, read, move
+// file pointer, delete, find first, and the disk transfer area find first writes to). Errors
+// come back as DOS gives them: carry set and the error code in AX. Functions it does not
+// serve answer "invalid function" and are recorded as faults.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "machine/dos/dos_clock.h"
+#include "machine/dos/drive.h"
+#include "machine/dos/file_table.h"
+#include "machine/machine.h"
+
+namespace machine::dos {
+
+struct DosConfig {
+    std::filesystem::path drive_c;    // empty: a drive that holds nothing
+    std::optional<DosDate> start_date;  // default: the host's local date
+    std::optional<DosTime> start_time;  // default: the host's local time
+    int max_open_files = 15;
+};
+
+// The segment DOS keeps its own data in (the default disk transfer area at offset 0x80).
+inline constexpr uint16_t DOS_SEGMENT = 0x0070;
+
+class Dos {
+public:
+    Dos(Machine& machine, DosConfig config);
+    Dos(const Dos&) = delete;
+    Dos& operator=(const Dos&) = delete;
+
+    const Drive& drive() const { return drive_; }
+    DosClock& clock() { return clock_; }
+    uint64_t bells() const { return bells_; }
+    // Called for every bell character displayed, e.g. to sound it.
+    void on_bell(std::function<void()> sound) { on_bell_ = std::move(sound); }
+    int open_files() const { return files_.open_count(); }
+    FarAddress transfer_area() const { return dta_; }
+
+private:
+    Completion call(Registers& r);
+    void display(Registers& r);
+    void get_date(Registers& r);
+    void set_date(Registers& r);
+    void get_time(Registers& r);
+    void set_time(Registers& r);
+    // In dos_files.cpp.
+    void open(Registers& r);
+    void close(Registers& r);
+    void read(Registers& r);
+    void seek(Registers& r);
+    void remove(Registers& r);
+    void find_first(Registers& r);
+    std::optional<std::string> guest_path(const Registers& r);
+
+    Machine& machine_;
+    Drive drive_;
+    DosClock clock_;
+    FileTable files_;
+    FarAddress dta_{0x0080, DOS_SEGMENT};
+    uint64_t bells_ = 0;
+    std::function<void()> on_bell_;
+};
+
+// Carry and AX for a failure, carry clear for a success.
+inline void dos_fail(Registers& r, uint16_t error) {
+    r.ax = error;
+    r.carry = true;
+}
+inline void dos_ok(Registers& r) { r.carry = false; }
+
+}  // namespace machine::dos

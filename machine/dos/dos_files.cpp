@@ -1,0 +1,129 @@
+// The file functions of DOS on drive C:.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "machine/dos/dos.h"
+#include "machine/dos/dos_errors.h"
+#include "machine/dos/dos_names.h"
+
+namespace machine::dos {
+
+namespace {
+constexpr uint32_t DOS_PATH_MAX = 127;
+}
+
+// The zero-terminated path at DS:DX; none when it is not valid memory or not terminated.
+std::optional<std::string> Dos::guest_path(const Registers& r) {
+    const auto text = machine_.memory().read_text({r.dx, r.ds}, DOS_PATH_MAX, "dos path");
+    if (!text.terminated) return std::nullopt;
+    return text.text;
+}
+
+void Dos::open(Registers& r) {
+    const uint8_t access = r.al() & 0x07;
+    if (access > 2) return dos_fail(r, ERROR_INVALID_ACCESS_CODE);
+    const auto path = guest_path(r);
+    if (!path) return dos_fail(r, ERROR_PATH_NOT_FOUND);
+    const Lookup found = drive_.find(*path);
+    if (found.error) return dos_fail(r, found.error);
+    if (found.entry.attributes & ATTR_DIRECTORY) return dos_fail(r, ERROR_ACCESS_DENIED);
+    static constexpr std::array<int, 3> flags = {O_RDONLY, O_WRONLY, O_RDWR};
+    const int fd = ::open(found.entry.host.c_str(), flags[access] | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return dos_fail(r, ERROR_ACCESS_DENIED);
+    const uint16_t handle = files_.add({fd, access, 0});
+    if (handle == 0) {
+        ::close(fd);
+        return dos_fail(r, ERROR_TOO_MANY_OPEN_FILES);
+    }
+    r.ax = handle;
+    dos_ok(r);
+}
+
+void Dos::close(Registers& r) {
+    if (!files_.close(r.bx)) return dos_fail(r, ERROR_INVALID_HANDLE);
+    dos_ok(r);
+}
+
+void Dos::read(Registers& r) {
+    OpenFile* file = files_.get(r.bx);
+    if (!file) return dos_fail(r, ERROR_INVALID_HANDLE);
+    if (file->access == 1) return dos_fail(r, ERROR_ACCESS_DENIED);
+    if (r.cx == 0) {
+        r.ax = 0;
+        return dos_ok(r);
+    }
+    const auto buffer = machine_.memory().resolve({r.dx, r.ds}, r.cx, "dos read buffer");
+    if (buffer.empty()) return dos_fail(r, ERROR_ACCESS_DENIED);
+    const ssize_t n = ::pread(file->fd, buffer.data(), buffer.size(), file->position);
+    if (n < 0) return dos_fail(r, ERROR_ACCESS_DENIED);
+    file->position += static_cast<uint32_t>(n);
+    r.ax = static_cast<uint16_t>(n);
+    dos_ok(r);
+}
+
+// DOS adds the offset to the origin without a check: a pointer before the start or past the
+// end is kept, and reading there gives nothing.
+void Dos::seek(Registers& r) {
+    OpenFile* file = files_.get(r.bx);
+    if (!file) return dos_fail(r, ERROR_INVALID_HANDLE);
+    const uint32_t offset = uint32_t{r.cx} << 16 | r.dx;
+    uint32_t origin = 0;
+    switch (r.al()) {
+    case 0: break;
+    case 1: origin = file->position; break;
+    case 2: {
+        struct stat st {};
+        if (::fstat(file->fd, &st) != 0) return dos_fail(r, ERROR_ACCESS_DENIED);
+        origin = static_cast<uint32_t>(st.st_size);
+        break;
+    }
+    default: return dos_fail(r, ERROR_INVALID_FUNCTION);
+    }
+    file->position = origin + offset;
+    r.dx = static_cast<uint16_t>(file->position >> 16);
+    r.ax = static_cast<uint16_t>(file->position & 0xffff);
+    dos_ok(r);
+}
+
+void Dos::remove(Registers& r) {
+    const auto path = guest_path(r);
+    if (!path) return dos_fail(r, ERROR_PATH_NOT_FOUND);
+    if (has_wildcards(*path)) return dos_fail(r, ERROR_FILE_NOT_FOUND);
+    const Lookup found = drive_.find(*path);
+    if (found.error) return dos_fail(r, found.error);
+    if (found.entry.attributes & (ATTR_DIRECTORY | ATTR_READ_ONLY))
+        return dos_fail(r, ERROR_ACCESS_DENIED);
+    if (::unlink(found.entry.host.c_str()) != 0) return dos_fail(r, ERROR_ACCESS_DENIED);
+    dos_ok(r);
+}
+
+// Fills the disk transfer area as DOS does: attribute at 21, time 22, date 24, size 26 and
+// the name (zero-terminated, 13 bytes) at 30; the first 21 bytes are DOS's own.
+void Dos::find_first(Registers& r) {
+    const auto path = guest_path(r);
+    if (!path) return dos_fail(r, ERROR_PATH_NOT_FOUND);
+    const Listing listing = drive_.list(*path, static_cast<uint8_t>(r.cx));
+    if (listing.error) return dos_fail(r, listing.error);
+    if (listing.entries.empty()) return dos_fail(r, ERROR_NO_MORE_FILES);
+    const DirEntry& e = listing.entries.front();
+    std::array<uint8_t, 43> area{};
+    area[21] = e.attributes;
+    const auto put_word = [&](std::size_t at, uint16_t v) {
+        area[at] = static_cast<uint8_t>(v), area[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    put_word(22, e.time);
+    put_word(24, e.date);
+    put_word(26, static_cast<uint16_t>(e.size));
+    put_word(28, static_cast<uint16_t>(e.size >> 16));
+    std::memcpy(&area[30], e.name.data(), std::min<std::size_t>(e.name.size(), 12));
+    machine_.memory().write(dta_, area, "dos disk transfer area");
+    r.ax = 0;
+    dos_ok(r);
+}
+
+}  // namespace machine::dos

@@ -1,0 +1,91 @@
+#include "machine/dos/dos_names.h"
+
+#include <cctype>
+
+namespace machine::dos {
+
+namespace {
+
+bool is_name_char(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u)) return u < 0x80;
+    return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+}  // namespace
+
+std::string host_to_dos_name(std::string_view host) {
+    const auto dot = host.find('.');
+    const std::string_view base = host.substr(0, dot);
+    const std::string_view ext = dot == std::string_view::npos ? "" : host.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return "";
+    if (dot != std::string_view::npos && ext.empty()) return "";
+    std::string name;
+    for (char c : base) {
+        if (!is_name_char(c)) return "";
+        name += upper(c);
+    }
+    if (!ext.empty()) name += '.';
+    for (char c : ext) {
+        if (!is_name_char(c)) return "";
+        name += upper(c);
+    }
+    return name;
+}
+
+std::string guest_component(std::string_view component, bool wildcards) {
+    const auto dot = component.find('.');
+    std::string_view base = component.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? "" : component.substr(dot + 1);
+    if (base.empty() || ext.find('.') != std::string_view::npos) return "";
+    base = base.substr(0, 8);
+    ext = ext.substr(0, 3);
+    const auto allowed = [wildcards](char c) {
+        return is_name_char(c) || (wildcards && (c == '*' || c == '?'));
+    };
+    std::string name;
+    for (char c : base) {
+        if (!allowed(c)) return "";
+        name += upper(c);
+    }
+    if (!ext.empty()) name += '.';
+    for (char c : ext) {
+        if (!allowed(c)) return "";
+        name += upper(c);
+    }
+    return name;
+}
+
+bool has_wildcards(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+std::array<char, 11> padded_name(std::string_view name) {
+    std::array<char, 11> padded;
+    padded.fill(' ');
+    const auto dot = name.find('.');
+    const auto fill = [&](std::string_view part, std::size_t at, std::size_t width) {
+        for (std::size_t i = 0; i < part.size() && i < width; ++i) {
+            if (part[i] == '*') {
+                for (std::size_t j = i; j < width; ++j) padded[at + j] = '?';
+                return;
+            }
+            padded[at + i] = part[i];
+        }
+    };
+    fill(name.substr(0, dot), 0, 8);
+    if (dot != std::string_view::npos) fill(name.substr(dot + 1), 8, 3);
+    return padded;
+}
+
+bool name_matches(std::string_view pattern, std::string_view name) {
+    const auto p = padded_name(pattern);
+    const auto n = padded_name(name);
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (p[i] != '?' && p[i] != n[i]) return false;
+    return true;
+}
+
+}  // namespace machine::dos

@@ -1,0 +1,22 @@
+#pragma once
+// 8.3 names as DOS sees them: upper case, a base of 1 to 8 characters and an extension of up
+// to 3, from DOS's set of name characters. Host names that do not fit are invisible to DOS;
+// names from the guest are cut to 8.3 as DOS cuts them. Patterns use DOS's `*` and `?`.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace machine::dos {
+
+// The DOS name of a host entry ("readme.txt" -> "README.TXT"), or "" when it does not fit.
+std::string host_to_dos_name(std::string_view host_name);
+// A name component from the guest, upper-cased and cut to 8.3; "" when it holds a character
+// DOS refuses. With `wildcards`, `*` and `?` are kept.
+std::string guest_component(std::string_view component, bool wildcards);
+bool has_wildcards(std::string_view name);
+// The 11-character blank-padded form ("A.TXT" -> "A       TXT"); `*` fills its field with `?`.
+std::array<char, 11> padded_name(std::string_view name);
+// DOS's match: `?` matches any character of the padded form, a blank included.
+bool name_matches(std::string_view pattern, std::string_view name);
+
+}  // namespace machine::dos

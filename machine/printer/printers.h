@@ -1,0 +1,49 @@
+#pragma once
+// The BIOS printer service on interrupt 0x17, as a ROM routine of the machine: LPT1 to LPT3
+// are printers 0 to 2 (DX); function 0 prints AL, 1 initialises, 2 reads the status, each
+// answering the status byte in AH. It never waits: a port that is not ready answers at once
+// (a print call with the time-out bit). A printer number without a port answers "not
+// selected, busy, time-out".
+//
+// While the guest polls a port that is not ready, `busy_until_us` tells the host until when
+// nothing can change there, so it may sleep (real time) or skip ahead (virtual time) instead
+// of spinning; the guest sees the same answers either way.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "machine/machine.h"
+#include "machine/printer/port.h"
+
+namespace machine::printer {
+
+inline constexpr int PORTS = 3;
+
+struct PrinterConfig {
+    std::array<PortConfig, PORTS> ports;  // LPT1, LPT2, LPT3
+};
+
+class Printers {
+public:
+    Printers(Machine& machine, PrinterConfig config);
+    Printers(const Printers&) = delete;
+    Printers& operator=(const Printers&) = delete;
+
+    PrinterPort& port(int number) { return *ports_.at(number); }
+    // After a call that found its port not ready: when that port is ready again (none: not
+    // by itself, e.g. off line). None also when the last call found it ready.
+    std::optional<uint64_t> busy_until_us();
+    bool polling_busy_port() const { return last_refused_ >= 0; }
+    uint64_t calls() const { return calls_; }
+    bool flush();  // every port's buffer to its sink
+
+private:
+    Completion call(Registers& r);
+
+    std::array<std::unique_ptr<PrinterPort>, PORTS> ports_;
+    int last_refused_ = -1;  // the port whose last answer was "not ready"
+    uint64_t calls_ = 0;
+};
+
+}  // namespace machine::printer
