@@ -1,5 +1,5 @@
-// Attach, messages between applications, the accessory menu, character cells, the mouse and
-// the screen bracket.
+// Attach, messages between applications, the accessory menu, character cells and the screen
+// bracket.
 #include <string>
 
 #include "desktop/desktop.h"
@@ -46,20 +46,6 @@ Completion char_metrics(Desktop&, ServiceCall& call, Application&) {
     return Completion::done;
 }
 
-Completion mouse_form(Desktop&, ServiceCall& call, Application&) {
-    call.out(0, 1);
-    return Completion::done;
-}
-
-Completion mouse_state(Desktop& d, ServiceCall& call, Application&) {
-    call.out(0, 1);
-    call.out(1, d.mouse_x());
-    call.out(2, d.mouse_y());
-    call.out(3, static_cast<int16_t>(d.mouse_buttons()));
-    call.out(4, 0);
-    return Completion::done;
-}
-
 Completion win_update(Desktop& d, ServiceCall& call, Application&) {
     if (call.in(0) == 1) {
         d.begin_update();
@@ -79,8 +65,6 @@ void install_application_services(Desktop& d) {
     d.install(12, app_send);
     d.install(35, menu_add_accessory);
     d.install(77, char_metrics);
-    d.install(78, mouse_form);
-    d.install(79, mouse_state);
     d.install(107, win_update);
 }
 

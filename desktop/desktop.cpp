@@ -9,12 +9,16 @@ constexpr uint16_t SERVICES_CX = 200;
 }  // namespace
 
 Desktop::Desktop(machine::Machine& machine, DesktopConfig config)
-    : machine_(machine), config_(config) {
+    : machine_(machine), config_(config), display_(config.colour_planes) {
     machine_.install_interrupt(0xEF, "desktop services",
                                [this](machine::Registers& r) { return on_trap(r); });
     install_application_services(*this);
     install_event_services(*this);
     install_window_services(*this);
+    install_object_services(*this);
+    install_box_services(*this);
+    install_dialog_services(*this);
+    install_mouse_services(*this);
 }
 
 void Desktop::install(int opcode, Service service) {

@@ -16,6 +16,7 @@
 #include "desktop/event_wait.h"
 #include "desktop/menu/menu_bar.h"
 #include "desktop/geometry.h"
+#include "desktop/screen/display.h"
 #include "desktop/service_call.h"
 #include "desktop/windows/exposure.h"
 #include "desktop/windows/window_manager.h"
@@ -77,8 +78,8 @@ public:
     uint16_t mouse_buttons() const { return mouse_buttons_; }
     uint16_t shift_state() const { return shift_state_; }
     InputState input_state() const { return {mouse_x_, mouse_y_, mouse_buttons_, shift_state_}; }
-    void move_mouse(int16_t x, int16_t y) { mouse_x_ = x, mouse_y_ = y; }
-    void set_mouse_buttons(uint16_t buttons) { mouse_buttons_ = buttons; }
+    void move_mouse(int16_t x, int16_t y) { mouse_x_ = x, mouse_y_ = y, wake_modal(); }
+    void set_mouse_buttons(uint16_t buttons) { mouse_buttons_ = buttons, wake_modal(); }
     void set_shift_state(uint16_t shift) { shift_state_ = shift; }
 
     // The menu bar and its Desk menu of accessory entries.
@@ -141,6 +142,13 @@ public:
     void set_painter(DesktopPainter* painter) { painter_ = painter; }
     DesktopPainter* painter() const { return painter_; }
 
+    // What the user sees: the screen, the pointer, the dialog in progress (desktop/screen).
+    Display& display() { return display_; }
+    // A service that follows the mouse or shows a dialog waits modally; input and mouse
+    // changes go to it (desktop/dialogs/modal_input.cpp).
+    bool modal_active();
+    void wake_modal();
+
     // For the services.
     void begin_update();
     void end_update();
@@ -157,6 +165,7 @@ private:
         int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, clicks = 1;
     };
     void take_input(const UserInput& input);
+    bool modal_input(const UserInput& input);
     void route_key(const UserInput& input);
     void route_press(const UserInput& input);
     void route_drag(const UserInput& input);
@@ -181,11 +190,16 @@ private:
     std::vector<CallRecord> calls_;
     bool log_calls_ = true;
     std::function<void(const std::string&)> transcript_;
+    Display display_;
 };
 
 // The parts of the desktop, each installing its services.
 void install_application_services(Desktop& desktop);
 void install_event_services(Desktop& desktop);
 void install_window_services(Desktop& desktop);
+void install_object_services(Desktop& desktop);
+void install_box_services(Desktop& desktop);
+void install_dialog_services(Desktop& desktop);
+void install_mouse_services(Desktop& desktop);
 
 }  // namespace desktop

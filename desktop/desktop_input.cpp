@@ -43,6 +43,7 @@ void Desktop::drag(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t shif
 }
 
 void Desktop::take_input(const UserInput& in) {
+    if (modal_input(in)) return;
     if (screen_held()) {
         deferred_input_.push_back(in);
         return;

@@ -1,0 +1,177 @@
+#include "desktop/dialogs/file_selector.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "desktop/font/system_font.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr int W = 336, H = 300, LINE = GLYPH_HEIGHT;
+constexpr int16_t X0 = (SCREEN_WIDTH - W) / 2, Y0 = (SCREEN_HEIGHT - H) / 2;
+constexpr Rect AREA = {X0, Y0, W, H};
+constexpr Rect PATH_LINE = {X0 + 16, Y0 + 52, W - 32, LINE + 4};
+constexpr Rect NAME_LINE = {X0 + 112, Y0 + 84, 13 * 8 + 8, LINE + 4};
+constexpr Rect LIST = {X0 + 16, Y0 + 116, 16 * 8 + 8, FileSelector::LIST_LINES* LINE + 4};
+constexpr Rect UP = {X0 + 16 + 16 * 8 + 8, Y0 + 116, 20, 20};
+constexpr Rect DOWN = {X0 + 16 + 16 * 8 + 8, Y0 + 116 + FileSelector::LIST_LINES* LINE - 16, 20,
+                       20};
+constexpr Rect OK = {X0 + W - 112, Y0 + 150, 80, 24};
+constexpr Rect CANCEL = {X0 + W - 112, Y0 + 190, 80, 24};
+
+const FolderEntry PARENT = {"..", true};
+
+}  // namespace
+
+FileSelector::FileSelector(FileSource* source, const std::string& path, const std::string& name)
+    : source_(source) {
+    std::string p = path.substr(0, PATH_LENGTH);
+    if (p.size() >= 2 && p[1] == ':') {
+        drive_ = static_cast<char>(std::toupper(static_cast<unsigned char>(p[0])));
+        p = p.substr(2);
+    } else if (source_) {
+        drive_ = source_->drive();
+    }
+    rooted_ = !p.empty() && p[0] == '\\';
+    const auto last = p.find_last_of('\\');
+    std::string dirs = last == std::string::npos ? "" : p.substr(0, last);
+    const std::string pattern = last == std::string::npos ? p : p.substr(last + 1);
+    if (!pattern.empty()) pattern_ = pattern;
+    std::size_t at = 0;
+    while (at < dirs.size()) {
+        const auto bs = std::min(dirs.find('\\', at), dirs.size());
+        if (bs > at) folders_.push_back(dirs.substr(at, bs - at));
+        at = bs + 1;
+    }
+    for (const char c : name.substr(0, NAME_LENGTH)) type(static_cast<uint8_t>(c));
+    reload();
+}
+
+std::string FileSelector::directory() const {
+    std::string d = std::string(1, drive_) + ":";
+    if (rooted_ || !folders_.empty()) d += "\\";
+    for (const auto& f : folders_) d += f + "\\";
+    return d;
+}
+
+std::string FileSelector::path() const {
+    return (directory() + pattern_).substr(0, PATH_LENGTH);
+}
+
+void FileSelector::reload() {
+    entries_.clear();
+    scroll_ = 0;
+    if (!folders_.empty()) entries_.push_back(PARENT);
+    if (!source_ || source_->drive() != drive_) return;
+    const auto listed = source_->list(folders_);
+    if (!listed) return;
+    for (const auto& e : *listed)
+        if (e.folder || matches_pattern(e.name, pattern_)) entries_.push_back(e);
+}
+
+bool FileSelector::open_folder(const std::string& folder) {
+    if (directory().size() + folder.size() + 1 + pattern_.size() > PATH_LENGTH) return false;
+    folders_.push_back(folder);
+    rooted_ = true;
+    reload();
+    return true;
+}
+
+void FileSelector::go_up() {
+    if (folders_.empty()) return;
+    folders_.pop_back();
+    reload();
+}
+
+void FileSelector::type(uint8_t c) {
+    if (c == KEY_BACKSPACE) {
+        if (!name_.empty()) name_.pop_back();
+    } else if (c == KEY_ESCAPE) {
+        name_.clear();
+    } else if (c > ' ' && c < 0x7f && name_.size() < NAME_LENGTH) {
+        name_ += static_cast<char>(std::toupper(c));
+    }
+}
+
+Rect FileSelector::area() const {
+    return AREA;
+}
+
+Rect FileSelector::line_rect(int i) const {
+    return {static_cast<int16_t>(LIST.x + 2), static_cast<int16_t>(LIST.y + 2 + i * LINE),
+            static_cast<int16_t>(LIST.w - 4), LINE};
+}
+
+bool FileSelector::handle(const InputEvent& event) {
+    if (event.kind == InputEvent::Kind::key) {
+        const uint8_t c = static_cast<uint8_t>(event.key & 0xff);
+        if (c == KEY_RETURN) return ok_ = true;
+        type(c);
+        return false;
+    }
+    const int x = event.x, y = event.y;
+    if (OK.contains(x, y)) return ok_ = true;
+    if (CANCEL.contains(x, y)) return true;
+    const int most = std::max(0, static_cast<int>(entries_.size()) - LIST_LINES);
+    if (UP.contains(x, y)) scroll_ = std::max(0, scroll_ - 1);
+    if (DOWN.contains(x, y)) scroll_ = std::min(most, scroll_ + 1);
+    for (int i = 0; i < LIST_LINES; ++i) {
+        const int k = scroll_ + i;
+        if (!line_rect(i).contains(x, y) || k >= static_cast<int>(entries_.size())) continue;
+        const FolderEntry e = entries_[k];
+        if (e == PARENT) {
+            go_up();
+        } else if (e.folder) {
+            open_folder(e.name);
+        } else {
+            name_ = e.name.substr(0, NAME_LENGTH);
+            if (event.clicks >= 2) return ok_ = true;
+        }
+        break;
+    }
+    return false;
+}
+
+void FileSelector::draw(Screen& screen) const {
+    Painter p(screen, AREA);
+    p.fill(AREA, WHITE);
+    p.frame(AREA, 1, BLACK);
+    p.frame({X0 + 3, Y0 + 3, W - 6, H - 6}, 2, BLACK);
+    p.text(X0 + (W - 13 * 8) / 2, Y0 + 12, "Select a file", BLACK);
+    p.text(X0 + 16, Y0 + 34, "Directory:", BLACK);
+    p.frame(PATH_LINE, 1, BLACK);
+    p.text(PATH_LINE.x + 4, PATH_LINE.y + 2, path().substr(0, (PATH_LINE.w - 8) / 8), BLACK);
+    p.text(X0 + 16, NAME_LINE.y + 2, "Selection:", BLACK);
+    p.frame(NAME_LINE, 1, BLACK);
+    p.text(NAME_LINE.x + 4, NAME_LINE.y + 2, name_ + "_", BLACK);
+    p.frame(LIST, 1, BLACK);
+    for (int i = 0; i < LIST_LINES; ++i) {
+        const int k = scroll_ + i;
+        if (k >= static_cast<int>(entries_.size())) break;
+        const FolderEntry& e = entries_[k];
+        const Rect r = line_rect(i);
+        p.text(r.x + 4, r.y, (e.folder ? "\\" : " ") + e.name, BLACK);
+        if (!e.folder && e.name == name_) p.invert(r);
+    }
+    for (const Rect& r : {UP, DOWN}) p.frame(r, 1, BLACK);
+    p.glyph(UP.x + 6, UP.y + 2, '^', BLACK);
+    p.glyph(DOWN.x + 6, DOWN.y + 2, 'v', BLACK);
+    p.fill(OK, WHITE);
+    p.frame(OK, 3, BLACK);
+    p.text(OK.x + 32, OK.y + 4, "OK", BLACK);
+    p.frame(CANCEL, 1, BLACK);
+    p.text(CANCEL.x + 16, CANCEL.y + 4, "Cancel", BLACK);
+}
+
+std::vector<DialogControl> FileSelector::controls() const {
+    std::vector<DialogControl> out = {{"OK", OK}, {"Cancel", CANCEL}, {"^", UP}, {"v", DOWN}};
+    for (int i = 0; i < LIST_LINES; ++i) {
+        const int k = scroll_ + i;
+        if (k < static_cast<int>(entries_.size())) out.push_back({entries_[k].name, line_rect(i)});
+    }
+    return out;
+}
+
+}  // namespace desktop

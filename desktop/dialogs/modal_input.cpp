@@ -1,0 +1,42 @@
+// Input while a service waits modally. A dialog takes every click and key, even while its
+// application holds the screen, since it is part of that application's work. A service that
+// follows the mouse (box_watch, box_rubber) takes a press or drag as the mouse going there and
+// the button coming up; keys wait for their turn as usual.
+#include "desktop/desktop.h"
+
+namespace desktop {
+
+bool Desktop::modal_active() {
+    const Application* g = guest();
+    return g && g->wait.kind == PendingWait::Kind::modal;
+}
+
+void Desktop::wake_modal() {
+    if (modal_active()) guest()->wait.modal_done = true;
+}
+
+bool Desktop::modal_input(const UserInput& in) {
+    if (!modal_active() || in.kind == UserInput::Kind::menu) return false;
+    Application& g = *guest();
+    if (!display_.dialog) {
+        if (in.kind == UserInput::Kind::key) return false;
+        mouse_x_ = in.x2, mouse_y_ = in.y2, mouse_buttons_ = 0;
+        g.wait.modal_done = true;
+        return true;
+    }
+    InputEvent e;
+    e.shift = in.shift;
+    if (in.kind == UserInput::Kind::key) {
+        e.kind = InputEvent::Kind::key;
+        e.key = in.key;
+    } else {
+        e.kind = InputEvent::Kind::button;
+        e.x = in.x2, e.y = in.y2, e.buttons = in.buttons, e.clicks = in.clicks;
+        mouse_x_ = in.x2, mouse_y_ = in.y2, mouse_buttons_ = 0;
+    }
+    g.input.push_back(e);
+    g.wait.modal_done = true;
+    return true;
+}
+
+}  // namespace desktop

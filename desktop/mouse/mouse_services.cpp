@@ -1,0 +1,53 @@
+// The mouse pointer's form and visibility, and the mouse's state. Hiding nests: each hide
+// needs its show before the pointer appears again; a show too many is ignored.
+#include <string>
+
+#include "desktop/desktop.h"
+
+namespace desktop {
+
+namespace {
+
+using machine::Completion;
+constexpr int16_t MOUSE_ARROW = 0, MOUSE_BUSY = 2, MOUSE_HIDE = 256, MOUSE_SHOW = 257;
+
+Completion mouse_form(Desktop& d, ServiceCall& call, Application&) {
+    Pointer& pointer = d.display().pointer;
+    switch (call.in(0)) {
+        case MOUSE_ARROW:
+            pointer.form = Pointer::Form::arrow;
+            break;
+        case MOUSE_BUSY:
+            pointer.form = Pointer::Form::busy;
+            break;
+        case MOUSE_HIDE:
+            ++pointer.hide_count;
+            break;
+        case MOUSE_SHOW:
+            if (pointer.hide_count > 0) --pointer.hide_count;
+            break;
+        default:
+            pointer.form = Pointer::Form::other;
+            break;
+    }
+    call.out(0, 1);
+    return Completion::done;
+}
+
+Completion mouse_state(Desktop& d, ServiceCall& call, Application&) {
+    call.out(0, 1);
+    call.out(1, d.mouse_x());
+    call.out(2, d.mouse_y());
+    call.out(3, static_cast<int16_t>(d.mouse_buttons()));
+    call.out(4, static_cast<int16_t>(d.shift_state()));
+    return Completion::done;
+}
+
+}  // namespace
+
+void install_mouse_services(Desktop& d) {
+    d.install(78, mouse_form);
+    d.install(79, mouse_state);
+}
+
+}  // namespace desktop
