@@ -1,0 +1,212 @@
+// The multi-event wait as a guest sees it: the mask, the timer, messages arriving while it
+// waits, keys and presses with their words, the button condition and the mouse rectangles.
+#include <gmock/gmock.h>
+
+#include "desktop/desktop.h"
+#include "tests/desktop_events/test_guest.h"
+
+namespace guest_test {
+namespace {
+
+using ::testing::ElementsAre;
+using Wait = TestGuest::Wait;
+
+constexpr int16_t EV_KEY = 0x01, EV_BUTTON = 0x02, EV_MOUSE1 = 0x04, EV_MESSAGE = 0x10,
+                  EV_TIMER = 0x20;
+constexpr int16_t ALL = EV_KEY | EV_BUTTON | EV_MESSAGE | EV_TIMER;
+constexpr desktop::Rect OUTER{100, 100, 200, 122};  // work area {101, 121, 198, 100}
+
+class WaitTest : public ::testing::Test {
+protected:
+    machine::Machine machine;
+    desktop::Desktop desk{machine};
+    TestGuest guest{machine};
+    desktop::Application& host = desk.add_host_application("host");
+    std::vector<std::vector<int16_t>> answers;
+    int16_t guest_window = 0;
+    desktop::Message redraw;
+
+    // The guest attaches, optionally opens a tool window, then waits `n` times with `w`.
+    void run(Wait w, int n = 1, bool with_window = false) {
+        guest.load([=, this](TestGuest& g) {
+            g.call(10, {}, 1);
+            if (with_window) {
+                guest_window = g.call(100, {0x0B, 0, 19, 640, 381}, 1);
+                g.call(101, {guest_window, OUTER.x, OUTER.y, OUTER.w, OUTER.h}, 1);
+                g.wait({.mask = EV_MESSAGE});  // the new window's redraw
+                redraw = g.message();
+            }
+            for (int i = 0; i < n; ++i) {
+                g.wait(w);
+                answers.push_back(g.last);
+                if (g.last[0] & EV_MESSAGE) answers.back().push_back(g.message().words[0]);
+            }
+        });
+        desk.service_guest();
+    }
+    bool waiting() { return !machine.guest_finished(); }
+};
+
+TEST_F(WaitTest, ATimerOfZeroAnswersAtOnce) {
+    run({.mask = ALL, .timer_ms = 0});
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][0], EV_TIMER);
+}
+
+TEST_F(WaitTest, ATimerEndsOnTime) {
+    run({.mask = ALL, .timer_ms = 500});
+    EXPECT_TRUE(answers.empty());
+    desk.run_for_ms(499);
+    EXPECT_TRUE(answers.empty());
+    desk.run_for_ms(1);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][0], EV_TIMER);
+}
+
+TEST_F(WaitTest, WithoutTheTimerInTheMaskTimeDoesNotEndTheWait) {
+    run({.mask = EV_KEY, .timer_ms = 0});
+    desk.run_for_ms(60000);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(waiting());
+}
+
+TEST_F(WaitTest, AMessageArrivingWhileWaitingIsDelivered) {
+    run({.mask = ALL, .timer_ms = 60000});
+    desktop::Message m{{100, host.id, 7, 8, 9, 10, 11, 12}};
+    ASSERT_TRUE(desk.send(host.id, desk.guest()->id, m));
+    desk.service_guest();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][0], EV_MESSAGE);
+    EXPECT_EQ(guest.message(), m);
+}
+
+TEST_F(WaitTest, AKeyComesWithItsWordAndShiftState) {
+    run({.mask = ALL, .timer_ms = 60000});
+    desk.press_key(0x1C0D, 0x0004);
+    desk.service_guest();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][0], EV_KEY);
+    EXPECT_EQ(answers[0][4], 0x0004);
+    EXPECT_EQ(answers[0][5], 0x1C0D);
+}
+
+TEST_F(WaitTest, AKeyGoesToTheAppOnTopNotToTheWaitingGuest) {
+    run({.mask = ALL, .timer_ms = 60000}, 1, true);
+    const int16_t other = desk.windows().create(host.id, 0x0B, {});
+    desk.change_windows([&](desktop::WindowManager& m) { return m.open(other, {300, 200, 200, 100}); }, other);
+    desk.press_key(0x1E61);
+    desk.service_guest();
+    EXPECT_TRUE(answers.empty());
+    ASSERT_EQ(host.input.size(), 1u);
+    EXPECT_EQ(host.input.front().key, 0x1E61);
+    // Once the guest's window is on top again, keys are its.
+    desk.change_windows([&](desktop::WindowManager& m) { return m.bring_to_top(guest_window); });
+    desk.press_key(0x1F73);
+    desk.service_guest();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][5], 0x1F73);
+}
+
+TEST_F(WaitTest, EventsOutsideTheMaskWaitTheirTurn) {
+    run({.mask = EV_MESSAGE}, 2);
+    desk.press_key(0x1E61);
+    desk.service_guest();
+    EXPECT_TRUE(answers.empty());
+    desk.send(host.id, desk.guest()->id, {{50}});
+    desk.service_guest();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][0], EV_MESSAGE);
+    EXPECT_EQ(desk.guest()->input.size(), 1u) << "the key is still queued";
+}
+
+TEST_F(WaitTest, EverythingReadyIsReportedTogether) {
+    run({.mask = ALL, .timer_ms = 0}, 1);
+    EXPECT_EQ(answers.at(0)[0], EV_TIMER);
+    answers.clear();
+    run({.mask = ALL, .timer_ms = 60000}, 1);
+    desk.send(host.id, desk.guest()->id, {{50}});
+    desk.press_key(0x1E61);
+    // Both were queued before the guest ran again.
+    desk.service_guest();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][0], EV_KEY | EV_MESSAGE);
+}
+
+TEST_F(WaitTest, ALeftPressInTheWorkAreaIsAButtonEvent) {
+    run({.mask = ALL, .timer_ms = 60000}, 1, true);
+    EXPECT_EQ(redraw, (desktop::Message{{20, 0, 0, guest_window, 101, 121, 198, 100}}));
+    desk.press_button(150, 150, 0x0001);
+    desk.service_guest();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_THAT(answers[0], ElementsAre(EV_BUTTON, 150, 150, 1, 0x0001, 0, 1));
+}
+
+TEST_F(WaitTest, PressesThatDoNotMatchTheButtonStateAreDropped) {
+    run({.mask = ALL, .timer_ms = 60000}, 1, true);
+    desk.press_button(150, 150, 0, 1, 2);  // the right button
+    desk.service_guest();
+    EXPECT_TRUE(answers.empty());
+    desk.press_button(160, 170);
+    desk.service_guest();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][1], 160);
+    EXPECT_TRUE(desk.guest()->input.empty()) << "the right press is gone";
+}
+
+TEST_F(WaitTest, ClicksAreCountedUpToWhatTheWaitAsks) {
+    run({.mask = EV_BUTTON, .clicks = 1}, 1, true);
+    desk.press_button(150, 150, 0, 2);
+    desk.service_guest();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][6], 1);
+    answers.clear();
+    run({.mask = EV_BUTTON, .clicks = 2}, 1, true);
+    desk.press_button(150, 150, 0, 2);
+    desk.service_guest();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][6], 2);
+}
+
+TEST_F(WaitTest, APressOnTheDesktopsOwnPartsIsNoButtonEvent) {
+    run({.mask = EV_BUTTON | EV_KEY}, 1, true);
+    for (auto [x, y] : {std::pair{10, 5}, {105, 105}, {150, 110}, {500, 300}}) {
+        desk.press_button(static_cast<int16_t>(x), static_cast<int16_t>(y));
+        desk.service_guest();
+    }
+    EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(WaitTest, TheMouseRectanglesWatchEnteringAndLeaving) {
+    desk.move_mouse(120, 120);
+    run({.mask = EV_MOUSE1, .rect1 = {1, 100, 100, 50, 50}});  // leaving
+    desk.move_mouse(130, 140);
+    desk.service_guest();
+    EXPECT_TRUE(answers.empty());
+    desk.move_mouse(300, 300);
+    desk.service_guest();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][0], EV_MOUSE1);
+    EXPECT_EQ(answers[0][1], 300);
+    answers.clear();
+    run({.mask = EV_MOUSE1, .rect1 = {0, 100, 100, 50, 50}});  // entering
+    EXPECT_TRUE(answers.empty());
+    desk.move_mouse(149, 149);
+    desk.service_guest();
+    ASSERT_EQ(answers.size(), 1u);
+}
+
+TEST_F(WaitTest, TheTimerWaitWaitsItsTime) {
+    bool done = false;
+    guest.load([&](TestGuest& g) {
+        g.call(10, {}, 1);
+        g.call(24, {500, 0}, 1);
+        done = true;
+    });
+    desk.service_guest();
+    EXPECT_FALSE(done);
+    desk.run_for_ms(500);
+    EXPECT_TRUE(done);
+}
+
+}  // namespace
+}  // namespace guest_test
