@@ -1,0 +1,66 @@
+// Sinks: files are appended to, commands read the characters, and a sink that fails loses
+// nothing the port took.
+#include <filesystem>
+
+#include "tests/printer/printer_fixture.h"
+
+namespace printer_test {
+namespace {
+
+
+TEST_F(PrinterTest, FileSinkAppends) {
+    folder.write("lpt1.txt", "before\n");
+    start(file_port());
+    for (char ch : std::string("after\n")) EXPECT_TRUE(put(static_cast<uint8_t>(ch)));
+    EXPECT_EQ(folder.read("lpt1.txt"), "before\nafter\n");  // a line end hands it over
+}
+
+TEST_F(PrinterTest, UnopenableFileLeavesThePortOffLineWithTheReason) {
+    PortConfig c;
+    c.sink = {SinkSpec::Kind::file, (folder / "no/such/folder/lpt1.txt").string()};
+    start(c);
+    EXPECT_EQ(bios(2), 0x08);
+    EXPECT_NE(printers->port(0).failure().find("no/such/folder"), std::string::npos);
+}
+
+TEST_F(PrinterTest, AFailingSinkGoesOffLineAndKeepsEveryCharacterTaken) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    PortConfig c;
+    c.sink = {SinkSpec::Kind::file, "/dev/full"};
+    start(c);
+    std::string reported;
+    printers->port(0).on_failure([&](const std::string& why) { reported = why; });
+    std::string taken;
+    for (char ch : std::string("line one\nline two")) {
+        if (put(static_cast<uint8_t>(ch))) taken += ch;
+    }
+    EXPECT_EQ(taken, "line one\n");  // the line end found the disk full
+    EXPECT_FALSE(reported.empty());
+    EXPECT_EQ(bios(2), 0x08);
+    EXPECT_EQ(printers->port(0).buffered(), taken.size());
+
+    auto opened = open_sink({SinkSpec::Kind::file, (folder / "rescue.txt").string()});
+    ASSERT_TRUE(opened.sink);
+    EXPECT_TRUE(printers->port(0).replace_sink(std::move(opened.sink)));
+    EXPECT_EQ(bios(2), 0x90);
+    for (char ch : std::string("line two\n")) EXPECT_TRUE(put(static_cast<uint8_t>(ch)));
+    EXPECT_EQ(folder.read("rescue.txt"), "line one\nline two\n");
+}
+
+TEST_F(PrinterTest, PipeSinkFeedsACommand) {
+    PortConfig c;
+    c.sink = {SinkSpec::Kind::pipe, "cat > '" + (folder / "piped.txt").string() + "'"};
+    start(c);
+    for (char ch : std::string("to the queue\f")) EXPECT_TRUE(put(static_cast<uint8_t>(ch)));
+    printers.reset();  // the command sees the end of its input and is waited for
+    EXPECT_EQ(folder.read("piped.txt"), "to the queue\f");
+}
+
+TEST(SinkNames, DescribeAsTheCommandLineWritesThem) {
+    EXPECT_EQ(describe({SinkSpec::Kind::file, "/tmp/x"}), "file:/tmp/x");
+    EXPECT_EQ(describe({SinkSpec::Kind::pipe, "lp -d Q"}), "pipe:lp -d Q");
+    EXPECT_EQ(describe({}), "none");
+}
+
+}  // namespace
+}  // namespace printer_test
