@@ -167,10 +167,9 @@ FarAddr SpoolTest::put_path(int n, const std::string& path) {
 }
 
 void SpoolTest::request(const std::string& path, int copies, int delete_after, int options,
-                        int16_t length) {
+                        std::optional<int> length) {
     const FarAddr at = put_path(0, path);
-    if (length < 0) length = static_cast<int16_t>(path.size());
-    spool_request(length, at, static_cast<int16_t>(copies), static_cast<int16_t>(delete_after),
+    spool_request(static_cast<int16_t>(length.value_or(static_cast<int>(path.size()))), at, static_cast<int16_t>(copies), static_cast<int16_t>(delete_after),
                   static_cast<int16_t>(options));
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,9 @@ protected:
     // The path written into sender n's segment: its far address and length.
     FarAddr put_path(int n, const std::string& path);
     // spool_request called from the host, as the dispatcher would.
+    // The length word is the path's length unless given.
     void request(const std::string& path, int copies = 1, int delete_after = 0, int options = 0,
-                 int16_t length = -1);
+                 std::optional<int> length = std::nullopt);
     // MSG_PRINT_FILE from sender n to the accessory.
     void send_request(int n, const std::string& path, int copies = 1, int delete_after = 0,
                       int options = 0);
