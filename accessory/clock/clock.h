@@ -1,5 +1,8 @@
 #pragma once
-// The Clock's entry points and the state that start-up sets.
+// The Clock's entry points, as the shell calls them, and the state that start-up sets. The
+// Clock shows the DOS time in 12-hour form and the DOS date, refreshed at the start of every
+// minute, rings the bell at the alarm time, and sets time, date and alarm from typed digits.
+// It has no timer of its own: all its work happens inside these calls.
 #include <cstdint>
 
 #include "accessory/platform/far.h"
@@ -10,6 +13,9 @@ void clock_tick();
 void clock_input(int16_t code);   // a typed character or a clicked object number
 void clock_show_fields();         // refreshes hour, minute, am/pm, month, day and year
 void clock_mode_reset();          // the mode switch back to the time display, without drawing
+// A click on `object` was released outside it, so tracking left the object in its outside
+// state: the Clock draws it again as its own state says (the alarm switch on or off).
+void clock_watch_outside(int16_t object);
 
 extern int16_t alarm_on, alarm_hour, alarm_minute;
 extern int16_t clock_field;

@@ -77,7 +77,12 @@ void shell_button_step() {
         if (k >= -1 && k <= 1) k = 0;  // the calculator's background and display
     }
     if (k == 0) return;
-    if (box_watch(tree, k, OS_SELECTED, 0) == 0) return;
+    if (box_watch(tree, k, OS_SELECTED, 0) == 0) {
+        // Released outside: the object is left in the outside state; the Clock's alarm
+        // switch shows its on or off by state and must be drawn from it again.
+        if (top_window == clock_window) clock_watch_outside(k);
+        return;
+    }
     shell_show_state(tree, k, 0);
     if (top_window == spool_window) {
         spool_button(k);

@@ -82,6 +82,7 @@ void clock_tick() { note("clock_tick"); }
 void clock_input(int16_t code) { note("clock_input " + std::to_string(code)); }
 void clock_show_fields() { note("clock_show_fields"); }
 void clock_mode_reset() { note("clock_mode_reset"); }
+void clock_watch_outside(int16_t object) { note("clock_watch_outside " + std::to_string(object)); }
 
 FarAddr spool_init_form() {
     note("spool_init_form");
