@@ -68,9 +68,13 @@ public:
     // owner of the window on top, or to the guest while no window is open. While an
     // application holds the screen, input waits until it gives the screen back.
     void press_key(uint16_t key, uint16_t shift = 0);
-    // A press and release at one point; `buttons` is the button that went down (1 = left).
+    // A press at (x, y): `buttons` is the button that went down (1 the left one, 2 the right
+    // one). The button state is left as the caller keeps it: 0 (up again) unless a front end
+    // with real buttons sets it down before the press and up at release_button. A press on a
+    // window's mover starts a drag that release_button ends.
     void press_button(int16_t x, int16_t y, uint16_t shift = 0, int16_t clicks = 1,
                       uint16_t buttons = 1);
+    void release_button(int16_t x, int16_t y);
     // Press at (x1, y1), move to (x2, y2) with the button down, release there.
     void drag(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t shift = 0);
     int16_t mouse_x() const { return mouse_x_; }
@@ -163,6 +167,7 @@ private:
         enum class Kind { key, press, drag, menu } kind = Kind::key;
         uint16_t key = 0, shift = 0, buttons = 1;
         int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, clicks = 1;
+        bool pressed_before = false;  // a drag whose press was taken already
     };
     void take_input(const UserInput& input);
     bool modal_input(const UserInput& input);
@@ -180,6 +185,10 @@ private:
     MenuBar menu_;
     Exposure exposure_;
     std::vector<UserInput> deferred_input_;
+    struct MoverDrag {
+        int16_t handle = 0;  // 0: no drag
+        int16_t x = 0, y = 0;
+    } mover_drag_;
     int update_depth_ = 0;
     uint64_t update_brackets_ = 0;
     int16_t mouse_x_ = 320, mouse_y_ = 200;

@@ -90,15 +90,30 @@ void Desktop::send_window_message(int16_t code, int16_t handle, Rect r) {
     send(0, w->owner, m);
 }
 
+void Desktop::release_button(int16_t x, int16_t y) {
+    move_mouse(x, y);
+    set_mouse_buttons(0);
+    const MoverDrag started = mover_drag_;
+    mover_drag_ = {};
+    if (started.handle == 0 || (started.x == x && started.y == y)) return;
+    UserInput in;
+    in.kind = UserInput::Kind::drag;
+    in.x1 = started.x, in.y1 = started.y, in.x2 = x, in.y2 = y;
+    in.pressed_before = true;
+    take_input(in);
+}
+
 void Desktop::route_press(const UserInput& in) {
     move_mouse(in.x2, in.y2);
-    set_mouse_buttons(0);
+    mover_drag_ = {};
     if (menu_.is_open() || menu_.bar().contains(in.x1, in.y1)) {
         if (in.buttons == LEFT_BUTTON) menu_click(in.x1, in.y1);
         return;
     }
     const WindowHit hit = windows_.hit(in.x1, in.y1);
     if (hit.handle == 0) return;  // the background
+    if (hit.part == WindowPart::mover && in.buttons == LEFT_BUTTON)
+        mover_drag_ = {hit.handle, in.x1, in.y1};  // a front end's release may make it a drag
     if (hit.handle != windows_.top()) {
         if (in.buttons == LEFT_BUTTON) send_window_message(MSG_TOPPED, hit.handle);
         return;
@@ -116,6 +131,8 @@ void Desktop::route_drag(const UserInput& in) {
     const WindowHit hit = windows_.hit(in.x1, in.y1);
     const bool moves = in.x1 != in.x2 || in.y1 != in.y2;
     if (menu_.is_open() || hit.part != WindowPart::mover || !moves) {
+        move_mouse(in.x2, in.y2);
+        if (in.pressed_before) return;
         // A drag that is not a move: the press where it began, the mouse where it ended.
         UserInput press = in;
         press.kind = UserInput::Kind::press;
@@ -129,7 +146,6 @@ void Desktop::route_drag(const UserInput& in) {
         painter_->hide_drag_outline();
     }
     move_mouse(in.x2, in.y2);
-    set_mouse_buttons(0);
     send_window_message(MSG_MOVED, hit.handle, to);
 }
 

@@ -69,7 +69,7 @@ TEST_F(Routing, PressesOnTheDesktopsOwnPartsReachNoApplication) {
         one.input.clear();
         two.input.clear();
         EXPECT_EQ(desk.mouse_x(), c.x);
-        EXPECT_EQ(desk.mouse_buttons(), 0) << "a press is also its release";
+        EXPECT_EQ(desk.mouse_buttons(), 0) << "a script's press leaves the button up";
     }
 }
 
@@ -94,6 +94,26 @@ TEST_F(Routing, DraggingTheMoverProposesTheMovedRectangle) {
     desk.drag(200, 105, 190, 125);
     EXPECT_THAT(take(one), ElementsAre(msg(MOVED, low, {90, 120, 200, 122})));
     EXPECT_EQ(presses(one) + presses(two), 0u);
+}
+
+TEST_F(Routing, APressOnTheMoverAndAReleaseElsewhereIsADrag) {
+    desk.set_mouse_buttons(1);
+    desk.press_button(250, 160);
+    EXPECT_EQ(desk.mouse_buttons(), 1) << "held until the release";
+    EXPECT_THAT(take(two), IsEmpty());
+    desk.move_mouse(270, 170);
+    desk.release_button(280, 200);
+    EXPECT_EQ(desk.mouse_buttons(), 0);
+    EXPECT_THAT(take(two), ElementsAre(msg(MOVED, high, {180, 190, 200, 122})));
+    // Released where it was pressed: no move, and nothing else either.
+    desk.press_button(250, 160);
+    desk.release_button(250, 160);
+    EXPECT_THAT(take(two), IsEmpty());
+    // A release after a press elsewhere moves nothing.
+    desk.press_button(200, 200);
+    desk.release_button(300, 250);
+    EXPECT_THAT(take(two), IsEmpty());
+    EXPECT_EQ(presses(two), 1u);
 }
 
 TEST_F(Routing, ADraggedTitleBarStaysBelowTheMenuBar) {
