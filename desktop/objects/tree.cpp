@@ -60,6 +60,10 @@ void Tree::problem(const std::string& what) {
 std::vector<int> Tree::children(int index) {
     std::vector<int> out;
     if (!has(index) || objects_[index].head == -1) return out;
+    if (objects_[index].head == index) {
+        problem("object " + std::to_string(index) + " is its own child: a loop");
+        return out;
+    }
     std::vector<bool> seen(objects_.size(), false);
     for (int c = objects_[index].head; c != index;) {
         if (!has(c)) {

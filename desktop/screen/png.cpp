@@ -6,12 +6,17 @@
 
 namespace desktop {
 
-std::optional<std::string> write_png(const Screen& screen, const std::string& path) {
+std::optional<std::string> write_png(const Screen& screen, const std::string& path, Rect area) {
+    area = intersect(area, SCREEN_RECT);
+    if (area.empty()) return "nothing of the screen to write to " + path;
+    std::vector<uint8_t> indexes;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) indexes.push_back(screen.at(x, y));
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(screen.width());
-    image.height = static_cast<png_uint_32>(screen.height());
+    image.width = static_cast<png_uint_32>(area.w);
+    image.height = static_cast<png_uint_32>(area.h);
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = 16;
     std::vector<uint8_t> colour_map;
@@ -19,8 +24,7 @@ std::optional<std::string> write_png(const Screen& screen, const std::string& pa
         const Rgb c = screen.palette().rgb(static_cast<uint8_t>(i));
         colour_map.insert(colour_map.end(), {c.r, c.g, c.b});
     }
-    if (!png_image_write_to_file(&image, path.c_str(), 0, screen.pixels().data(), 0,
-                                 colour_map.data())) {
+    if (!png_image_write_to_file(&image, path.c_str(), 0, indexes.data(), 0, colour_map.data())) {
         std::string error = "cannot write " + path + ": " + image.message;
         png_image_free(&image);
         return error;
@@ -51,10 +55,12 @@ RgbImage read_png(const std::string& path) {
     return out;
 }
 
-RgbImage screen_image(const Screen& screen) {
-    RgbImage out{screen.width(), screen.height(), {}, {}};
-    out.pixels.reserve(screen.pixels().size());
-    for (const uint8_t p : screen.pixels()) out.pixels.push_back(screen.palette().rgb(p));
+RgbImage screen_image(const Screen& screen, Rect area) {
+    area = intersect(area, SCREEN_RECT);
+    RgbImage out{area.w, area.h, {}, {}};
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x)
+            out.pixels.push_back(screen.palette().rgb(screen.at(x, y)));
     return out;
 }
 

@@ -9,8 +9,10 @@
 
 namespace desktop {
 
-// Writes the screen to `path`; gives the error, or nothing on success.
-std::optional<std::string> write_png(const Screen& screen, const std::string& path);
+// Writes the screen, or the part of it inside `area`, to `path`; gives the error, or nothing
+// on success.
+std::optional<std::string> write_png(const Screen& screen, const std::string& path,
+                                     Rect area = SCREEN_RECT);
 
 struct RgbImage {
     int width = 0, height = 0;
@@ -18,7 +20,7 @@ struct RgbImage {
     std::string error;        // set when the file could not be read
 };
 RgbImage read_png(const std::string& path);
-// The screen as it looks, pixel by pixel.
-RgbImage screen_image(const Screen& screen);
+// The screen, or the part inside `area`, as it looks, pixel by pixel.
+RgbImage screen_image(const Screen& screen, Rect area = SCREEN_RECT);
 
 }  // namespace desktop

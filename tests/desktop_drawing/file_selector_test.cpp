@@ -1,0 +1,151 @@
+// The file selector over a host folder: what it lists, how it moves between folders, and the
+// limits of the path and name it answers with.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "desktop/dialogs/file_selector.h"
+
+namespace drawing_test {
+namespace {
+
+using namespace desktop;
+namespace fs = std::filesystem;
+
+class Selector : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("zol-selector-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(root / "Letters");
+        for (const char* f :
+             {"MEMO.TXT", "readme", "pic.piv", "LONGFILENAME.TXT", "two.dots.txt", "Letters/A.TXT"})
+            std::ofstream(root / f) << "x";
+        fs::create_symlink(fs::temp_directory_path(), root / "OUT");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    static InputEvent click_on(const FileSelector& s, const std::string& label, int clicks = 1) {
+        for (const auto& c : s.controls())
+            if (c.label == label) {
+                InputEvent e;
+                e.kind = InputEvent::Kind::button;
+                e.x = static_cast<int16_t>(c.rect.x + 2), e.y = static_cast<int16_t>(c.rect.y + 2);
+                e.clicks = static_cast<int16_t>(clicks);
+                return e;
+            }
+        ADD_FAILURE() << "no control " << label;
+        return {};
+    }
+    static InputEvent key(uint8_t c) {
+        InputEvent e;
+        e.key = c;
+        return e;
+    }
+
+    fs::path root;
+};
+
+TEST_F(Selector, ListsFoldersAndMatchingDosNamesOnly) {
+    HostFolderSource source(root);
+    struct Case {
+        std::string path;
+        std::vector<FolderEntry> shown;
+    };
+    const Case cases[] = {
+        {"C:\\*.*",
+         {{"LETTERS", true}, {"MEMO.TXT", false}, {"PIC.PIV", false}, {"README", false}}},
+        {"C:*.TXT", {{"LETTERS", true}, {"MEMO.TXT", false}}},
+        {"C:\\*", {{"LETTERS", true}, {"README", false}}},
+        {"C:\\M???.*", {{"LETTERS", true}, {"MEMO.TXT", false}}},
+        {"C:\\LETTERS\\*.*", {{"..", true}, {"A.TXT", false}}},
+        {"C:\\NOWHERE\\*.*", {{"..", true}}},
+        {"A:*.*", {}},  // a drive the source does not serve
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        FileSelector s(&source, c.path, "");
+        EXPECT_EQ(s.entries(), c.shown);
+    }
+}
+
+TEST_F(Selector, FoldersOpenAndFilesAreChosen) {
+    HostFolderSource source(root);
+    FileSelector s(&source, "C:*.*", "");
+    EXPECT_FALSE(s.handle(click_on(s, "LETTERS")));
+    EXPECT_EQ(s.path(), "C:\\LETTERS\\*.*");
+    EXPECT_FALSE(s.handle(click_on(s, "A.TXT")));
+    EXPECT_EQ(s.name(), "A.TXT");
+    EXPECT_FALSE(s.handle(click_on(s, "..")));
+    EXPECT_EQ(s.path(), "C:\\*.*");
+    EXPECT_TRUE(s.handle(click_on(s, "MEMO.TXT", 2)));
+    EXPECT_TRUE(s.answered_ok());
+    EXPECT_EQ(s.name(), "MEMO.TXT");
+
+    FileSelector cancelled(&source, "C:\\*.*", "OLD.TXT");
+    EXPECT_TRUE(cancelled.handle(click_on(cancelled, "Cancel")));
+    EXPECT_FALSE(cancelled.answered_ok());
+    EXPECT_EQ(cancelled.name(), "OLD.TXT");
+}
+
+TEST_F(Selector, TheNameLineTakesTwelveCharactersUpperCased) {
+    FileSelector s(nullptr, "C:\\*.*", "");
+    for (const char c : std::string("letter.txt and more")) s.handle(key(static_cast<uint8_t>(c)));
+    EXPECT_EQ(s.name(), "LETTER.TXTAN");  // blanks are not taken
+    s.handle(key(KEY_BACKSPACE));
+    EXPECT_EQ(s.name(), "LETTER.TXTA");
+    s.handle(key(KEY_ESCAPE));
+    EXPECT_EQ(s.name(), "");
+    EXPECT_TRUE(s.handle(key(KEY_RETURN)));
+    EXPECT_TRUE(s.answered_ok());
+    EXPECT_TRUE(s.entries().empty());  // no drive at all
+}
+
+TEST_F(Selector, APathThatWouldNotFitIsNotOpened) {
+    // "C:\" and six folders of eight letters: 57 characters, 60 with "*.*"; a seventh would
+    // make 69, past the 67 the caller's buffer holds.
+    fs::path deep = root;
+    std::string path = "C:\\";
+    for (char c = 'A'; c <= 'G'; ++c) {
+        deep /= std::string(8, c);
+        if (c < 'G') path += std::string(8, c) + "\\";
+    }
+    fs::create_directories(deep);
+    HostFolderSource source(root);
+    FileSelector s(&source, path + "*.*", "");
+    ASSERT_EQ(s.path().size(), 60u);
+    s.handle(click_on(s, "GGGGGGGG"));
+    EXPECT_EQ(s.path(), path + "*.*");
+
+    const std::string too_long = "C:\\" + std::string(80, 'X');
+    EXPECT_LE(FileSelector(&source, too_long, std::string(30, 'N')).path().size(),
+              FileSelector::PATH_LENGTH);
+    EXPECT_EQ(FileSelector(&source, too_long, std::string(30, 'N')).name().size(),
+              FileSelector::NAME_LENGTH);
+}
+
+TEST(DosNames, HostNamesBecomeUpperCase83OrNothing) {
+    struct Case {
+        const char* host;
+        std::optional<std::string> dos;
+    };
+    const Case cases[] = {{"memo.txt", "MEMO.TXT"},
+                          {"README", "README"},
+                          {"a.b", "A.B"},
+                          {"ninechars.txt", std::nullopt},
+                          {"x.html", std::nullopt},
+                          {"two.dots.txt", std::nullopt},
+                          {".hidden", std::nullopt},
+                          {"trail.", std::nullopt},
+                          {"sp ace", std::nullopt},
+                          {"..", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(dos_name(c.host), c.dos);
+    }
+}
+
+}  // namespace
+}  // namespace drawing_test
