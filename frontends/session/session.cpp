@@ -16,7 +16,10 @@ Session::Session(SessionOptions options)
     : machine_(std::make_unique<machine::Machine>(options.virtual_time
                                                       ? machine::TimeSource::virtual_time()
                                                       : machine::TimeSource::real())),
-      desktop_(std::make_unique<desktop::Desktop>(*machine_, options.desktop)) {}
+      desktop_(std::make_unique<desktop::Desktop>(*machine_, options.desktop)),
+      dos_(std::make_unique<machine::dos::Dos>(*machine_, std::move(options.dos))),
+      printers_(std::make_unique<machine::printer::Printers>(*machine_,
+                                                             std::move(options.printers))) {}
 
 Session::~Session() {
     if (started_) {

@@ -6,13 +6,17 @@
 #include <memory>
 
 #include "desktop/desktop.h"
+#include "machine/dos/dos.h"
 #include "machine/machine.h"
+#include "machine/printer/printers.h"
 
 namespace session {
 
 struct SessionOptions {
     bool virtual_time = true;
     desktop::DesktopConfig desktop;
+    machine::dos::DosConfig dos = {};  // drive C: (none unless given), start date, time
+    machine::printer::PrinterConfig printers = {};  // LPT1-LPT3 (all off line unless given)
 };
 
 class Session {
@@ -24,6 +28,8 @@ public:
 
     machine::Machine& machine() { return *machine_; }
     desktop::Desktop& desktop() { return *desktop_; }
+    machine::dos::Dos& dos() { return *dos_; }
+    machine::printer::Printers& printers() { return *printers_; }
 
     // Loads the accessory and runs it until it first waits.
     void start();
@@ -32,6 +38,8 @@ public:
 private:
     std::unique_ptr<machine::Machine> machine_;
     std::unique_ptr<desktop::Desktop> desktop_;
+    std::unique_ptr<machine::dos::Dos> dos_;
+    std::unique_ptr<machine::printer::Printers> printers_;
     bool started_ = false;
 };
 

@@ -18,9 +18,9 @@
 namespace machine::dos {
 
 struct DosConfig {
-    std::filesystem::path drive_c;    // empty: a drive that holds nothing
-    std::optional<DosDate> start_date;  // default: the host's local date
-    std::optional<DosTime> start_time;  // default: the host's local time
+    std::filesystem::path drive_c = {};  // empty: a drive that holds nothing
+    std::optional<DosDate> start_date = {};  // default: the host's local date
+    std::optional<DosTime> start_time = {};  // default: the host's local time
     int max_open_files = 15;
 };
 

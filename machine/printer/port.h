@@ -34,9 +34,9 @@ struct ScheduledFault {
 };
 
 struct PortConfig {
-    SinkSpec sink;
+    SinkSpec sink = {};
     uint32_t chars_per_second = 0;  // 0: as fast as the sink takes them
-    std::vector<ScheduledFault> faults;
+    std::vector<ScheduledFault> faults = {};
 };
 
 class PrinterPort {

@@ -21,7 +21,7 @@ namespace machine::printer {
 inline constexpr int PORTS = 3;
 
 struct PrinterConfig {
-    std::array<PortConfig, PORTS> ports;  // LPT1, LPT2, LPT3
+    std::array<PortConfig, PORTS> ports = {};  // LPT1, LPT2, LPT3
 };
 
 class Printers {

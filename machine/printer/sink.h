@@ -14,7 +14,7 @@ namespace machine::printer {
 struct SinkSpec {
     enum class Kind { none, file, pipe };
     Kind kind = Kind::none;
-    std::string target;  // the file's path or the command line
+    std::string target = {};  // the file's path or the command line
 };
 
 std::string describe(const SinkSpec& spec);  // "file:PATH", "pipe:COMMAND" or "none"

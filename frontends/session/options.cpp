@@ -1,0 +1,183 @@
+#include "frontends/session/options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace session {
+
+namespace fs = std::filesystem;
+using machine::printer::Condition;
+using machine::printer::ScheduledFault;
+using machine::printer::SinkSpec;
+
+namespace {
+
+template <typename T>
+Parsed<T> fail(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
+
+// A whole unsigned decimal number, nothing before or after it.
+std::optional<uint64_t> number(std::string_view text) {
+    uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return v;
+}
+
+// "10s" or "250ms" in microseconds.
+std::optional<uint64_t> duration_us(std::string_view text) {
+    if (text.ends_with("ms")) {
+        const auto v = number(text.substr(0, text.size() - 2));
+        if (v && *v <= UINT64_MAX / 1000) return *v * 1000;
+    } else if (text.ends_with("s")) {
+        const auto v = number(text.substr(0, text.size() - 1));
+        if (v && *v <= UINT64_MAX / 1'000'000) return *v * 1'000'000;
+    }
+    return std::nullopt;
+}
+
+// Numbers separated by `sep`: "6/15/2024" -> 6, 15, 2024.
+std::vector<std::optional<uint64_t>> fields(std::string_view text, char sep) {
+    std::vector<std::optional<uint64_t>> out;
+    for (;;) {
+        const auto at = text.find(sep);
+        out.push_back(number(text.substr(0, at)));
+        if (at == std::string_view::npos) return out;
+        text.remove_prefix(at + 1);
+    }
+}
+
+}  // namespace
+
+Parsed<fs::path> parse_drive(std::string_view text) {
+    if (text.size() < 3 || (text[0] != 'C' && text[0] != 'c') || text[1] != '=')
+        return fail<fs::path>("a drive is given as C=FOLDER (only drive C: exists)");
+    const fs::path folder(text.substr(2));
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return fail<fs::path>(folder.string() + ": no such folder");
+    return {folder, ""};
+}
+
+Parsed<SinkSpec> parse_sink(std::string_view text) {
+    if (text == "none") return {SinkSpec{}, ""};
+    if (text.starts_with("file:") && text.size() > 5)
+        return {SinkSpec{SinkSpec::Kind::file, std::string(text.substr(5))}, ""};
+    if (text.starts_with("pipe:") && text.size() > 5)
+        return {SinkSpec{SinkSpec::Kind::pipe, std::string(text.substr(5))}, ""};
+    return fail<SinkSpec>("a printer is file:PATH, pipe:COMMAND or none, not \"" +
+                          std::string(text) + "\"");
+}
+
+Parsed<std::pair<int, SinkSpec>> parse_port(std::string_view text) {
+    const bool named = text.size() > 5 && (text.starts_with("LPT") || text.starts_with("lpt")) &&
+                       text[3] >= '1' && text[3] <= '3' && text[4] == '=';
+    if (!named) return fail<std::pair<int, SinkSpec>>("a port is given as LPT1=SINK ... LPT3=SINK");
+    auto sink = parse_sink(text.substr(5));
+    if (!sink) return fail<std::pair<int, SinkSpec>>(sink.error);
+    return {std::pair{text[3] - '1', *sink.value}, ""};
+}
+
+Parsed<uint32_t> parse_speed(std::string_view text) {
+    if (text == "off") return {0u, ""};
+    const auto v = number(text);
+    if (!v || *v > 1'000'000) return fail<uint32_t>("a speed is 1 to 1000000 characters per second");
+    return {static_cast<uint32_t>(*v), ""};
+}
+
+Parsed<ScheduledFault> parse_fault(std::string_view text) {
+    static constexpr std::pair<std::string_view, Condition> kinds[] = {
+        {"busy", Condition::busy},
+        {"offline", Condition::off_line},
+        {"paperout", Condition::paper_out},
+        {"timeout", Condition::time_out},
+    };
+    const std::string usage = "a fault is KIND@BYTES or KIND@TIME, then +DURATION if it ends "
+                              "(busy, offline, paperout, timeout; 10s, 250ms)";
+    const auto at = text.find('@');
+    if (at == std::string_view::npos) return fail<ScheduledFault>(usage);
+    ScheduledFault fault;
+    bool known = false;
+    for (const auto& [name, condition] : kinds)
+        if (text.substr(0, at) == name) fault.condition = condition, known = true;
+    if (!known) return fail<ScheduledFault>(usage);
+    std::string_view when = text.substr(at + 1);
+    const auto plus = when.find('+');
+    if (plus != std::string_view::npos) {
+        const auto d = duration_us(when.substr(plus + 1));
+        if (!d || *d == 0) return fail<ScheduledFault>(usage);
+        fault.duration_us = *d;
+        when = when.substr(0, plus);
+    }
+    if (const auto bytes = number(when)) {
+        fault.at_byte = *bytes;
+    } else if (const auto t = duration_us(when)) {
+        fault.at_us = *t;
+    } else {
+        return fail<ScheduledFault>(usage);
+    }
+    return {fault, ""};
+}
+
+Parsed<machine::dos::DosDate> parse_date(std::string_view text) {
+    const auto f = fields(text, '/');
+    if (f.size() == 3 && f[0] && f[1] && f[2] && *f[0] <= 12 && *f[1] <= 31 && *f[2] <= 9999) {
+        const machine::dos::DosDate d{static_cast<int>(*f[2]), static_cast<int>(*f[0]),
+                                      static_cast<int>(*f[1])};
+        if (machine::dos::valid_date(d)) return {d, ""};
+    }
+    return fail<machine::dos::DosDate>("a date is M/D/YYYY, from 1/1/1980 to 12/31/2099");
+}
+
+Parsed<machine::dos::DosTime> parse_time(std::string_view text) {
+    const auto f = fields(text, ':');
+    bool ok = (f.size() == 2 || f.size() == 3);
+    for (const auto& v : f) ok = ok && v && *v < 60;
+    if (ok) {
+        const machine::dos::DosTime t{static_cast<int>(*f[0]), static_cast<int>(*f[1]),
+                                      f.size() == 3 ? static_cast<int>(*f[2]) : 0, 0};
+        if (machine::dos::valid_time(t)) return {t, ""};
+    }
+    return fail<machine::dos::DosTime>("a time is HH:MM or HH:MM:SS, from 00:00 to 23:59:59");
+}
+
+fs::path sample_drive_folder() { return ZOL_SAMPLE_DRIVE; }
+
+fs::path user_data_folder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return fs::path(xdg) / "zol";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "zol";
+    return {};
+}
+
+std::string seed_drive(const fs::path& sample, const fs::path& drive) {
+    std::error_code ec;
+    if (fs::exists(drive, ec)) {
+        return fs::is_directory(drive, ec) ? "" : drive.string() + ": not a folder";
+    }
+    fs::create_directories(drive, ec);
+    if (!ec) fs::copy(sample, drive, fs::copy_options::recursive, ec);
+    return ec ? drive.string() + ": " + ec.message() : "";
+}
+
+std::string use_data_folder(SessionOptions& options, const fs::path& data) {
+    if (data.empty()) return "no data folder (neither XDG_DATA_HOME nor HOME is set)";
+    const std::string error = seed_drive(sample_drive_folder(), data / "drive-c");
+    if (!error.empty()) return error;
+    options.dos.drive_c = data / "drive-c";
+    options.printers.ports[0].sink = {SinkSpec::Kind::file, (data / "lpt1.txt").string()};
+    return "";
+}
+
+std::vector<std::string> describe_devices(const SessionOptions& options) {
+    std::vector<std::string> lines;
+    lines.push_back("drive C: " + (options.dos.drive_c.empty() ? std::string("(empty)")
+                                                                : options.dos.drive_c.string()));
+    for (int n = 0; n < machine::printer::PORTS; ++n)
+        lines.push_back("LPT" + std::to_string(n + 1) + ": " +
+                        machine::printer::describe(options.printers.ports[n].sink));
+    return lines;
+}
+
+}  // namespace session

@@ -1,0 +1,53 @@
+#pragma once
+// What the command-line front-ends parse into SessionOptions for DOS and the printers, and
+// the per-user defaults: drive C: in the user's data folder (seeded from the bundled sample
+// folder on first use) and LPT1 printing into a file there. Parsers answer a value or an
+// error text for the user; nothing here exits or prints. The session itself never reads the
+// environment: only `user_data_folder` does, for the front-ends.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "frontends/session/session.h"
+
+namespace session {
+
+template <typename T>
+struct Parsed {
+    std::optional<T> value;
+    std::string error;  // for the user, when there is no value
+    explicit operator bool() const { return value.has_value(); }
+};
+
+// "C=DIR" (the only drive there is); the folder must exist.
+Parsed<std::filesystem::path> parse_drive(std::string_view text);
+// "file:PATH", "pipe:COMMAND" or "none".
+Parsed<machine::printer::SinkSpec> parse_sink(std::string_view text);
+// "LPT1=file:PATH" ... "LPT3=none": the port number (0..2) and its sink.
+Parsed<std::pair<int, machine::printer::SinkSpec>> parse_port(std::string_view text);
+// Characters per second, 1..1000000 ("0" or "off": no simulated speed).
+Parsed<uint32_t> parse_speed(std::string_view text);
+// "KIND@WHEN[+FOR]": KIND busy, offline, paperout or timeout; WHEN a byte count ("2048") or
+// a time ("10s", "250ms"); FOR how long ("5s", "1ms"; without it, until cleared).
+Parsed<machine::printer::ScheduledFault> parse_fault(std::string_view text);
+// "M/D/YYYY" and "HH:MM[:SS]", as DOS would accept them.
+Parsed<machine::dos::DosDate> parse_date(std::string_view text);
+Parsed<machine::dos::DosTime> parse_time(std::string_view text);
+
+// The bundled sample folder of text files.
+std::filesystem::path sample_drive_folder();
+// $XDG_DATA_HOME/zol, else $HOME/.local/share/zol; empty when neither is set.
+std::filesystem::path user_data_folder();
+// Creates `drive` with the sample folder's files when it does not exist yet; an error text,
+// or "" when the folder is there.
+std::string seed_drive(const std::filesystem::path& sample, const std::filesystem::path& drive);
+// Drive C: in data/drive-c (seeded) and LPT1 appending to data/lpt1.txt; an error text or "".
+std::string use_data_folder(SessionOptions& options, const std::filesystem::path& data);
+// Lines telling the user where drive C: and the printers are, for the start of a run.
+std::vector<std::string> describe_devices(const SessionOptions& options);
+
+}  // namespace session

@@ -1,0 +1,162 @@
+// The command-line parsers for DOS and the printers, and the per-user data folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "frontends/session/options.h"
+#include "tests/dos/temp_folder.h"
+
+namespace {
+
+using namespace session;
+using machine::printer::Condition;
+using machine::printer::SinkSpec;
+
+TEST(Options, Sinks) {
+    struct Case {
+        const char* text;
+        bool ok;
+        SinkSpec::Kind kind;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"file:/tmp/out.prn", true, SinkSpec::Kind::file, "/tmp/out.prn"},
+        {"pipe:lp -d office", true, SinkSpec::Kind::pipe, "lp -d office"},
+        {"none", true, SinkSpec::Kind::none, ""},
+        {"file:", false, {}, ""},
+        {"pipe:", false, {}, ""},
+        {"printer", false, {}, ""},
+        {"FILE:x", false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        const auto p = parse_sink(c.text);
+        ASSERT_EQ(bool(p), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_FALSE(p.error.empty());
+            continue;
+        }
+        EXPECT_EQ(p.value->kind, c.kind);
+        EXPECT_EQ(p.value->target, c.target);
+    }
+    const auto port = parse_port("LPT3=file:x.prn");
+    ASSERT_TRUE(port);
+    EXPECT_EQ(port.value->first, 2);
+    EXPECT_EQ(port.value->second.target, "x.prn");
+    for (const char* bad : {"LPT4=none", "LPT0=none", "LPT1:none", "LPT1=", "PRN=none"})
+        EXPECT_FALSE(parse_port(bad)) << bad;
+}
+
+TEST(Options, DatesAndTimesAsDosTakesThem) {
+    struct DateCase {
+        const char* text;
+        bool ok;
+        machine::dos::DosDate date;
+    };
+    const DateCase dates[] = {
+        {"6/15/2024", true, {2024, 6, 15}}, {"02/29/2000", true, {2000, 2, 29}},
+        {"1/1/1980", true, {1980, 1, 1}},   {"12/31/2099", true, {2099, 12, 31}},
+        {"2/29/2001", false, {}},           {"12/31/1979", false, {}},
+        {"1/1/2100", false, {}},            {"13/1/2024", false, {}},
+        {"6/15", false, {}},                {"6/15/2024/1", false, {}},
+        {"-6/15/2024", false, {}},          {"2024-06-15", false, {}},
+    };
+    for (const auto& c : dates) {
+        const auto p = parse_date(c.text);
+        ASSERT_EQ(bool(p), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(*p.value, c.date) << c.text;
+        }
+    }
+    struct TimeCase {
+        const char* text;
+        bool ok;
+        machine::dos::DosTime time;
+    };
+    const TimeCase times[] = {
+        {"14:20", true, {14, 20, 0, 0}}, {"23:59:59", true, {23, 59, 59, 0}},
+        {"00:00:00", true, {0, 0, 0, 0}}, {"24:00", false, {}},
+        {"12:60", false, {}},             {"12", false, {}},
+        {"1:2:3:4", false, {}},           {"12:3a", false, {}},
+    };
+    for (const auto& c : times) {
+        const auto p = parse_time(c.text);
+        ASSERT_EQ(bool(p), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(*p.value, c.time) << c.text;
+        }
+    }
+}
+
+TEST(Options, SpeedsAndFaults) {
+    EXPECT_EQ(*parse_speed("1000").value, 1000u);
+    EXPECT_EQ(*parse_speed("off").value, 0u);
+    EXPECT_FALSE(parse_speed("fast"));
+    EXPECT_FALSE(parse_speed("2000000"));
+
+    auto f = parse_fault("offline@2048+5s");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f.value->condition, Condition::off_line);
+    EXPECT_EQ(f.value->at_byte, 2048u);
+    EXPECT_FALSE(f.value->at_us);
+    EXPECT_EQ(f.value->duration_us, 5'000'000u);
+    f = parse_fault("paperout@250ms");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f.value->condition, Condition::paper_out);
+    EXPECT_EQ(f.value->at_us, 250'000u);
+    EXPECT_EQ(f.value->duration_us, 0u);
+    EXPECT_EQ(parse_fault("busy@0+1ms").value->condition, Condition::busy);
+    EXPECT_EQ(parse_fault("timeout@10s").value->at_us, 10'000'000u);
+    for (const char* bad : {"offline", "jam@10", "offline@", "offline@x", "offline@10+", "offline@10+0s",
+                            "offline@10+5"})
+        EXPECT_FALSE(parse_fault(bad)) << bad;
+}
+
+TEST(Options, DriveMustBeAnExistingFolderOnC) {
+    test_support::TempFolder folder;
+    const auto ok = parse_drive("C=" + folder.path().string());
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(*ok.value, folder.path());
+    EXPECT_TRUE(parse_drive("c=" + folder.path().string()));
+    EXPECT_FALSE(parse_drive("D=" + folder.path().string()));
+    EXPECT_FALSE(parse_drive(folder.path().string()));
+    EXPECT_FALSE(parse_drive("C=" + (folder / "missing").string()));
+}
+
+TEST(Options, TheDataFolderIsSeededOnceFromTheSample) {
+    test_support::TempFolder data;
+    SessionOptions options;
+    ASSERT_EQ(use_data_folder(options, data.path()), "");
+    const auto drive = data / "drive-c";
+    EXPECT_EQ(options.dos.drive_c, drive);
+    for (const char* name : {"README.TXT", "TABS.TXT", "LONGLINE.TXT", "CRLF.TXT", "LF.TXT"})
+        EXPECT_GT(std::filesystem::file_size(drive / name), 0u) << name;
+    EXPECT_EQ(std::filesystem::file_size(drive / "EMPTY.TXT"), 0u);
+    EXPECT_NE(data.read("drive-c/TABS.TXT").find('\t'), std::string::npos);
+    EXPECT_NE(data.read("drive-c/CRLF.TXT").find("\r\n"), std::string::npos);
+    EXPECT_EQ(data.read("drive-c/LF.TXT").find('\r'), std::string::npos);
+    EXPECT_EQ(options.printers.ports[0].sink.kind, SinkSpec::Kind::file);
+    EXPECT_EQ(options.printers.ports[0].sink.target, (data / "lpt1.txt").string());
+
+    // A second start keeps what the user changed.
+    std::filesystem::remove(drive / "README.TXT");
+    data.write("drive-c/MINE.TXT", "mine");
+    ASSERT_EQ(use_data_folder(options, data.path()), "");
+    EXPECT_FALSE(std::filesystem::exists(drive / "README.TXT"));
+    EXPECT_EQ(data.read("drive-c/MINE.TXT"), "mine");
+
+    data.write("not-a-folder", "x");
+    EXPECT_NE(seed_drive(sample_drive_folder(), data / "not-a-folder"), "");
+    EXPECT_NE(use_data_folder(options, {}), "");
+}
+
+TEST(Options, DevicesAreDescribedForTheUser) {
+    SessionOptions options;
+    options.dos.drive_c = "/data/drive-c";
+    options.printers.ports[0].sink = {SinkSpec::Kind::file, "/data/lpt1.txt"};
+    options.printers.ports[2].sink = {SinkSpec::Kind::pipe, "lp"};
+    const std::vector<std::string> expected = {"drive C: /data/drive-c", "LPT1: file:/data/lpt1.txt",
+                                               "LPT2: none", "LPT3: pipe:lp"};
+    EXPECT_EQ(describe_devices(options), expected);
+}
+
+}  // namespace
