@@ -51,19 +51,20 @@ FarAddress FormBuilder::tree(const std::vector<ObjectRecord>& objects, uint16_t 
     return root;
 }
 
-FarAddress typical_form(FormBuilder& b, int16_t x, int16_t y) {
-    const auto display = b.text_info(b.text("123.5"), 1, 0x1176, 0);
-    const auto mc = b.text_info(b.text("MC"), 2, 0x1175, -1);
+FarAddress typical_form(FormBuilder& b, int16_t x, int16_t y, bool colour) {
+    const uint16_t root_colour = colour ? 0x1274 : 0x1264, key = colour ? 0x1170 : 0x1100;
+    const auto display = b.text_info(b.text("123.5"), 1, colour ? 0x1176 : 0x1106, 0);
+    const auto mc = b.text_info(b.text("MC"), 2, colour ? 0x1175 : 0x1105, -1);
     const auto add = b.text("Add Name...");
     const auto del = b.text("Delete Name");
     const auto line = b.text(" MEMO    .TXT ");
     // clang-format off
     return b.tree({
         // next head tail type         flags               state         spec                        x    y    w    h
-        {-1,  1,  9, OBJ_BOX,     0,                  OS_SHADOWED, box(0, -3, 0x1274),        x,   y,   208, 128},
+        {-1,  1,  9, OBJ_BOX,     0,                  OS_SHADOWED, box(0, -3, root_colour),        x,   y,   208, 128},
         { 2, -1, -1, OBJ_BOXTEXT, 0,                  0,           display.packed(),          16,  8,   176, 16},
-        { 3, -1, -1, OBJ_BOXCHAR, OF_SELECTABLE,      0,           box('7', -1, 0x1170),      16,  32,  24,  19},
-        { 4, -1, -1, OBJ_BOXCHAR, OF_SELECTABLE,      OS_SELECTED, box('8', -1, 0x1170),      48,  32,  24,  19},
+        { 3, -1, -1, OBJ_BOXCHAR, OF_SELECTABLE,      0,           box('7', -1, key),      16,  32,  24,  19},
+        { 4, -1, -1, OBJ_BOXCHAR, OF_SELECTABLE,      OS_SELECTED, box('8', -1, key),      48,  32,  24,  19},
         { 5, -1, -1, OBJ_BOXTEXT, OF_SELECTABLE,      0,           mc.packed(),               80,  32,  32,  19},
         { 6, -1, -1, OBJ_BUTTON,  OF_SELECTABLE | OF_EXIT, 0,      add.packed(),              16,  60,  128, 16},
         { 7, -1, -1, OBJ_BUTTON,  OF_SELECTABLE | OF_EXIT, OS_DISABLED, del.packed(),         16,  84,  128, 16},

@@ -38,7 +38,8 @@ class FormBuilder {
 };
 
 // A form like the tools' own: a shadowed root box with a right-aligned display, keys (one
-// selected), buttons (one disabled), a patterned box with a clock symbol, and a string.
-FarAddress typical_form(FormBuilder& b, int16_t x, int16_t y);
+// selected), buttons (one disabled), a patterned box with a clock symbol, and a string. The
+// colours are those of a colour screen, or the hollow ones of a monochrome screen.
+FarAddress typical_form(FormBuilder& b, int16_t x, int16_t y, bool colour = true);
 
 }  // namespace drawing_test
