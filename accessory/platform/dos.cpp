@@ -24,8 +24,12 @@ void os_call_with_pointer(uint16_t ax, uint16_t offset, uint16_t segment) {
     os_call();
 }
 
-static uint16_t os_low(int16_t v) { return static_cast<uint16_t>(v) & 0x00ff; }
-static int16_t os_accepted() { return (os_regs.ax & 0x00ff) == 0 ? 1 : 0; }
+static uint16_t os_low(int16_t v) {
+    return static_cast<uint16_t>(v) & 0x00ff;
+}
+static int16_t os_accepted() {
+    return (os_regs.ax & 0x00ff) == 0 ? 1 : 0;
+}
 
 uint16_t os_time_hm() {
     os_regs.ax = 0x2c00;

@@ -38,7 +38,7 @@ uint16_t os_date_md();    // month (1..12) in the high byte, day in the low byte
 int16_t os_set_year(int16_t yy);
 int16_t os_set_month(int16_t m);
 int16_t os_set_day(int16_t d);
-int16_t os_set_hour(int16_t h);    // seconds and hundredths are those just read
+int16_t os_set_hour(int16_t h);  // seconds and hundredths are those just read
 int16_t os_set_minute(int16_t m);
 
 // Files. Paths are far addresses of zero-terminated texts.

@@ -24,4 +24,6 @@ int32_t long_multiply(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
-int16_t long_compare(int32_t a, int32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int16_t long_compare(int32_t a, int32_t b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}

@@ -97,7 +97,12 @@ void BM_HostCpuAt1000Cps(benchmark::State& state) {
     state.counters["chars/s"] = CHARS * static_cast<double>(state.iterations()) / wall;
     state.counters["polls/char"] = static_cast<double>(polls) / (CHARS * state.iterations());
 }
-BENCHMARK(BM_HostCpuAt1000Cps)->Arg(0)->Arg(1)->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostCpuAt1000Cps)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

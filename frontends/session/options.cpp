@@ -81,7 +81,8 @@ Parsed<std::pair<int, SinkSpec>> parse_port(std::string_view text) {
 Parsed<uint32_t> parse_speed(std::string_view text) {
     if (text == "off") return {0u, ""};
     const auto v = number(text);
-    if (!v || *v > 1'000'000) return fail<uint32_t>("a speed is 1 to 1000000 characters per second");
+    if (!v || *v > 1'000'000)
+        return fail<uint32_t>("a speed is 1 to 1000000 characters per second");
     return {static_cast<uint32_t>(*v), ""};
 }
 
@@ -92,8 +93,9 @@ Parsed<ScheduledFault> parse_fault(std::string_view text) {
         {"paperout", Condition::paper_out},
         {"timeout", Condition::time_out},
     };
-    const std::string usage = "a fault is KIND@BYTES or KIND@TIME, then +DURATION if it ends "
-                              "(busy, offline, paperout, timeout; 10s, 250ms)";
+    const std::string usage =
+        "a fault is KIND@BYTES or KIND@TIME, then +DURATION if it ends "
+        "(busy, offline, paperout, timeout; 10s, 250ms)";
     const auto at = text.find('@');
     if (at == std::string_view::npos) return fail<ScheduledFault>(usage);
     ScheduledFault fault;
@@ -141,7 +143,9 @@ Parsed<machine::dos::DosTime> parse_time(std::string_view text) {
     return fail<machine::dos::DosTime>("a time is HH:MM or HH:MM:SS, from 00:00 to 23:59:59");
 }
 
-fs::path sample_drive_folder() { return ZOL_SAMPLE_DRIVE; }
+fs::path sample_drive_folder() {
+    return ZOL_SAMPLE_DRIVE;
+}
 
 fs::path user_data_folder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
@@ -173,7 +177,7 @@ std::string use_data_folder(SessionOptions& options, const fs::path& data) {
 std::vector<std::string> describe_devices(const SessionOptions& options) {
     std::vector<std::string> lines;
     lines.push_back("drive C: " + (options.dos.drive_c.empty() ? std::string("(empty)")
-                                                                : options.dos.drive_c.string()));
+                                                               : options.dos.drive_c.string()));
     for (int n = 0; n < machine::printer::PORTS; ++n)
         lines.push_back("LPT" + std::to_string(n + 1) + ": " +
                         machine::printer::describe(options.printers.ports[n].sink));

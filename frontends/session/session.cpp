@@ -18,8 +18,8 @@ Session::Session(SessionOptions options)
                                                       : machine::TimeSource::real())),
       desktop_(std::make_unique<desktop::Desktop>(*machine_, options.desktop)),
       dos_(std::make_unique<machine::dos::Dos>(*machine_, std::move(options.dos))),
-      printers_(std::make_unique<machine::printer::Printers>(*machine_,
-                                                             std::move(options.printers))) {}
+      printers_(
+          std::make_unique<machine::printer::Printers>(*machine_, std::move(options.printers))) {}
 
 Session::~Session() {
     if (started_) {

@@ -20,7 +20,7 @@ struct SessionOptions {
 };
 
 class Session {
-public:
+  public:
     explicit Session(SessionOptions options = {});
     ~Session();
     Session(const Session&) = delete;
@@ -35,7 +35,7 @@ public:
     void start();
     bool started() const { return started_; }
 
-private:
+  private:
     std::unique_ptr<machine::Machine> machine_;
     std::unique_ptr<desktop::Desktop> desktop_;
     std::unique_ptr<machine::dos::Dos> dos_;

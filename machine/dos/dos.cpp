@@ -18,26 +18,54 @@ Dos::Dos(Machine& machine, DosConfig config)
 
 Completion Dos::call(Registers& r) {
     switch (r.ah()) {
-    case 0x02: display(r); break;                  // display character
-    case 0x19: r.set_al(2); break;                 // current drive: C:
-    case 0x1a: dta_ = {r.dx, r.ds}; break;         // set disk transfer area
-    case 0x2a: get_date(r); break;                 // get date
-    case 0x2b: set_date(r); break;                 // set date
-    case 0x2c: get_time(r); break;                 // get time
-    case 0x2d: set_time(r); break;                 // set time
-    case 0x2f: r.bx = dta_.offset, r.es = dta_.segment; break;  // get disk transfer area
-    case 0x3d: open(r); break;                     // open file
-    case 0x3e: close(r); break;                    // close file
-    case 0x3f: read(r); break;                     // read file
-    case 0x41: remove(r); break;                   // delete file
-    case 0x42: seek(r); break;                     // move file pointer
-    case 0x4e: find_first(r); break;               // find first matching file
-    default: {
-        char text[48];
-        std::snprintf(text, sizeof text, "function %02Xh is not served", r.ah());
-        machine_.faults().record("dos", text);
-        dos_fail(r, ERROR_INVALID_FUNCTION);
-    }
+        case 0x02:
+            display(r);
+            break;  // display character
+        case 0x19:
+            r.set_al(2);
+            break;  // current drive: C:
+        case 0x1a:
+            dta_ = {r.dx, r.ds};
+            break;  // set disk transfer area
+        case 0x2a:
+            get_date(r);
+            break;  // get date
+        case 0x2b:
+            set_date(r);
+            break;  // set date
+        case 0x2c:
+            get_time(r);
+            break;  // get time
+        case 0x2d:
+            set_time(r);
+            break;  // set time
+        case 0x2f:
+            r.bx = dta_.offset, r.es = dta_.segment;
+            break;  // get disk transfer area
+        case 0x3d:
+            open(r);
+            break;  // open file
+        case 0x3e:
+            close(r);
+            break;  // close file
+        case 0x3f:
+            read(r);
+            break;  // read file
+        case 0x41:
+            remove(r);
+            break;  // delete file
+        case 0x42:
+            seek(r);
+            break;  // move file pointer
+        case 0x4e:
+            find_first(r);
+            break;  // find first matching file
+        default: {
+            char text[48];
+            std::snprintf(text, sizeof text, "function %02Xh is not served", r.ah());
+            machine_.faults().record("dos", text);
+            dos_fail(r, ERROR_INVALID_FUNCTION);
+        }
     }
     return Completion::done;
 }

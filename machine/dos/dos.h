@@ -18,7 +18,7 @@
 namespace machine::dos {
 
 struct DosConfig {
-    std::filesystem::path drive_c = {};  // empty: a drive that holds nothing
+    std::filesystem::path drive_c = {};      // empty: a drive that holds nothing
     std::optional<DosDate> start_date = {};  // default: the host's local date
     std::optional<DosTime> start_time = {};  // default: the host's local time
     int max_open_files = 15;
@@ -28,7 +28,7 @@ struct DosConfig {
 inline constexpr uint16_t DOS_SEGMENT = 0x0070;
 
 class Dos {
-public:
+  public:
     Dos(Machine& machine, DosConfig config);
     Dos(const Dos&) = delete;
     Dos& operator=(const Dos&) = delete;
@@ -41,7 +41,7 @@ public:
     int open_files() const { return files_.open_count(); }
     FarAddress transfer_area() const { return dta_; }
 
-private:
+  private:
     Completion call(Registers& r);
     void display(Registers& r);
     void get_date(Registers& r);
@@ -71,6 +71,8 @@ inline void dos_fail(Registers& r, uint16_t error) {
     r.ax = error;
     r.carry = true;
 }
-inline void dos_ok(Registers& r) { r.carry = false; }
+inline void dos_ok(Registers& r) {
+    r.carry = false;
+}
 
 }  // namespace machine::dos

@@ -73,19 +73,26 @@ DosTime host_local_time() {
     return {tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec, 0};
 }
 
-DosClock::DosClock(const TimeSource& time, DosDate start_date, DosTime start_time)
-    : clock_(time) {
+DosClock::DosClock(const TimeSource& time, DosDate start_date, DosTime start_time) : clock_(time) {
     if (!valid_date(start_date)) start_date = {};
     if (!valid_time(start_time)) start_time = {};
-    set_now_us((days_from_civil(start_date.year, start_date.month, start_date.day) -
-                DOS_EPOCH_DAYS) * US_PER_DAY + day_us(start_time));
+    set_now_us(
+        (days_from_civil(start_date.year, start_date.month, start_date.day) - DOS_EPOCH_DAYS) *
+            US_PER_DAY +
+        day_us(start_time));
 }
 
-int64_t DosClock::now_us() const { return static_cast<int64_t>(clock_.now_us()) + offset_us_; }
+int64_t DosClock::now_us() const {
+    return static_cast<int64_t>(clock_.now_us()) + offset_us_;
+}
 
-void DosClock::set_now_us(int64_t us) { offset_us_ = us - static_cast<int64_t>(clock_.now_us()); }
+void DosClock::set_now_us(int64_t us) {
+    offset_us_ = us - static_cast<int64_t>(clock_.now_us());
+}
 
-DosDate DosClock::date() const { return civil_from_days(DOS_EPOCH_DAYS + now_us() / US_PER_DAY); }
+DosDate DosClock::date() const {
+    return civil_from_days(DOS_EPOCH_DAYS + now_us() / US_PER_DAY);
+}
 
 DosTime DosClock::time() const {
     int64_t us = now_us() % US_PER_DAY;

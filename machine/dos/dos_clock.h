@@ -26,7 +26,7 @@ DosDate host_local_date();
 DosTime host_local_time();
 
 class DosClock {
-public:
+  public:
     DosClock(const TimeSource& time, DosDate start_date, DosTime start_time);
 
     DosDate date() const;
@@ -35,7 +35,7 @@ public:
     bool set_date(DosDate date);
     bool set_time(DosTime time);
 
-private:
+  private:
     int64_t now_us() const;  // microseconds since 1980-01-01 00:00
     void set_now_us(int64_t us);
 

@@ -74,15 +74,19 @@ void Dos::seek(Registers& r) {
     const uint32_t offset = uint32_t{r.cx} << 16 | r.dx;
     uint32_t origin = 0;
     switch (r.al()) {
-    case 0: break;
-    case 1: origin = file->position; break;
-    case 2: {
-        struct stat st {};
-        if (::fstat(file->fd, &st) != 0) return dos_fail(r, ERROR_ACCESS_DENIED);
-        origin = static_cast<uint32_t>(st.st_size);
-        break;
-    }
-    default: return dos_fail(r, ERROR_INVALID_FUNCTION);
+        case 0:
+            break;
+        case 1:
+            origin = file->position;
+            break;
+        case 2: {
+            struct stat st {};
+            if (::fstat(file->fd, &st) != 0) return dos_fail(r, ERROR_ACCESS_DENIED);
+            origin = static_cast<uint32_t>(st.st_size);
+            break;
+        }
+        default:
+            return dos_fail(r, ERROR_INVALID_FUNCTION);
     }
     file->position = origin + offset;
     r.dx = static_cast<uint16_t>(file->position >> 16);

@@ -65,9 +65,10 @@ std::vector<DirEntry> Drive::entries_of(const fs::path& folder) const {
     std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
         return a.name != b.name ? a.name < b.name : a.host.filename() < b.host.filename();
     });
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [](const DirEntry& a, const DirEntry& b) { return a.name == b.name; }),
-                  entries.end());
+    entries.erase(
+        std::unique(entries.begin(), entries.end(),
+                    [](const DirEntry& a, const DirEntry& b) { return a.name == b.name; }),
+        entries.end());
     return entries;
 }
 

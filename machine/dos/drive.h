@@ -38,7 +38,7 @@ struct Listing {
 };
 
 class Drive {
-public:
+  public:
     explicit Drive(std::filesystem::path folder);
     const std::filesystem::path& folder() const { return root_; }
 
@@ -50,7 +50,7 @@ public:
     // sorted by name.
     Listing list(std::string_view dos_pattern, uint8_t attributes) const;
 
-private:
+  private:
     struct Split {
         uint16_t error = 0;
         std::vector<std::string> folders;  // each 8.3, after `.` and `..`

@@ -14,7 +14,7 @@ struct OpenFile {
 };
 
 class FileTable {
-public:
+  public:
     static constexpr uint16_t FIRST_HANDLE = 5;
 
     explicit FileTable(int limit) : limit_(limit) {}
@@ -28,7 +28,7 @@ public:
     bool close(uint16_t handle);
     int open_count() const { return static_cast<int>(files_.size()); }
 
-private:
+  private:
     int limit_;
     std::map<uint16_t, OpenFile> files_;
 };

@@ -13,11 +13,16 @@ constexpr std::size_t BACKLOG_LIMIT = 64 * 1024;
 
 uint8_t status_of(Condition c) {
     switch (c) {
-    case Condition::ready: return STATUS_NOT_BUSY | STATUS_SELECTED;
-    case Condition::busy: return STATUS_SELECTED;
-    case Condition::off_line: return STATUS_IO_ERROR;
-    case Condition::paper_out: return STATUS_PAPER_OUT | STATUS_IO_ERROR;
-    case Condition::time_out: return STATUS_NOT_BUSY | STATUS_SELECTED;  // the print call fails
+        case Condition::ready:
+            return STATUS_NOT_BUSY | STATUS_SELECTED;
+        case Condition::busy:
+            return STATUS_SELECTED;
+        case Condition::off_line:
+            return STATUS_IO_ERROR;
+        case Condition::paper_out:
+            return STATUS_PAPER_OUT | STATUS_IO_ERROR;
+        case Condition::time_out:
+            return STATUS_NOT_BUSY | STATUS_SELECTED;  // the print call fails
     }
     return STATUS_IO_ERROR;
 }
@@ -32,7 +37,9 @@ PrinterPort::PrinterPort(const TimeSource& time, PortConfig config)
     for (const auto& f : config_.faults) faults_.push_back({f, std::nullopt, false});
 }
 
-PrinterPort::~PrinterPort() { flush(); }
+PrinterPort::~PrinterPort() {
+    flush();
+}
 
 Condition PrinterPort::condition(uint64_t now) {
     if (!sink_ || !failure_.empty()) return Condition::off_line;
@@ -54,7 +61,9 @@ Condition PrinterPort::condition(uint64_t now) {
     return Condition::ready;
 }
 
-uint8_t PrinterPort::status() { return status_of(condition(time_.now_us())); }
+uint8_t PrinterPort::status() {
+    return status_of(condition(time_.now_us()));
+}
 
 uint8_t PrinterPort::print(uint8_t ch) {
     const uint64_t now = time_.now_us();

@@ -40,7 +40,7 @@ struct PortConfig {
 };
 
 class PrinterPort {
-public:
+  public:
     PrinterPort(const TimeSource& time, PortConfig config);
     ~PrinterPort();
     PrinterPort(const PrinterPort&) = delete;
@@ -65,7 +65,7 @@ public:
     // there first, and the port is back on line if that worked.
     bool replace_sink(std::unique_ptr<Sink> sink);
 
-private:
+  private:
     struct FaultState {
         ScheduledFault fault;
         std::optional<uint64_t> started_us;

@@ -23,16 +23,17 @@ Completion Printers::call(Registers& r) {
     uint8_t status = 0;
     bool refused = false;
     switch (r.ah()) {
-    case 0:  // print the character in AL
-        status = p.print(r.al());
-        refused = (status & STATUS_TIME_OUT) != 0;
-        break;
-    case 1:  // initialise
-    case 2:  // status
-        status = p.status();
-        refused = (status & READY) != READY;
-        break;
-    default: return Completion::done;
+        case 0:  // print the character in AL
+            status = p.print(r.al());
+            refused = (status & STATUS_TIME_OUT) != 0;
+            break;
+        case 1:  // initialise
+        case 2:  // status
+            status = p.status();
+            refused = (status & READY) != READY;
+            break;
+        default:
+            return Completion::done;
     }
     r.set_ah(status);
     last_refused_ = refused ? r.dx : -1;

@@ -25,7 +25,7 @@ struct PrinterConfig {
 };
 
 class Printers {
-public:
+  public:
     Printers(Machine& machine, PrinterConfig config);
     Printers(const Printers&) = delete;
     Printers& operator=(const Printers&) = delete;
@@ -38,7 +38,7 @@ public:
     uint64_t calls() const { return calls_; }
     bool flush();  // every port's buffer to its sink
 
-private:
+  private:
     Completion call(Registers& r);
 
     std::array<std::unique_ptr<PrinterPort>, PORTS> ports_;

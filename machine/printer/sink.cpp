@@ -16,18 +16,20 @@ namespace machine::printer {
 
 namespace {
 
-std::string error_text(int error) { return std::strerror(error); }
+std::string error_text(int error) {
+    return std::strerror(error);
+}
 
 class FileSink : public Sink {
-public:
+  public:
     explicit FileSink(int fd) : fd_(fd) {}
     ~FileSink() override { ::close(fd_); }
 
     SinkWrite write(std::span<const uint8_t> bytes) override {
         SinkWrite result;
         while (result.written < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + result.written,
-                                      bytes.size() - result.written);
+            const ssize_t n =
+                ::write(fd_, bytes.data() + result.written, bytes.size() - result.written);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 result.failed = true;
@@ -39,14 +41,14 @@ public:
         return result;
     }
 
-private:
+  private:
     int fd_;
 };
 
 // The command reads a socket as its standard input: writing to it never raises SIGPIPE, and
 // a command that is slow to read makes writes short instead of blocking.
 class PipeSink : public Sink {
-public:
+  public:
     PipeSink(int fd, pid_t pid) : fd_(fd), pid_(pid) {}
     ~PipeSink() override {
         ::close(fd_);
@@ -74,7 +76,7 @@ public:
         return result;
     }
 
-private:
+  private:
     int fd_;
     pid_t pid_;
 };
@@ -95,8 +97,8 @@ SinkOpened open_pipe(const std::string& command) {
     posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
     const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv),
-                               environ);
+    const int rc =
+        posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
     if (rc != 0) {
@@ -110,18 +112,24 @@ SinkOpened open_pipe(const std::string& command) {
 
 std::string describe(const SinkSpec& spec) {
     switch (spec.kind) {
-    case SinkSpec::Kind::file: return "file:" + spec.target;
-    case SinkSpec::Kind::pipe: return "pipe:" + spec.target;
-    case SinkSpec::Kind::none: break;
+        case SinkSpec::Kind::file:
+            return "file:" + spec.target;
+        case SinkSpec::Kind::pipe:
+            return "pipe:" + spec.target;
+        case SinkSpec::Kind::none:
+            break;
     }
     return "none";
 }
 
 SinkOpened open_sink(const SinkSpec& spec) {
     switch (spec.kind) {
-    case SinkSpec::Kind::file: return open_file(spec.target);
-    case SinkSpec::Kind::pipe: return open_pipe(spec.target);
-    case SinkSpec::Kind::none: break;
+        case SinkSpec::Kind::file:
+            return open_file(spec.target);
+        case SinkSpec::Kind::pipe:
+            return open_pipe(spec.target);
+        case SinkSpec::Kind::none:
+            break;
     }
     return {};
 }

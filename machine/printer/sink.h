@@ -26,7 +26,7 @@ struct SinkWrite {
 };
 
 class Sink {
-public:
+  public:
     virtual ~Sink() = default;
     virtual SinkWrite write(std::span<const uint8_t> bytes) = 0;
 };

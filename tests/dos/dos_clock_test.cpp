@@ -12,20 +12,22 @@ struct DateTime {
 };
 
 class DosClockTest : public DosTest {
-protected:
+  protected:
     DateTime now() {
         const auto d = call({.ax = 0x2a00});
         const auto t = call({.ax = 0x2c00});
         return {d.cx, d.dx >> 8, d.dx & 0xff, t.cx >> 8, t.cx & 0xff, t.dx >> 8, t.dx & 0xff};
     }
     bool set_date(int y, int mo, int d) {
-        const auto r = call({.ax = 0x2b00, .cx = static_cast<uint16_t>(y),
+        const auto r = call({.ax = 0x2b00,
+                             .cx = static_cast<uint16_t>(y),
                              .dx = static_cast<uint16_t>(mo << 8 | d)});
         EXPECT_TRUE((r.ax & 0xff) == 0 || (r.ax & 0xff) == 0xff);
         return (r.ax & 0xff) == 0;
     }
     bool set_time(int h, int mi, int s, int cs) {
-        const auto r = call({.ax = 0x2d00, .cx = static_cast<uint16_t>(h << 8 | mi),
+        const auto r = call({.ax = 0x2d00,
+                             .cx = static_cast<uint16_t>(h << 8 | mi),
                              .dx = static_cast<uint16_t>(s << 8 | cs)});
         return (r.ax & 0xff) == 0;
     }
@@ -65,9 +67,11 @@ TEST_F(DosClockTest, SetTimeKeepsTheDateAndRefusesWhatDosRefuses) {
     struct Case {
         int hour, minute, second, hundredths;
     };
-    const Case refused[] = {{24, 0, 0, 0}, {23, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 100}, {255, 0, 0, 0}};
+    const Case refused[] = {
+        {24, 0, 0, 0}, {23, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 100}, {255, 0, 0, 0}};
     for (const auto& c : refused) {
-        EXPECT_FALSE(set_time(c.hour, c.minute, c.second, c.hundredths)) << c.hour << ":" << c.minute;
+        EXPECT_FALSE(set_time(c.hour, c.minute, c.second, c.hundredths))
+            << c.hour << ":" << c.minute;
         EXPECT_EQ(now(), (DateTime{2024, 2, 28, 7, 30, 15, 50}));
     }
     m.time().advance_by_us(500'000);

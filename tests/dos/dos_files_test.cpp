@@ -79,7 +79,8 @@ TEST_F(DosTest, SeekPositionsAreFullThirtyTwoBits) {
         {0, 0x12345678, 0x12345678},  // past the end: kept, reads nothing
     };
     for (const auto& c : cases) {
-        const auto r = call({.ax = static_cast<uint16_t>(0x4200 | c.method), .bx = h,
+        const auto r = call({.ax = static_cast<uint16_t>(0x4200 | c.method),
+                             .bx = h,
                              .cx = static_cast<uint16_t>(c.offset >> 16),
                              .dx = static_cast<uint16_t>(c.offset)});
         EXPECT_FALSE(r.carry);
@@ -104,10 +105,8 @@ TEST_F(DosTest, DeleteRemovesFilesOnly) {
         uint16_t error;
     };
     const Case cases[] = {
-        {"GONE.TXT", ERROR_FILE_NOT_FOUND},
-        {"SUB", ERROR_ACCESS_DENIED},
-        {"*.TXT", ERROR_FILE_NOT_FOUND},
-        {"SUB\\*.*", ERROR_FILE_NOT_FOUND},
+        {"GONE.TXT", ERROR_FILE_NOT_FOUND},     {"SUB", ERROR_ACCESS_DENIED},
+        {"*.TXT", ERROR_FILE_NOT_FOUND},        {"SUB\\*.*", ERROR_FILE_NOT_FOUND},
         {"NODIR\\A.TXT", ERROR_PATH_NOT_FOUND},
     };
     for (const auto& c : cases) {

@@ -17,7 +17,7 @@ inline constexpr uint16_t PATH_AT = 0x0000;
 inline constexpr uint16_t BUFFER_AT = 0x1000;
 
 class DosTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { start({}); }
     // Starts DOS afresh with the given settings (the drive is always the fixture's folder).
     void start(machine::dos::DosConfig config) {

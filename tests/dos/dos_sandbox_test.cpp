@@ -10,7 +10,7 @@ namespace {
 using namespace machine::dos;
 
 class SandboxTest : public DosTest {
-protected:
+  protected:
     void SetUp() override {
         DosTest::SetUp();
         drive.write("FILE.TXT", "inside");
@@ -86,7 +86,8 @@ TEST(DriveWithoutFolder, HoldsNothing) {
     machine::Machine m;
     Dos dos(m, DosConfig{});
     m.memory().map_owned(GUEST, 0x100, "guest");
-    m.memory().write({0, GUEST}, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("A.TXT"), 6));
+    m.memory().write({0, GUEST},
+                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("A.TXT"), 6));
     machine::Registers r{.ax = 0x3d00, .dx = 0, .ds = GUEST};
     m.interrupt(0x21, r);
     EXPECT_TRUE(r.carry);

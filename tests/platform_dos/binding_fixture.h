@@ -19,7 +19,7 @@ namespace binding_test {
 inline constexpr uint16_t TEXTS = 0x2000;  // a guest segment for paths
 
 class BindingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // DOS afresh with its clock at this date and time.

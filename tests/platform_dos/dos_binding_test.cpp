@@ -18,9 +18,9 @@ TEST_F(BindingTest, TwoDigitYearsAndRefusedYears) {
         int year;
     };
     const Case cases[] = {
-        {84, 1, 1984}, {83, 1, 2083}, {0, 1, 2000}, {99, 1, 1999}, {5, 1, 2005},
-        {-155, 0, 2024},  // a blank typed before "5": 1845, refused
-        {100, 1, 2000},   // above 83: 1900 + 100
+        {84, 1, 1984},  {83, 1, 2083}, {0, 1, 2000},
+        {99, 1, 1999},  {5, 1, 2005},  {-155, 0, 2024},  // a blank typed before "5": 1845, refused
+        {100, 1, 2000},                                  // above 83: 1900 + 100
     };
     for (const auto& c : cases) {
         start_dos({2024, 6, 15}, {14, 20, 30, 50});

@@ -11,7 +11,7 @@ namespace {
 using machine::printer::Condition;
 
 class PrinterBindingTest : public BindingTest {
-protected:
+  protected:
     // A BIOS of the test's own: status calls answer `status`, print calls `printed`.
     void fake_bios() {
         m.install_interrupt(0x17, "fake printer", [this](machine::Registers& r) {
@@ -33,12 +33,11 @@ TEST_F(PrinterBindingTest, StatusDecidesWhetherTheCharacterIsSent) {
     };
     const Case cases[] = {
         {0x90, 0x90, 1, 2}, {0xd0, 0x10, 1, 2},  // taken; busy with it afterwards is fine
-        {0x10, 0x90, 0, 1},                       // busy: no print call
-        {0x80, 0x90, 0, 1},                       // off line: no print call
-        {0x08, 0x90, 0, 1},
-        {0xb0, 0xb0, 1, 2},  // paper out is not looked at while both bits stand
-        {0x98, 0x98, 1, 2},  // nor the I/O error
-        {0x90, 0x91, 0, 2},  // the print call timed out
+        {0x10, 0x90, 0, 1},                      // busy: no print call
+        {0x80, 0x90, 0, 1},                      // off line: no print call
+        {0x08, 0x90, 0, 1}, {0xb0, 0xb0, 1, 2},  // paper out is not looked at while both bits stand
+        {0x98, 0x98, 1, 2},                      // nor the I/O error
+        {0x90, 0x91, 0, 2},                      // the print call timed out
         {0x91, 0x11, 0, 2},
     };
     for (const auto& c : cases) {

@@ -14,7 +14,7 @@ namespace printer_test {
 using namespace machine::printer;
 
 class PrinterTest : public ::testing::Test {
-protected:
+  protected:
     PortConfig file_port(const char* name = "lpt1.txt") {
         PortConfig c;
         c.sink = {SinkSpec::Kind::file, (folder / name).string()};

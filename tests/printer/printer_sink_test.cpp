@@ -7,7 +7,6 @@
 namespace printer_test {
 namespace {
 
-
 TEST_F(PrinterTest, FileSinkAppends) {
     folder.write("lpt1.txt", "before\n");
     start(file_port());

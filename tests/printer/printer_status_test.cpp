@@ -13,10 +13,8 @@ TEST_F(PrinterTest, StatusAndPrintAnswerForEachCondition) {
         bool taken;
     };
     const Case cases[] = {
-        {Condition::ready, 0x90, 0x90, true},
-        {Condition::busy, 0x10, 0x11, false},
-        {Condition::off_line, 0x08, 0x09, false},
-        {Condition::paper_out, 0x28, 0x29, false},
+        {Condition::ready, 0x90, 0x90, true},     {Condition::busy, 0x10, 0x11, false},
+        {Condition::off_line, 0x08, 0x09, false}, {Condition::paper_out, 0x28, 0x29, false},
         {Condition::time_out, 0x90, 0x11, false},  // looks ready, but the print call times out
     };
     for (const auto& c : cases) {

@@ -53,12 +53,18 @@ TEST(Options, DatesAndTimesAsDosTakesThem) {
         machine::dos::DosDate date;
     };
     const DateCase dates[] = {
-        {"6/15/2024", true, {2024, 6, 15}}, {"02/29/2000", true, {2000, 2, 29}},
-        {"1/1/1980", true, {1980, 1, 1}},   {"12/31/2099", true, {2099, 12, 31}},
-        {"2/29/2001", false, {}},           {"12/31/1979", false, {}},
-        {"1/1/2100", false, {}},            {"13/1/2024", false, {}},
-        {"6/15", false, {}},                {"6/15/2024/1", false, {}},
-        {"-6/15/2024", false, {}},          {"2024-06-15", false, {}},
+        {"6/15/2024", true, {2024, 6, 15}},
+        {"02/29/2000", true, {2000, 2, 29}},
+        {"1/1/1980", true, {1980, 1, 1}},
+        {"12/31/2099", true, {2099, 12, 31}},
+        {"2/29/2001", false, {}},
+        {"12/31/1979", false, {}},
+        {"1/1/2100", false, {}},
+        {"13/1/2024", false, {}},
+        {"6/15", false, {}},
+        {"6/15/2024/1", false, {}},
+        {"-6/15/2024", false, {}},
+        {"2024-06-15", false, {}},
     };
     for (const auto& c : dates) {
         const auto p = parse_date(c.text);
@@ -73,10 +79,14 @@ TEST(Options, DatesAndTimesAsDosTakesThem) {
         machine::dos::DosTime time;
     };
     const TimeCase times[] = {
-        {"14:20", true, {14, 20, 0, 0}}, {"23:59:59", true, {23, 59, 59, 0}},
-        {"00:00:00", true, {0, 0, 0, 0}}, {"24:00", false, {}},
-        {"12:60", false, {}},             {"12", false, {}},
-        {"1:2:3:4", false, {}},           {"12:3a", false, {}},
+        {"14:20", true, {14, 20, 0, 0}},
+        {"23:59:59", true, {23, 59, 59, 0}},
+        {"00:00:00", true, {0, 0, 0, 0}},
+        {"24:00", false, {}},
+        {"12:60", false, {}},
+        {"12", false, {}},
+        {"1:2:3:4", false, {}},
+        {"12:3a", false, {}},
     };
     for (const auto& c : times) {
         const auto p = parse_time(c.text);
@@ -106,8 +116,8 @@ TEST(Options, SpeedsAndFaults) {
     EXPECT_EQ(f.value->duration_us, 0u);
     EXPECT_EQ(parse_fault("busy@0+1ms").value->condition, Condition::busy);
     EXPECT_EQ(parse_fault("timeout@10s").value->at_us, 10'000'000u);
-    for (const char* bad : {"offline", "jam@10", "offline@", "offline@x", "offline@10+", "offline@10+0s",
-                            "offline@10+5"})
+    for (const char* bad : {"offline", "jam@10", "offline@", "offline@x", "offline@10+",
+                            "offline@10+0s", "offline@10+5"})
         EXPECT_FALSE(parse_fault(bad)) << bad;
 }
 
@@ -154,8 +164,8 @@ TEST(Options, DevicesAreDescribedForTheUser) {
     options.dos.drive_c = "/data/drive-c";
     options.printers.ports[0].sink = {SinkSpec::Kind::file, "/data/lpt1.txt"};
     options.printers.ports[2].sink = {SinkSpec::Kind::pipe, "lp"};
-    const std::vector<std::string> expected = {"drive C: /data/drive-c", "LPT1: file:/data/lpt1.txt",
-                                               "LPT2: none", "LPT3: pipe:lp"};
+    const std::vector<std::string> expected = {
+        "drive C: /data/drive-c", "LPT1: file:/data/lpt1.txt", "LPT2: none", "LPT3: pipe:lp"};
     EXPECT_EQ(describe_devices(options), expected);
 }
 
