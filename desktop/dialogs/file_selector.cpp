@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "desktop/font/system_font.h"
+#include "machine/dos/dos_names.h"
 
 namespace desktop {
 
@@ -38,7 +39,11 @@ FileSelector::FileSelector(FileSource* source, const std::string& path, const st
     const auto last = p.find_last_of('\\');
     std::string dirs = last == std::string::npos ? "" : p.substr(0, last);
     const std::string pattern = last == std::string::npos ? p : p.substr(last + 1);
-    if (!pattern.empty()) pattern_ = pattern;
+    if (!pattern.empty()) {
+        pattern_.clear();
+        for (const char c : pattern)
+            pattern_ += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
     std::size_t at = 0;
     while (at < dirs.size()) {
         const auto bs = std::min(dirs.find('\\', at), dirs.size());
@@ -68,7 +73,7 @@ void FileSelector::reload() {
     const auto listed = source_->list(folders_);
     if (!listed) return;
     for (const auto& e : *listed)
-        if (e.folder || matches_pattern(e.name, pattern_)) entries_.push_back(e);
+        if (e.folder || machine::dos::name_matches(pattern_, e.name)) entries_.push_back(e);
 }
 
 bool FileSelector::open_folder(const std::string& folder) {

@@ -1,11 +1,12 @@
 #pragma once
-// What the file selector lists: the folders and files of one drive, by DOS path. The host
-// folder source shows a folder of the host as drive C:, with only the names that are valid
-// 8.3 names, upper-cased; a path never leaves the folder (no "..", no symbolic links).
-#include <filesystem>
+// What the file selector lists: the folders and files of one drive, by DOS path. The drive
+// source shows DOS's drive C:, so the selector offers exactly the names that DOS then opens:
+// 8.3 names, upper-cased, never anything outside the drive's folder.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "machine/dos/drive.h"
 
 namespace desktop {
 
@@ -19,27 +20,20 @@ class FileSource {
   public:
     virtual ~FileSource() = default;
     virtual char drive() const = 0;
-    // The entries of `folders` (names from the drive's root down), sorted folders first and
-    // then by name; nothing if there is no such folder.
+    // The entries of `folders` (names from the drive's root down), folders first, then by
+    // name; nothing if there is no such folder.
     virtual std::optional<std::vector<FolderEntry>> list(
         const std::vector<std::string>& folders) = 0;
 };
 
-class HostFolderSource : public FileSource {
+class DriveSource : public FileSource {
   public:
-    explicit HostFolderSource(std::filesystem::path root, char drive = 'C')
-        : root_(std::move(root)), drive_(drive) {}
-    char drive() const override { return drive_; }
+    explicit DriveSource(machine::dos::Drive drive) : drive_(std::move(drive)) {}
+    char drive() const override { return 'C'; }
     std::optional<std::vector<FolderEntry>> list(const std::vector<std::string>& folders) override;
 
   private:
-    std::filesystem::path root_;
-    char drive_;
+    machine::dos::Drive drive_;
 };
-
-// The DOS form of a host name, or nothing if it is not a valid 8.3 name.
-std::optional<std::string> dos_name(const std::string& host_name);
-// DOS wildcard match of an 8.3 name against a pattern such as "*.TXT" or "MEMO?.*".
-bool matches_pattern(const std::string& name, const std::string& pattern);
 
 }  // namespace desktop

@@ -1,4 +1,4 @@
-// The file selector over a host folder: what it lists, how it moves between folders, and the
+// The file selector over drive C: what it lists, how it moves between folders, and the
 // limits of the path and name it answers with.
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ class Selector : public ::testing::Test {
 };
 
 TEST_F(Selector, ListsFoldersAndMatchingDosNamesOnly) {
-    HostFolderSource source(root);
+    DriveSource source{machine::dos::Drive(root)};
     struct Case {
         std::string path;
         std::vector<FolderEntry> shown;
@@ -72,7 +72,7 @@ TEST_F(Selector, ListsFoldersAndMatchingDosNamesOnly) {
 }
 
 TEST_F(Selector, FoldersOpenAndFilesAreChosen) {
-    HostFolderSource source(root);
+    DriveSource source{machine::dos::Drive(root)};
     FileSelector s(&source, "C:*.*", "");
     EXPECT_FALSE(s.handle(click_on(s, "LETTERS")));
     EXPECT_EQ(s.path(), "C:\\LETTERS\\*.*");
@@ -113,7 +113,7 @@ TEST_F(Selector, APathThatWouldNotFitIsNotOpened) {
         if (c < 'G') path += std::string(8, c) + "\\";
     }
     fs::create_directories(deep);
-    HostFolderSource source(root);
+    DriveSource source{machine::dos::Drive(root)};
     FileSelector s(&source, path + "*.*", "");
     ASSERT_EQ(s.path().size(), 60u);
     s.handle(click_on(s, "GGGGGGGG"));
@@ -124,27 +124,6 @@ TEST_F(Selector, APathThatWouldNotFitIsNotOpened) {
               FileSelector::PATH_LENGTH);
     EXPECT_EQ(FileSelector(&source, too_long, std::string(30, 'N')).name().size(),
               FileSelector::NAME_LENGTH);
-}
-
-TEST(DosNames, HostNamesBecomeUpperCase83OrNothing) {
-    struct Case {
-        const char* host;
-        std::optional<std::string> dos;
-    };
-    const Case cases[] = {{"memo.txt", "MEMO.TXT"},
-                          {"README", "README"},
-                          {"a.b", "A.B"},
-                          {"ninechars.txt", std::nullopt},
-                          {"x.html", std::nullopt},
-                          {"two.dots.txt", std::nullopt},
-                          {".hidden", std::nullopt},
-                          {"trail.", std::nullopt},
-                          {"sp ace", std::nullopt},
-                          {"..", std::nullopt}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.host);
-        EXPECT_EQ(dos_name(c.host), c.dos);
-    }
 }
 
 }  // namespace

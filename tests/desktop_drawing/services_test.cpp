@@ -196,7 +196,7 @@ TEST_F(Services, TheFileSelectorNeverWritesPastItsBuffers) {
     fs::remove_all(root);
     fs::create_directories(root);
     std::ofstream(root / "MEMO.TXT") << "x";
-    desk.display().set_file_source(std::make_unique<HostFolderSource>(root));
+    desk.display().set_file_source(std::make_unique<DriveSource>(machine::dos::Drive(root)));
 
     // Buffers of 68 and 14 bytes with canaries after them; the path comes unterminated.
     auto& m = machine.memory();
