@@ -46,14 +46,20 @@ extern DecAccumulator dec_acc;
 
 inline constexpr int DEC_EXPONENT_MAX = 127;
 
-// The 20-digit field of guard and digits.
-inline DecWord dec_field() {
-    return dec_get_bytes<10>(reinterpret_cast<const uint8_t*>(&dec_acc) +
-                             offsetof(DecAccumulator, guard));
+// The accumulator's sign, exponent, guard and digits while an operation works on them, held
+// in machine words; dec_store writes them back into dec_acc with the result. The exponent is
+// wider than the record's, so that 128 can be seen before it is called an overflow.
+struct DecRegister {
+    uint8_t sign;
+    int exponent;
+    DecWord field;  // guard in the low byte, digits 18 to 1 above it: 20 digits
+};
+
+inline DecWord dec_digits(const DecRegister& r) {
+    return r.field >> 8;
 }
-inline void dec_set_field(DecWord field) {
-    dec_put_bytes<10>(reinterpret_cast<uint8_t*>(&dec_acc) + offsetof(DecAccumulator, guard),
-                      field);
+inline uint8_t dec_guard(const DecRegister& r) {
+    return uint8_t(r.field);
 }
 
 // The 18 digits of a Decimal as a word, any nibble above 9 read as 9.
@@ -61,15 +67,61 @@ inline DecWord dec_digits_of(const Decimal* x) {
     return dec_clamp_digits(dec_get_bytes<9>(x->digits.data()));
 }
 
-// Register := x (sign, exponent, digits); guard, carry and low_digits are not touched.
-void dec_load(const Decimal* x);
-// x := register; a zero (exponent 0) writes byte 0 only.
-void dec_store(Decimal* x);
-// Moves the leading zero digits out of guard and digits, lowering the exponent; a result that
-// would need an exponent below 0 becomes zero.
-void dec_normalize();
-// Rounds guard and digits half up to 18 digits and clears guard and carry; a carry out of
-// digit 1 raises the exponent, and an exponent of 128 is an overflow: zero.
-void dec_round();
-// The register becomes zero; guard and carry are cleared.
-void dec_set_zero();
+// The register loaded from x: sign, exponent and digits, the guard 0 as it is whenever an
+// operation begins.
+inline DecRegister dec_load(const Decimal* x) {
+    return {uint8_t(x->sign_exp & DEC_SIGN), x->sign_exp & DEC_EXPONENT, dec_digits_of(x) << 8};
+}
+
+// x := the register; a zero (exponent 0) writes byte 0 only. The register's final state goes
+// into dec_acc (every operation ends with guard and carry clear).
+inline void dec_store(const DecRegister& r, Decimal* x) {
+    dec_acc.sign = r.sign;
+    dec_acc.exponent = int8_t(r.exponent);
+    dec_acc.guard = dec_guard(r);
+    dec_put_bytes<9>(dec_acc.digits.data(), dec_digits(r));
+    dec_acc.carry = 0;
+    if (r.exponent == 0) {
+        x->sign_exp = 0;
+        return;
+    }
+    x->sign_exp = uint8_t(r.sign | r.exponent);
+    dec_put_bytes<9>(x->digits.data(), dec_digits(r));
+}
+
+// The register becomes zero.
+inline void dec_set_zero(DecRegister& r) {
+    r.exponent = 0;
+    r.field = 0;
+}
+
+// Moves the leading zero digits out of guard and digits, zeros entering below, and lowers the
+// exponent by as many. A field of zeros is zero; so is a value that would need an exponent
+// below 0, and its digits are cleared too: rounding them up would otherwise carry the exponent
+// back to 1 and store ten times the true value.
+inline void dec_normalize(DecRegister& r) {
+    if (r.field >> 76 != 0) return;  // digit 1 is not 0
+    if (r.field == 0) {
+        r.exponent = 0;
+        return;
+    }
+    const int zeros = dec_leading_zeros(r.field);
+    if (r.exponent < zeros) return dec_set_zero(r);
+    r.field <<= 4 * zeros;
+    r.exponent -= zeros;
+}
+
+// Rounds guard and digits half up to 18 digits and clears the guard. Rounding 0.999...9 up
+// gives 0.1 at the next power of ten; past exponent 127 that is an overflow: zero.
+inline void dec_round(DecRegister& r) {
+    const unsigned up = dec_guard(r) >= 0x50;
+    DecWord digits = dec_digits(r);
+    // Only a last digit of 9 carries; anything else takes the 1 in place.
+    digits = up && (digits & 15) == 9 ? dec_add_packed(digits, 1) : digits + up;
+    if (digits >> 72) {
+        r.field = DecWord(0x10) << 72;
+        if (++r.exponent > DEC_EXPONENT_MAX) dec_set_zero(r);
+        return;
+    }
+    r.field = digits << 8;
+}

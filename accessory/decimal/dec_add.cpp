@@ -1,6 +1,8 @@
 // Addition and subtraction, one routine: subtraction flips the right operand's sign. The
 // operand with the smaller exponent is moved down into the 20-digit field of guard and
-// digits, under the other one; digits that fall below the guard are lost.
+// digits, under the other one; digits that fall below the guard are lost. The choices on
+// the way (which operand is larger, sum or difference, which way round, carry, rounding) are
+// made with selections rather than jumps: random operands make each of them a coin toss.
 #include "accessory/decimal/dec_accumulator.h"
 
 namespace {
@@ -9,78 +11,55 @@ namespace {
 constexpr int DEC_ALIGN_LIMIT = 20;
 
 void dec_add_signed(Decimal* destination, const Decimal* right, const Decimal* left, uint8_t flip) {
-    dec_load(left);
+    DecRegister r = dec_load(left);
     dec_acc.count = flip;
-    const int right_exponent = right->sign_exp & DEC_EXPONENT;
-    if (right_exponent == 0) {
-        dec_store(destination);
-        return;
-    }
-    if (dec_acc.exponent == 0) {
-        dec_load(right);
-        dec_acc.sign ^= flip;
-        dec_store(destination);
-        return;
-    }
+    DecRegister b = dec_load(right);
+    b.sign ^= flip;
+    if (b.exponent == 0) return dec_store(r, destination);
+    if (r.exponent == 0) return dec_store(b, destination);
 
-    // other := the operand with the larger exponent (left when they are equal), its sign
-    // already flipped when it is the right operand; the register keeps the other one.
-    int shift = dec_acc.exponent - right_exponent;
-    if (shift >= 0) {
-        dec_store(&dec_acc.other);
-        dec_load(right);
-        dec_acc.sign ^= flip;
-    } else {
-        dec_acc.other.sign_exp = right->sign_exp ^ flip;
-        dec_put_bytes<9>(dec_acc.other.digits.data(), dec_digits_of(right));
-        shift = -shift;
-    }
-    if (shift >= DEC_ALIGN_LIMIT) {
-        dec_load(&dec_acc.other);
-        dec_store(destination);
-        return;
-    }
+    // other := the operand with the larger exponent (left when they are equal), the register
+    // the other one.
+    const int difference = r.exponent - b.exponent;
+    const bool left_larger = difference >= 0;
+    const DecRegister other = left_larger ? r : b;
+    r = left_larger ? b : r;
+    const int shift = left_larger ? difference : -difference;
+    dec_acc.other.sign_exp = uint8_t(other.sign | other.exponent);
+    dec_put_bytes<9>(dec_acc.other.digits.data(), dec_digits(other));
+    if (shift >= DEC_ALIGN_LIMIT) return dec_store(other, destination);
     dec_acc.position = uint16_t(shift);
-    dec_acc.exponent = int8_t(dec_acc.other.sign_exp & DEC_EXPONENT);
 
-    // Guard and digits of the register moved shift places down; the other operand's digits
-    // line up with digits, two zero guard digits below them.
-    DecWord field = dec_field() >> (4 * shift);
-    const DecWord other = dec_get_bytes<9>(dec_acc.other.digits.data()) << 8;
-    const uint8_t other_sign = dec_acc.other.sign_exp & DEC_SIGN;
+    // The register's guard and digits moved shift places down, under the other's digits.
+    const DecWord low = r.field >> (4 * shift);
+    const DecWord high = other.field;
+    // Same signs: low + high. Different signs: the smaller digits (guard not compared) taken
+    // from the larger, as the larger plus the ten's complement of the smaller, whose carry
+    // out of the field is dropped; the result has the larger one's sign.
+    const bool same_sign = r.sign == other.sign;
+    const bool high_first = !same_sign && (low >> 8) < (high >> 8);
+    const DecWord from = high_first ? high : low;
+    const DecWord taken = high_first ? low : high;
+    r.field = dec_add_packed(from, same_sign ? taken : DEC_NINES - taken, !same_sign);
+    r.field ^= DecWord(!same_sign) << DEC_CARRY_BIT;
+    r.sign = high_first ? other.sign : r.sign;
+    r.exponent = other.exponent;
 
-    if (dec_acc.sign == other_sign) {
-        field = dec_add_packed(field, other);
-        if (field >> DEC_CARRY_BIT) {
-            // A carry out of digit 1: one place down, the carry entering as digit 1.
-            field >>= 4;
-            if (dec_acc.exponent == DEC_EXPONENT_MAX) {
-                dec_set_zero();
-                dec_store(destination);
-                return;
-            }
-            ++dec_acc.exponent;
-        }
-        dec_set_field(field);
-        dec_normalize();
-        dec_round();
-    } else if ((field >> 8) >= (other >> 8)) {
-        // Digits compared without the guard; the guard takes no part in the subtraction.
-        dec_set_field(dec_sub_packed(field, other));
-        dec_normalize();
-    } else {
-        dec_set_field(dec_sub_packed(other, field));
-        dec_acc.sign = other_sign;
-        dec_normalize();
-        // Exactly half after a shift that may have dropped digits below the guard: those
-        // digits belonged to the subtrahend, so the true difference is not above the half.
-        if (dec_acc.guard == 0x50 && shift >= 3) {
-            dec_acc.guard = 0;
-        } else {
-            dec_round();
-        }
-    }
-    dec_store(destination);
+    // A carry out of digit 1: one place down, the carry entering as digit 1.
+    const bool carry = (r.field >> DEC_CARRY_BIT) != 0;
+    r.field = carry ? r.field >> 4 : r.field;
+    r.exponent += carry;
+    if (r.exponent > DEC_EXPONENT_MAX) dec_set_zero(r);
+    dec_normalize(r);
+
+    // A difference that is exactly half after a shift that may have dropped digits below the
+    // guard is not rounded up: those digits belonged to the subtrahend, so the true difference
+    // is not above the half. (A difference with the larger digits in the register has a guard
+    // of 0 here and is never rounded.)
+    const bool half_down = !same_sign && dec_guard(r) == 0x50 && shift >= 3;
+    r.field -= half_down ? 0x50 : 0;
+    dec_round(r);
+    dec_store(r, destination);
 }
 
 }  // namespace

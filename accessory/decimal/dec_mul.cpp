@@ -3,53 +3,66 @@
 // exact; its first 20 digits are normalised and rounded.
 #include "accessory/decimal/dec_accumulator.h"
 
+namespace {
+
+// A multiplicand times nine multiplier digits: top x 10^9 + digits, digits holding nine.
+struct DecPartial {
+    DecHalves top;
+    uint64_t digits;
+};
+
+// One step of a partial product: the multiple for the next multiplier digit up is added, and
+// the lowest digit of the sum, now final, moves out into the low digits.
+inline void dec_partial_step(DecPartial& p, DecHalves biased_multiple) {
+    const DecHalves sum = dec_add_biased(p.top, biased_multiple);
+    p.digits = (p.digits >> 4) | ((sum.low & 15) << 32);
+    p.top = {(sum.low >> 4) | (sum.high << 60), sum.high >> 4};
+}
+
+}  // namespace
+
 void dec_mul(Decimal* destination, const Decimal* right, const Decimal* left) {
-    dec_load(left);
-    if (dec_acc.exponent == 0) {
-        dec_store(destination);
-        return;
-    }
+    DecRegister r = dec_load(left);
+    if (r.exponent == 0) return dec_store(r, destination);
     // Only byte 0 = 0 is a zero here: a right operand with the sign bit set and exponent 0
     // counts as the number its digits give, times 10^-64.
     const uint8_t right_sign_exp = right->sign_exp;
-    if (right_sign_exp == 0) {
-        dec_set_zero();
-        dec_store(destination);
-        return;
+    r.sign ^= right_sign_exp & DEC_SIGN;
+    r.exponent += (right_sign_exp & DEC_EXPONENT) - DEC_BIAS;
+    if (right_sign_exp == 0 || r.exponent < 0 || r.exponent > DEC_EXPONENT_MAX) {
+        dec_set_zero(r);
+        return dec_store(r, destination);
     }
-    dec_acc.sign ^= right_sign_exp & DEC_SIGN;
-    const int exponent = dec_acc.exponent + (right_sign_exp & DEC_EXPONENT) - DEC_BIAS;
-    if (exponent < 0 || exponent > DEC_EXPONENT_MAX) {
-        dec_set_zero();
-        dec_store(destination);
-        return;
-    }
-    dec_acc.exponent = int8_t(exponent);
 
-    // The multiplicand M and its multiples 0 x M to 9 x M, each made by one more addition.
-    const DecWord multiplicand = dec_get_bytes<9>(dec_acc.digits.data());
-    dec_acc.other.digits = dec_acc.digits;
+    // The multiplicand M and its multiples 0 x M to 9 x M, each the sum of two smaller ones.
+    const DecWord multiplicand = dec_digits(r);
+    dec_put_bytes<9>(dec_acc.other.digits.data(), multiplicand);
     dec_put_bytes<10>(dec_acc.work.data(), multiplicand << 4);
     DecWord multiples[10];
-    multiples[0] = 0;
-    for (int k = 1; k < 10; ++k) multiples[k] = dec_add_packed(multiples[k - 1], multiplicand);
+    dec_multiples(multiples, multiplicand);
+    DecHalves biased_multiples[10];
+    for (int k = 0; k < 10; ++k) biased_multiples[k] = dec_halves(multiples[k] + DEC_SIXES);
 
-    // Shift and add from the multiplier's last digit up: after each addition the lowest digit
-    // of the partial sum is final and moves out into the product's low end.
-    DecWord multiplier = dec_digits_of(right);
-    DecWord high = 0;
-    DecWord low = 0;
-    for (int place = 0; place < DEC_DIGITS; ++place) {
-        high = dec_add_packed(high, multiples[unsigned(multiplier) & 15]);
-        multiplier >>= 4;
-        low = (low >> 4) | ((high & 15) << 68);
-        high >>= 4;
+    // The multiplier's last nine digits and its first nine each give a partial product of 27
+    // digits, built side by side. Their sum is the exact 36-digit product:
+    // low + high x 10^9 = low_digits + (low_top + high_digits) x 10^9 + high_top x 10^18.
+    const DecWord multiplier = dec_digits_of(right);
+    uint64_t low_multiplier = uint64_t(multiplier);
+    uint64_t high_multiplier = uint64_t(multiplier >> 36);
+    DecPartial low = {{0, 0}, 0};
+    DecPartial high = {{0, 0}, 0};
+    for (int place = 0; place < 9; ++place, low_multiplier >>= 4, high_multiplier >>= 4) {
+        dec_partial_step(low, biased_multiples[low_multiplier & 15]);
+        dec_partial_step(high, biased_multiples[high_multiplier & 15]);
     }
-    // high: product digits 1-18; low: digits 19 and 20 (the guard) above digits 21-36.
-    dec_put_bytes<8>(dec_acc.low_digits.data(), low);
-    dec_set_field((high << 8) | (low >> 64));
-    dec_acc.carry = 0;
-    dec_normalize();
-    dec_round();
-    dec_store(destination);
+    const DecWord middle = dec_add_packed(dec_whole(low.top), high.digits);
+    const DecWord top = dec_add_packed(dec_whole(high.top), middle >> 36);
+    const uint64_t middle_digits = uint64_t(middle) & 0xfffffffff;
+    // top: product digits 1-18; middle_digits: 19-27, the first two of them the guard;
+    // low.digits: 28-36.
+    dec_put_bytes<8>(dec_acc.low_digits.data(), middle_digits << 36 | low.digits);
+    r.field = (top << 8) | (middle_digits >> 28);
+    dec_normalize(r);
+    dec_round(r);
+    dec_store(r, destination);
 }

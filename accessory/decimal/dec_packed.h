@@ -16,19 +16,27 @@ inline constexpr DecWord dec_word(uint64_t high, uint64_t low) {
 // One value per nibble of digits 0-19, and the bit above each of digits 0-19 (4, 8, ... 80).
 inline constexpr DecWord DEC_SIXES = dec_word(0x6666, 0x6666666666666666);
 inline constexpr DecWord DEC_NINES = dec_word(0x9999, 0x9999999999999999);
-inline constexpr DecWord DEC_EIGHTS = dec_word(0x8888, 0x8888888888888888);
 inline constexpr DecWord DEC_CARRIES = dec_word(0x11111, 0x1111111111111110);
 inline constexpr int DEC_CARRY_BIT = 80;  // the carry out of digit 19
 
-// a + b for a + b below 2 x 10^20; a carry out of the top digit sets bit 80.
-// Each nibble gets 6 added first, so that a decimal carry (sum >= 10) is a binary carry
-// (sum + 6 >= 16); the 6 is taken back from every nibble that did not carry.
+// a + b (+ 1 with carry_in) for a sum below 2 x 10^20; a carry out of the top digit sets
+// bit 80. Each nibble gets 6 added first, so that a decimal carry (sum >= 10) is a binary
+// carry (sum + 6 >= 16); the 6 is taken back from every nibble that did not carry.
 // Example, one digit pair: 0x38 + 0x47: 0x9e + 0x47 = 0xe5, the low nibble carried, the
 // high one did not: 0xe5 - 0x60 = 0x85.
-inline DecWord dec_add_packed(DecWord a, DecWord b) {
+inline DecWord dec_add_packed(DecWord a, DecWord b, unsigned carry_in = 0) {
     const DecWord biased = a + DEC_SIXES;
-    const DecWord sum = biased + b;
+    const DecWord sum = biased + b + carry_in;
     const DecWord carried_in = sum ^ biased ^ b;
+    const DecWord no_carry = ~carried_in & DEC_CARRIES;
+    return sum - ((no_carry >> 2) | (no_carry >> 3));
+}
+
+// a + b for b given as b + DEC_SIXES: the same sum one addition sooner, for a summand that is
+// added many times.
+inline DecWord dec_add_biased(DecWord a, DecWord biased_b) {
+    const DecWord sum = a + biased_b;
+    const DecWord carried_in = sum ^ a ^ biased_b;
     const DecWord no_carry = ~carried_in & DEC_CARRIES;
     return sum - ((no_carry >> 2) | (no_carry >> 3));
 }
@@ -41,13 +49,84 @@ inline DecWord dec_sub_packed(DecWord a, DecWord b) {
     return difference - ((borrowed >> 2) | (borrowed >> 3));
 }
 
+// The same arithmetic on a 20-digit value kept as two 64-bit halves (digits 0-15 and 16-19),
+// for the long chains of additions and subtractions in multiplication and division, where
+// two plain words keep in registers better than one 128-bit one. The binary carry between
+// the halves is the decimal carry out of digit 15.
+struct DecHalves {
+    uint64_t low;
+    uint64_t high;
+};
+
+inline constexpr uint64_t DEC_HALF_CARRIES = 0x1111111111111110;
+inline constexpr uint64_t DEC_TOP_CARRIES = 0x11110;
+
+inline DecHalves dec_halves(DecWord word) {
+    return {uint64_t(word), uint64_t(word >> 64)};
+}
+inline DecWord dec_whole(DecHalves h) {
+    return dec_word(h.high, h.low);
+}
+
+// The 6 to take back from each nibble of a half whose carry bit (the bit above it) is set in
+// `fixes`, and from the top nibble when `top_fix` is set.
+inline uint64_t dec_half_fix(uint64_t fixes, bool top_fix) {
+    return (fixes >> 2) | (fixes >> 3) | (uint64_t(top_fix) * 6 << 60);
+}
+
+// a + b, b given as b + DEC_SIXES (as dec_add_biased).
+inline DecHalves dec_add_biased(DecHalves a, DecHalves biased_b) {
+    const uint64_t low = a.low + biased_b.low;
+    const bool carry = low < a.low;
+    const uint64_t high = a.high + biased_b.high + carry;
+    const uint64_t low_fixes = ~(low ^ a.low ^ biased_b.low) & DEC_HALF_CARRIES;
+    const uint64_t high_fixes = ~(high ^ a.high ^ biased_b.high) & DEC_TOP_CARRIES;
+    return {low - dec_half_fix(low_fixes, !carry), high - dec_half_fix(high_fixes, false)};
+}
+
+// a - b for a >= b (as dec_sub_packed).
+inline DecHalves dec_sub_halves(DecHalves a, DecHalves b) {
+    const uint64_t low = a.low - b.low;
+    const bool borrow = a.low < b.low;
+    const uint64_t high = a.high - b.high - borrow;
+    const uint64_t low_fixes = (low ^ a.low ^ b.low) & DEC_HALF_CARRIES;
+    const uint64_t high_fixes = (high ^ a.high ^ b.high) & DEC_TOP_CARRIES;
+    return {low - dec_half_fix(low_fixes, borrow), high - dec_half_fix(high_fixes, false)};
+}
+
+// 0 x m to 9 x m, for m below 10^19, each the sum of two smaller ones.
+inline void dec_multiples(DecWord* multiples, DecWord m) {
+    multiples[0] = 0;
+    multiples[1] = m;
+    multiples[2] = dec_add_packed(m, m);
+    multiples[3] = dec_add_packed(multiples[2], m);
+    multiples[4] = dec_add_packed(multiples[2], multiples[2]);
+    multiples[5] = dec_add_packed(multiples[4], m);
+    multiples[6] = dec_add_packed(multiples[3], multiples[3]);
+    multiples[7] = dec_add_packed(multiples[6], m);
+    multiples[8] = dec_add_packed(multiples[4], multiples[4]);
+    multiples[9] = dec_add_packed(multiples[8], m);
+}
+
 // A nibble above 9 is not a decimal digit: it is read as 9, so that every later step works on
-// decimal digits and every stored result is a valid Decimal.
+// decimal digits and every stored result is a valid Decimal. A nibble is above 9 when its
+// top bit and one of the two below it are set; the test never needs bits from the other half.
+inline uint64_t dec_bad_nibbles(uint64_t half) {
+    return half & ((half << 1) | (half << 2)) & 0x8888888888888888;
+}
+
 inline DecWord dec_clamp_digits(DecWord word) {
-    const DecWord bad = word & ((word << 1) | (word << 2)) & DEC_EIGHTS;
-    if (bad == 0) return word;
-    const DecWord mask = (bad >> 3) * 15;
+    const uint64_t bad_low = dec_bad_nibbles(uint64_t(word));
+    const uint64_t bad_high = dec_bad_nibbles(uint64_t(word >> 64));
+    if ((bad_low | bad_high) == 0) return word;
+    const DecWord mask = (dec_word(bad_high, bad_low) >> 3) * 15;
     return (word & ~mask) | (mask & DEC_NINES);
+}
+
+// a when the condition holds, else b, without a jump.
+inline DecWord dec_select(bool condition, DecWord a, DecWord b) {
+    const DecWord mask = -DecWord(condition);
+    return (a & mask) | (b & ~mask);
 }
 
 // The number of leading zero digits of a 20-digit field that is not all zero.
@@ -58,25 +137,47 @@ inline int dec_leading_zeros(DecWord field) {
     return zero_bits / 4;
 }
 
-// Little-endian byte strings of up to 16 bytes to and from words.
+// Little-endian byte strings of up to 16 bytes to and from words, in at most two 64-bit
+// halves, so that each half is one load or store.
+template <int N>
+inline uint64_t dec_get_half(const uint8_t* bytes) {
+    static_assert(N <= 8);
+    uint64_t half = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&half, bytes, N);
+    } else {
+        for (int i = N - 1; i >= 0; --i) half = (half << 8) | bytes[i];
+    }
+    return half;
+}
+
+template <int N>
+inline void dec_put_half(uint8_t* bytes, uint64_t half) {
+    static_assert(N <= 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &half, N);
+    } else {
+        for (int i = 0; i < N; ++i, half >>= 8) bytes[i] = uint8_t(half);
+    }
+}
+
 template <int N>
 inline DecWord dec_get_bytes(const uint8_t* bytes) {
     static_assert(N <= 16);
-    DecWord word = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&word, bytes, N);
+    if constexpr (N <= 8) {
+        return dec_get_half<N>(bytes);
     } else {
-        for (int i = N - 1; i >= 0; --i) word = (word << 8) | bytes[i];
+        return dec_word(dec_get_half<N - 8>(bytes + 8), dec_get_half<8>(bytes));
     }
-    return word;
 }
 
 template <int N>
 inline void dec_put_bytes(uint8_t* bytes, DecWord word) {
     static_assert(N <= 16);
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(bytes, &word, N);
+    if constexpr (N <= 8) {
+        dec_put_half<N>(bytes, uint64_t(word));
     } else {
-        for (int i = 0; i < N; ++i, word >>= 8) bytes[i] = uint8_t(word);
+        dec_put_half<8>(bytes, uint64_t(word));
+        dec_put_half<N - 8>(bytes + 8, uint64_t(word >> 64));
     }
 }

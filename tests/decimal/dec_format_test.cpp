@@ -6,20 +6,16 @@
 
 namespace {
 
-// Puts 20 digits (18 digits, then the two guard digits) and an exponent into the register.
-void set_register(const char* twenty_digits, int exponent) {
+// A register holding 20 digits (18 digits, then the two guard digits) and an exponent.
+DecRegister make_register(const char* twenty_digits, int exponent) {
     DecWord field = 0;
     for (const char* p = twenty_digits; *p != 0; ++p) field = (field << 4) | DecWord(*p - '0');
-    dec_set_field(field);
-    dec_acc.exponent = int8_t(exponent);
-    dec_acc.sign = 0;
-    dec_acc.carry = 0;
+    return {0, exponent, field};
 }
 
-std::string register_digits() {
-    const DecWord field = dec_field();
+std::string register_digits(const DecRegister& r) {
     std::string text;
-    for (int place = 19; place >= 0; --place) text += char('0' + int(field >> (4 * place) & 15));
+    for (int place = 19; place >= 0; --place) text += char('0' + int(r.field >> (4 * place) & 15));
     return text;
 }
 
@@ -35,8 +31,7 @@ TEST(DecimalFormat, LoadAndStoreKeepTheBytes) {
     for (const char* value : values) {
         const Decimal x = dec_from_hex(value);
         Decimal y = dec_from_hex("EE EE EE EE EE EE EE EE EE EE");
-        dec_load(&x);
-        dec_store(&y);
+        dec_store(dec_load(&x), &y);
         EXPECT_EQ(dec_to_hex(y), value);
     }
 }
@@ -44,17 +39,16 @@ TEST(DecimalFormat, LoadAndStoreKeepTheBytes) {
 TEST(DecimalFormat, AZeroIsStoredAsByteZeroOnly) {
     const Decimal signed_zero = dec_from_hex("80 12 34 56 78 90 12 34 56 78");
     Decimal y = dec_from_hex("42 00 00 00 00 00 00 00 00 12");
-    dec_load(&signed_zero);
-    EXPECT_EQ(dec_acc.exponent, 0);
-    dec_store(&y);
+    const DecRegister r = dec_load(&signed_zero);
+    EXPECT_EQ(r.exponent, 0);
+    dec_store(r, &y);
     EXPECT_EQ(dec_to_hex(y), "00 00 00 00 00 00 00 00 00 12");
 }
 
 TEST(DecimalFormat, NibblesAboveNineAreReadAsNine) {
     const Decimal x = dec_from_hex("41 0A F5 00 00 00 00 00 00 1C");
     Decimal y;
-    dec_load(&x);
-    dec_store(&y);
+    dec_store(dec_load(&x), &y);
     EXPECT_EQ(dec_to_hex(y), "41 09 95 00 00 00 00 00 00 19");
 }
 
@@ -83,10 +77,10 @@ TEST(DecimalFormat, NormalizeMovesLeadingZerosOut) {
     };
     // clang-format on
     for (const NormalizeCase& c : cases) {
-        set_register(c.digits, c.exponent);
-        dec_normalize();
-        EXPECT_EQ(register_digits(), c.expected_digits) << c.digits << " at " << c.exponent;
-        EXPECT_EQ(dec_acc.exponent, c.expected_exponent) << c.digits << " at " << c.exponent;
+        DecRegister r = make_register(c.digits, c.exponent);
+        dec_normalize(r);
+        EXPECT_EQ(register_digits(r), c.expected_digits) << c.digits << " at " << c.exponent;
+        EXPECT_EQ(r.exponent, c.expected_exponent) << c.digits << " at " << c.exponent;
     }
 }
 
@@ -98,23 +92,22 @@ TEST(DecimalFormat, RoundHalfUpAndClearTheGuard) {
         {"12345678901234567850", 64, "12345678901234567900", 64},
         {"12345678901234567899", 10, "12345678901234567900", 10},
         {"99999999999999999950", 0, "10000000000000000000", 1},
-        {"99999999999999999950", 127, "10000000000000000000", 0},  // overflow: zero
+        {"99999999999999999950", 127, "00000000000000000000", 0},  // overflow: zero
     };
     // clang-format on
     for (const NormalizeCase& c : cases) {
-        set_register(c.digits, c.exponent);
-        dec_round();
-        EXPECT_EQ(dec_acc.exponent, c.expected_exponent) << c.digits << " at " << c.exponent;
+        DecRegister r = make_register(c.digits, c.exponent);
+        dec_round(r);
+        EXPECT_EQ(r.exponent, c.expected_exponent) << c.digits << " at " << c.exponent;
         if (c.expected_exponent != 0) {
-            EXPECT_EQ(register_digits(), c.expected_digits) << c.digits << " at " << c.exponent;
+            EXPECT_EQ(register_digits(r), c.expected_digits) << c.digits << " at " << c.exponent;
         }
-        EXPECT_EQ(dec_acc.guard, 0);
-        EXPECT_EQ(dec_acc.carry, 0);
+        EXPECT_EQ(dec_guard(r), 0);
     }
-    set_register("99999999999999999950", 64);
-    dec_round();
+    DecRegister r = make_register("99999999999999999950", 64);
+    dec_round(r);
     Decimal one;
-    dec_store(&one);
+    dec_store(r, &one);
     EXPECT_EQ(dec_to_hex(one), "41 00 00 00 00 00 00 00 00 10");
 }
 
