@@ -102,7 +102,8 @@ void Dos::remove(Registers& r) {
     if (found.error) return dos_fail(r, found.error);
     if (found.entry.attributes & (ATTR_DIRECTORY | ATTR_READ_ONLY))
         return dos_fail(r, ERROR_ACCESS_DENIED);
-    if (::unlink(found.entry.host.c_str()) != 0) return dos_fail(r, ERROR_ACCESS_DENIED);
+    // A link inside the drive is removed itself, not what it points at.
+    if (::unlink(found.entry.entry.c_str()) != 0) return dos_fail(r, ERROR_ACCESS_DENIED);
     dos_ok(r);
 }
 

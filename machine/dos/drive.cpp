@@ -47,6 +47,7 @@ std::vector<DirEntry> Drive::entries_of(const fs::path& folder) const {
         e.name = host_to_dos_name(item.path().filename().string());
         if (e.name.empty()) continue;
         e.host = item.path();
+        e.entry = item.path();
         struct stat st {};
         if (::stat(e.host.c_str(), &st) != 0) continue;  // a dangling link
         if (S_ISDIR(st.st_mode)) {

@@ -20,8 +20,9 @@ inline constexpr uint8_t ATTR_DIRECTORY = 0x10;
 inline constexpr uint8_t ATTR_ARCHIVE = 0x20;
 
 struct DirEntry {
-    std::string name;            // the DOS name
-    std::filesystem::path host;  // its real location inside the folder
+    std::string name;             // the DOS name
+    std::filesystem::path host;   // its real location inside the folder
+    std::filesystem::path entry;  // where it is listed (a link is listed where it stands)
     uint8_t attributes = 0;
     uint32_t size = 0;
     uint16_t time = 0, date = 0;  // DOS's packed forms of the modification time

@@ -82,6 +82,12 @@ TEST_F(SandboxTest, NothingOutsideIsDeletedOrListed) {
     EXPECT_TRUE(call_path(0x4e00, "DIROUT\\*.*").carry);
 }
 
+TEST_F(SandboxTest, DeletingALinkInsideRemovesTheLinkOnly) {
+    EXPECT_FALSE(call_path(0x4100, "INLINK.TXT").carry);
+    EXPECT_FALSE(std::filesystem::is_symlink(drive / "inlink.txt"));
+    EXPECT_EQ(drive.read("FILE.TXT"), "inside");
+}
+
 TEST(DriveWithoutFolder, HoldsNothing) {
     machine::Machine m;
     Dos dos(m, DosConfig{});
