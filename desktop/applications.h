@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop/wait_request.h"
+#include "machine/far_address.h"
 
 namespace desktop {
 
@@ -49,6 +50,7 @@ struct Application {
     std::deque<Message> messages;
     std::deque<InputEvent> input;
     PendingWait wait;
+    std::vector<machine::FarAddress> trees;  // object trees it has handed to the desktop
     uint32_t immediate_answers = 0;  // timer-0 waits answered since the host last ran
 };
 

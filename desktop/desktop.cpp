@@ -1,5 +1,6 @@
 #include "desktop/desktop.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace desktop {
@@ -39,6 +40,7 @@ machine::Completion Desktop::on_trap(machine::Registers& r) {
     if (!app) app = &apps_.add(machine_.guest_loaded() ? machine_.guest().name : "guest", call.caller_segment());
 
     const int16_t op = call.opcode();
+    note_tree(*app, op, call);
     const Service service = op >= 0 && op < OPCODES ? services_[op] : nullptr;
     if (!service) {
         fault("opcode " + std::to_string(op) + " is not served");
@@ -53,6 +55,16 @@ machine::Completion Desktop::on_trap(machine::Registers& r) {
     }
     call.write_results(memory());
     return machine::Completion::done;
+}
+
+void Desktop::note_tree(Application& app, int16_t opcode, const ServiceCall& call) {
+    // The services whose first address is an object tree.
+    constexpr int16_t TREE_OPCODES[] = {42, 43, 44, 47, 75, 114};
+    if (std::find(std::begin(TREE_OPCODES), std::end(TREE_OPCODES), opcode) == std::end(TREE_OPCODES))
+        return;
+    const machine::FarAddress tree = call.addr(0);
+    if (std::find(app.trees.begin(), app.trees.end(), tree) == app.trees.end())
+        app.trees.push_back(tree);
 }
 
 Application& Desktop::add_host_application(std::string name) {

@@ -159,6 +159,7 @@ public:
 
 private:
     machine::Completion on_trap(machine::Registers& registers);
+    void note_tree(Application& app, int16_t opcode, const ServiceCall& call);
     void resume_once();
     // Sends the pending redraws and repaints, unless the screen is held.
     void flush_screen_changes();
