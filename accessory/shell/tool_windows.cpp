@@ -30,8 +30,8 @@ int16_t rect_intersect(int16_t x, int16_t y, int16_t w, int16_t h, Rect& r) {
     const int bottom = r.y + r.h < y + h ? r.y + r.h : y + h;
     const int left = r.x > x ? r.x : x;
     const int top = r.y > y ? r.y : y;
-    r = {static_cast<int16_t>(left), static_cast<int16_t>(top),
-         static_cast<int16_t>(right - left), static_cast<int16_t>(bottom - top)};
+    r = {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right - left),
+         static_cast<int16_t>(bottom - top)};
     return right > left && bottom > top ? 1 : 0;
 }
 
@@ -58,8 +58,8 @@ int16_t tool_window_open(FarAddr tree, const char* title) {
     const FarAddr title_address = far_of(title);
     win_set(handle, WIN_TITLE, static_cast<int16_t>(title_address.offset),
             static_cast<int16_t>(title_address.segment), 0, 0);
-    Rect outer = win_calc(WCALC_OUTER, TOOL_WINDOW_KIND,
-                          {root->x, root->y, root->width, root->height});
+    Rect outer =
+        win_calc(WCALC_OUTER, TOOL_WINDOW_KIND, {root->x, root->y, root->width, root->height});
     outer.x = align_x16(outer.x);
     const Rect work = win_calc(WCALC_WORK, TOOL_WINDOW_KIND, outer);
     root->x = work.x;
@@ -100,8 +100,7 @@ void window_redraw(int16_t handle, int16_t first, int16_t depth, Rect area) {
     mouse_form(MOUSE_HIDE);
     Rect r = win_get(handle, WIN_FIRST_RECT);
     for (int n = 0; r.w != 0 && r.h != 0 && n < WINDOW_MAX_RECTS; ++n) {
-        if (rect_intersect(area.x, area.y, area.w, area.h, r) == 1)
-            obj_draw(tree, first, depth, r);
+        if (rect_intersect(area.x, area.y, area.w, area.h, r) == 1) obj_draw(tree, first, depth, r);
         r = win_get(handle, WIN_NEXT_RECT);
     }
     mouse_form(MOUSE_SHOW);

@@ -69,7 +69,8 @@ Lines closes(int16_t handle, const std::string& outer) {
 
 const DispatchCase cases[] = {
     // clang-format off
-    {"OpenCalculator", NONE, {40, 0, 0, 0, CALC_MENU}, {}, 9, calc_opens, {"calc_reset"}, {9, 0, 0}},
+    {"OpenCalculator", NONE, {40, 0, 0, 0, CALC_MENU}, {}, 9, calc_opens, {"calc_reset"},
+     {9, 0, 0}},
     {"OpenClock", NONE, {40, 0, 0, 0, CLOCK_MENU}, {}, 9, clock_opens, {}, {0, 9, 0}},
     {"OpenSpooler", CALC_OPEN, {40, 0, 0, 0, SPOOL_MENU}, {}, 9, spool_opens, {}, {5, 0, 9}},
     {"OpenWithNoWindowFreeLeavesTheToolClosed", NONE, {40, 0, 0, 0, CALC_MENU}, {}, -1,

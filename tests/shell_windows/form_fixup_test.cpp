@@ -17,7 +17,8 @@ ACC_DATA constinit FormObject boxed_form[5] = {
     // clang-format off
     {-1, 1, 3, OBJ_BOX, 0, OS_SHADOWED, 0x00FE1100, 0x0000, 0x0000, 0x0014, 0x020A},
     {2, -1, -1, OBJ_BOXTEXT, 0, 0, 0, 0x0301, 0x0001, 0x000D, 0x0001},
-    {3, -1, -1, OBJ_BOXCHAR, OF_SELECTABLE | OF_LAST, 0, 0x43FF1105, 0x0300, 0x0102, 0x0301, 0x0301},
+    {3, -1, -1, OBJ_BOXCHAR, OF_SELECTABLE | OF_LAST, 0, 0x43FF1105,
+     0x0300, 0x0102, 0x0301, 0x0301},
     {0, -1, -1, OBJ_BOXTEXT, 0, 0, 1, 0x0002, 0x0003, 0x0005, 0x0001},
     {0, -1, -1, OBJ_STRING, OF_LAST, 0, 0, 0x0001, 0x0001, 0x0001, 0x0001},
     // clang-format on
@@ -35,7 +36,8 @@ ACC_DATA constinit FormObject string_form[4] = {
     {-1, 1, 3, OBJ_IBOX, 0, 0, 0, 0x0000, 0x0000, 0x0020, 0x0008},
     {2, -1, -1, OBJ_STRING, 0, 0, 0, 0x0001, 0x0001, 0x001E, 0x0001},
     {3, -1, -1, OBJ_STRING, 0, 0, 1, 0x0001, 0x0002, 0x001E, 0x0001},
-    {0, -1, -1, OBJ_BUTTON, OF_SELECTABLE | OF_EXIT | OF_LAST, 0, 2, 0x0401, 0x0005, 0x000C, 0x0401},
+    {0, -1, -1, OBJ_BUTTON, OF_SELECTABLE | OF_EXIT | OF_LAST, 0, 2,
+     0x0401, 0x0005, 0x000C, 0x0401},
 };
 ACC_DATA constinit char line_0[] = "ONE.TXT";
 ACC_DATA constinit char line_1[] = "TWO.TXT";

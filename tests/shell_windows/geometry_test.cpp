@@ -12,8 +12,9 @@ struct AlignCase {
 // A remainder of 0 to 3 goes down to the multiple below, 4 to 15 up to the next; negative
 // positions follow the same rule on their 16-bit value.
 const AlignCase align_cases[] = {
-    {0, 0},   {3, 0},    {4, 16},   {15, 16},   {16, 16},   {19, 16},   {20, 32},  {7, 16},
-    {239, 240}, {625, 624}, {-1, 0}, {-4, 0},  {-13, -16}, {-16, -16}, {-17, -16}, {-29, -32}, {-28, -16},
+    {0, 0},     {3, 0},     {4, 16},    {15, 16},   {16, 16},   {19, 16},
+    {20, 32},   {7, 16},    {239, 240}, {625, 624}, {-1, 0},    {-4, 0},
+    {-13, -16}, {-16, -16}, {-17, -16}, {-29, -32}, {-28, -16},
 };
 
 TEST(AlignX16, PutsXOnTheGrid) {
