@@ -1,0 +1,83 @@
+#include "frontends/print_client/print_script.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "frontends/print_client/print_path.h"
+
+namespace print_client {
+
+namespace {
+
+std::vector<std::string> split_words(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+bool number(const std::string& s, int low, int high, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != 0 || v < low || v > high) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+ParsedPrint parse_print_words(std::string_view text) {
+    ParsedPrint p;
+    const auto words = split_words(text);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        const bool has_value = i + 1 < words.size();
+        int lpt = 0;
+        if (w == "--raw") {
+            p.args.raw = true;
+        } else if (w == "--delete") {
+            p.args.delete_after = true;
+        } else if (w == "--printer" && has_value && number(words[i + 1], 1, 3, lpt)) {
+            p.args.printer = lpt - 1;
+            ++i;
+        } else if (w == "--copies" && has_value && number(words[i + 1], 1, 32767, p.args.copies)) {
+            ++i;
+        } else if (w.rfind("--", 0) != 0 && p.args.file.empty()) {
+            p.args.file = w;
+        } else {
+            p.error = "print: bad argument " + w +
+                      " (print PATH [--printer 1-3] [--copies N] [--raw] [--delete])";
+            return p;
+        }
+    }
+    if (p.args.file.empty()) p.error = "print: no file given";
+    return p;
+}
+
+std::string run_print(desktop::Desktop& desktop, PrintRequester& requester, const PrintArgs& args,
+                      const std::filesystem::path& drive_folder, int64_t wait_ms) {
+    const std::filesystem::path cwd =
+        args.cwd.empty() ? drive_folder : std::filesystem::path(args.cwd);
+    const DosPath path = dos_path_for(args.file, cwd, drive_folder);
+    if (!path.error.empty()) return "print: error: " + path.error;
+    const PrintJob job{path.path, args.printer, args.copies, args.raw, args.delete_after};
+    if (std::string error = requester.send(job); !error.empty()) return "print: error: " + error;
+    const uint64_t until = desktop.machine().time().now_us() + static_cast<uint64_t>(wait_ms) * 1000;
+    int replies = 0;
+    while (replies == 0 && desktop.machine().time().now_us() < until) {
+        desktop.run_for_ms(10);
+        replies = requester.take_replies();
+    }
+    if (replies == 0) return "print: error: no reply from the spooler";
+    return "print: " + path.path + " handed to the spooler";
+}
+
+}  // namespace print_client

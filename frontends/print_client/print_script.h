@@ -1,0 +1,27 @@
+#pragma once
+// The headless runner's `print PATH [--printer N] [--copies N] [--raw] [--delete]`: the same
+// request as `zol print`, sent from an application of the run itself, which then goes on in
+// virtual time until the spooler has answered.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "frontends/print_client/print_requester.h"
+#include "frontends/print_client/print_socket.h"
+
+namespace print_client {
+
+struct ParsedPrint {
+    PrintArgs args;
+    std::string error;  // for the script's author
+};
+// The words after "print".
+ParsedPrint parse_print_words(std::string_view words);
+
+// Sends the request and runs the desktop until the reply, at most `wait_ms` of virtual time.
+// What to write in the transcript: "print: C:\... queued" or "print: error: ...".
+std::string run_print(desktop::Desktop& desktop, PrintRequester& requester, const PrintArgs& args,
+                      const std::filesystem::path& drive_folder, int64_t wait_ms = 10'000);
+
+}  // namespace print_client
