@@ -1,7 +1,8 @@
 // Input while a service waits modally. A dialog takes every click and key, even while its
 // application holds the screen, since it is part of that application's work. A service that
-// follows the mouse (box_watch, box_rubber) takes a press or drag as the mouse going there and
-// the button coming up; keys wait for their turn as usual.
+// follows the mouse (box_watch, box_rubber) sees a press as the mouse going there (the button
+// as the front end keeps it) and a drag as the mouse going to its end with the button up;
+// keys wait for their turn as usual.
 #include "desktop/desktop.h"
 
 namespace desktop {
@@ -20,7 +21,8 @@ bool Desktop::modal_input(const UserInput& in) {
     Application& g = *guest();
     if (!display_.dialog) {
         if (in.kind == UserInput::Kind::key) return false;
-        mouse_x_ = in.x2, mouse_y_ = in.y2, mouse_buttons_ = 0;
+        mouse_x_ = in.x2, mouse_y_ = in.y2;
+        if (in.kind == UserInput::Kind::drag) mouse_buttons_ = 0;
         g.wait.modal_done = true;
         return true;
     }
@@ -32,7 +34,8 @@ bool Desktop::modal_input(const UserInput& in) {
     } else {
         e.kind = InputEvent::Kind::button;
         e.x = in.x2, e.y = in.y2, e.buttons = in.buttons, e.clicks = in.clicks;
-        mouse_x_ = in.x2, mouse_y_ = in.y2, mouse_buttons_ = 0;
+        mouse_x_ = in.x2, mouse_y_ = in.y2;
+        if (in.kind == UserInput::Kind::drag) mouse_buttons_ = 0;
     }
     g.input.push_back(e);
     g.wait.modal_done = true;

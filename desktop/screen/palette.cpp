@@ -1,5 +1,7 @@
 #include "desktop/screen/palette.h"
 
+#include <algorithm>
+
 namespace desktop {
 
 namespace {
@@ -20,11 +22,7 @@ const std::array<Rgb, 16> Palette::RGB = {{
 }};
 // clang-format on
 
-Palette::Palette(int planes)
-    : planes_(planes <= 1   ? 1
-              : planes == 2 ? 2
-                            : 4),
-      colours_(1 << planes_) {}
+Palette::Palette(int planes) : planes_(std::clamp(planes, 1, 4)), colours_(1 << planes_) {}
 
 uint8_t Palette::reduce(int index) const {
     return index >= 0 && index < colours_ ? static_cast<uint8_t>(index) : BLACK;
@@ -33,7 +31,7 @@ uint8_t Palette::reduce(int index) const {
 uint8_t Palette::inverse(uint8_t index) const {
     if (colours_ == 2) return index == WHITE ? BLACK : WHITE;
     if (colours_ == 4) return INVERSE_4[index & 3];
-    return INVERSE_16[index & 15];
+    return INVERSE_16[index & 15];  // its pairs of 0-7 stay among 0-7 for 8 colours
 }
 
 }  // namespace desktop

@@ -1,8 +1,8 @@
 #pragma once
 // The screen's colours. Pixels hold colour indexes 0-15 as the forms give them; the number of
-// planes (1, 2 or 4) decides how many exist: 2, 4 or 16. An index the screen lacks is drawn in
-// colour 1 (black), as a monochrome screen draws every colour but white. The RGB values are
-// our own. Inverting (the selected state) swaps each colour with its complement.
+// planes (1 to 4; more count as 4) decides how many exist: 2, 4, 8 or 16. An index the screen lacks
+// is drawn in colour 1 (black), as a monochrome screen draws every colour but white. The RGB values
+// are our own. Inverting (the selected state) swaps each colour with its complement.
 #include <array>
 #include <cstdint>
 
