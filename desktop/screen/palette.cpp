@@ -8,7 +8,8 @@ namespace {
 // clang-format off
 // Complementary pairs: white/black, red/cyan, green/magenta, blue/yellow, and the light and
 // dark variants among themselves.
-constexpr std::array<uint8_t, 16> INVERSE_16 = {1, 0, 5, 7, 6, 2, 4, 3, 9, 8, 13, 15, 14, 10, 12, 11};
+constexpr std::array<uint8_t, 16> INVERSE_16 = {1, 0, 5, 7, 6, 2, 4, 3,
+                                                9, 8, 13, 15, 14, 10, 12, 11};
 constexpr std::array<uint8_t, 4> INVERSE_4 = {1, 0, 3, 2};
 // clang-format on
 }  // namespace

@@ -59,18 +59,19 @@ FarAddress typical_form(FormBuilder& b, int16_t x, int16_t y, bool colour) {
     const auto del = b.text("Delete Name");
     const auto line = b.text(" MEMO    .TXT ");
     // clang-format off
+    constexpr uint16_t SEL = OF_SELECTABLE, EXIT = OF_SELECTABLE | OF_EXIT;
     return b.tree({
-        // next head tail type         flags               state         spec                        x    y    w    h
-        {-1,  1,  9, OBJ_BOX,     0,                  OS_SHADOWED, box(0, -3, root_colour),        x,   y,   208, 128},
-        { 2, -1, -1, OBJ_BOXTEXT, 0,                  0,           display.packed(),          16,  8,   176, 16},
-        { 3, -1, -1, OBJ_BOXCHAR, OF_SELECTABLE,      0,           box('7', -1, key),      16,  32,  24,  19},
-        { 4, -1, -1, OBJ_BOXCHAR, OF_SELECTABLE,      OS_SELECTED, box('8', -1, key),      48,  32,  24,  19},
-        { 5, -1, -1, OBJ_BOXTEXT, OF_SELECTABLE,      0,           mc.packed(),               80,  32,  32,  19},
-        { 6, -1, -1, OBJ_BUTTON,  OF_SELECTABLE | OF_EXIT, 0,      add.packed(),              16,  60,  128, 16},
-        { 7, -1, -1, OBJ_BUTTON,  OF_SELECTABLE | OF_EXIT, OS_DISABLED, del.packed(),         16,  84,  128, 16},
-        { 9,  8,  8, OBJ_BOX,     0,                  0,           box(0, 1, 0x1133),         152, 32,  40,  40},
-        { 7, -1, -1, OBJ_BOXCHAR, OF_SELECTABLE,      0,           box(9, 0, 0x1100),         12,  10,  16,  19},
-        { 0, -1, -1, OBJ_STRING,  OF_LAST,            OS_SELECTED, line.packed(),             16,  106, 112, 16},
+        // next head tail type   flags  state        spec                     x    y    w    h
+        {-1,  1,  9, OBJ_BOX,     0,    OS_SHADOWED, box(0, -3, root_colour), x,   y,   208, 128},
+        { 2, -1, -1, OBJ_BOXTEXT, 0,    0,           display.packed(),        16,  8,   176, 16},
+        { 3, -1, -1, OBJ_BOXCHAR, SEL,  0,           box('7', -1, key),       16,  32,  24,  19},
+        { 4, -1, -1, OBJ_BOXCHAR, SEL,  OS_SELECTED, box('8', -1, key),       48,  32,  24,  19},
+        { 5, -1, -1, OBJ_BOXTEXT, SEL,  0,           mc.packed(),             80,  32,  32,  19},
+        { 6, -1, -1, OBJ_BUTTON,  EXIT, 0,           add.packed(),            16,  60,  128, 16},
+        { 7, -1, -1, OBJ_BUTTON,  EXIT, OS_DISABLED, del.packed(),            16,  84,  128, 16},
+        { 9,  8,  8, OBJ_BOX,     0,    0,           box(0, 1, 0x1133),       152, 32,  40,  40},
+        { 7, -1, -1, OBJ_BOXCHAR, SEL,  0,           box(9, 0, 0x1100),       12,  10,  16,  19},
+        { 0, -1, -1, OBJ_STRING,  OF_LAST, OS_SELECTED, line.packed(),        16,  106, 112, 16},
     });
     // clang-format on
 }
