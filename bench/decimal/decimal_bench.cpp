@@ -122,9 +122,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> ns_;
 };
 
+// Runs every operation for a while before the first measurement, so that the first one
+// measured does not pay for a cold cache and a slow clock.
+void warm_up() {
+    Operands& v = const_cast<Operands&>(operands());
+    for (int round = 0; round < 200; ++round)
+        for (const OpRow& row : rows)
+            for (int i = 0; i < OPERANDS; ++i) {
+                row.library(&v.result[i], &v.right[i], &v.left[i]);
+                row.d128(&v.result128[i], &v.right128[i], &v.left128[i]);
+            }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    warm_up();
     for (const OpRow& row : rows) {
         const std::string name = row.name;
         // Medians of a few repetitions, so that one disturbed run does not decide a ratio.
