@@ -25,7 +25,9 @@ ACC_DATA constinit int16_t nonzero_typed = 0;
 ACC_DATA constinit int16_t equals_last = 0;
 ACC_DATA constinit uint8_t shown_slot = 0;
 
-Decimal& calc_register(int w) { return w ? calc_operand : calc_acc; }
+Decimal& calc_register(int w) {
+    return w ? calc_operand : calc_acc;
+}
 
 bool calc_is_zero(const Decimal& d) {
     if ((d.sign_exp & DEC_EXPONENT) == 0) return true;
@@ -39,7 +41,9 @@ static bool calc_is_arithmetic(int16_t op) {
     return op == KEY_MUL || op == KEY_DIV || op == KEY_ADD || op == KEY_SUB;
 }
 
-int calc_taking_slot() { return calc_is_arithmetic(pending_op) ? 1 : 0; }
+int calc_taking_slot() {
+    return calc_is_arithmetic(pending_op) ? 1 : 0;
+}
 
 void clear_operand(int w) {
     reset_entry();
@@ -73,8 +77,8 @@ void show_error() {
 // after it (exp_base 63): (255 + 63) mod 256 = 62, that is 5 x 10^-2.
 void calc_complete(int w) {
     if (point_pos[w] == POINT_NONE) point_pos[w] = static_cast<uint8_t>(digit_count - 1);
-    calc_register(w).sign_exp = static_cast<uint8_t>(((point_pos[w] + exp_base) & 0xff) |
-                                                     entry_sign[w]);
+    calc_register(w).sign_exp =
+        static_cast<uint8_t>(((point_pos[w] + exp_base) & 0xff) | entry_sign[w]);
 }
 
 void calc_adopt(int w, const Decimal& value) {
@@ -117,8 +121,10 @@ bool calc_overflowed(int16_t op, int c) {
     const int eb = calc_operand.sign_exp & DEC_EXPONENT;
     const uint8_t flip = op == KEY_SUB ? DEC_SIGN : 0;
     switch (op) {
-        case KEY_MUL: return ea + eb - DEC_BIAS > DEC_BIAS;
-        case KEY_DIV: return ea - eb + DEC_BIAS > DEC_BIAS;
+        case KEY_MUL:
+            return ea + eb - DEC_BIAS > DEC_BIAS;
+        case KEY_DIV:
+            return ea - eb + DEC_BIAS > DEC_BIAS;
         default:  // a sum of like signs never cancels
             return ((calc_acc.sign_exp ^ calc_operand.sign_exp ^ flip) & DEC_SIGN) == 0;
     }
@@ -140,10 +146,18 @@ static void calc_compute() {
     } else if (calc_is_arithmetic(pending_op)) {
         calc_result = {};
         switch (pending_op) {
-            case KEY_ADD: dec_add(&calc_result, &calc_operand, &calc_acc); break;
-            case KEY_SUB: dec_sub(&calc_result, &calc_operand, &calc_acc); break;
-            case KEY_MUL: dec_mul(&calc_result, &calc_operand, &calc_acc); break;
-            default: dec_div(&calc_result, &calc_operand, &calc_acc); break;
+            case KEY_ADD:
+                dec_add(&calc_result, &calc_operand, &calc_acc);
+                break;
+            case KEY_SUB:
+                dec_sub(&calc_result, &calc_operand, &calc_acc);
+                break;
+            case KEY_MUL:
+                dec_mul(&calc_result, &calc_operand, &calc_acc);
+                break;
+            default:
+                dec_div(&calc_result, &calc_operand, &calc_acc);
+                break;
         }
         failed = calc_overflowed(pending_op, c);
     }
@@ -279,38 +293,52 @@ static void calc_equals() {
     pending_op = KEY_EQUALS;
 }
 
-void calc_press(int16_t key) {
+// The digit a keypad key stands for, or -1.
+// clang-format off
+static int calc_key_digit(int16_t key) {
     switch (key) {
-        case 22: calc_digit(0); break;
-        case 17: case 18: case 19: calc_digit(key - 16); break;
-        case 12: case 13: case 14: calc_digit(key - 8); break;
-        case 7: case 8: case 9: calc_digit(key); break;
-        case KEY_POINT: calc_point(); break;
-        case KEY_MUL: case KEY_DIV: case KEY_ADD: case KEY_SUB: calc_operator(key); break;
-        case KEY_EQUALS: calc_equals(); break;
-        case KEY_C:  // clear: the memory and its indicator stay
-            calc_state = CALC_DIGITS;
-            clear_all();
-            break;
-        case KEY_EC:  // clear entry: the first operand and the pending operator stay
-            point_typed = 0;
-            digit_count = 0;
-            clear_operand(second_operand);
-            calc_state = CALC_FRESH;
-            shown_slot = second_operand;
-            break;
-        case KEY_SIGN: sign_change(); break;
-        case KEY_MC: memory_clear(); break;
-        case KEY_MR: memory_recall(); break;
-        case KEY_MPLUS: case KEY_MMINUS: memory_add(key); break;
-        case KEY_PERCENT: percent(); break;
-        default: break;  // the indicator, the bar, the background: no action
+        case 22: return 0;
+        case 17: case 18: case 19: return key - 16;
+        case 12: case 13: case 14: return key - 8;
+        case 7: case 8: case 9: return key;
+        default: return -1;
+    }
+}
+// clang-format on
+
+static void calc_clear_entry() {
+    point_typed = 0;
+    digit_count = 0;
+    clear_operand(second_operand);
+    calc_state = CALC_FRESH;
+    shown_slot = second_operand;
+}
+
+// clang-format off
+void calc_press(int16_t key) {
+    if (const int d = calc_key_digit(key); d >= 0) {
+        calc_digit(d);
+    } else {
+        switch (key) {
+            case KEY_POINT: calc_point(); break;
+            case KEY_MUL: case KEY_DIV: case KEY_ADD: case KEY_SUB: calc_operator(key); break;
+            case KEY_EQUALS: calc_equals(); break;
+            case KEY_C: calc_state = CALC_DIGITS, clear_all(); break;  // the memory stays
+            case KEY_EC: calc_clear_entry(); break;  // the first operand and operator stay
+            case KEY_SIGN: sign_change(); break;
+            case KEY_MC: memory_clear(); break;
+            case KEY_MR: memory_recall(); break;
+            case KEY_MPLUS: case KEY_MMINUS: memory_add(key); break;
+            case KEY_PERCENT: percent(); break;
+            default: break;  // the indicator, the bar, the background: no action
+        }
     }
     equals_last = key == KEY_EQUALS ? 1 : 0;
     show_display();
     // "error" stands only until it has been shown.
     if (entry_text[0] == 'e') reset_entry();
 }
+// clang-format on
 
 void calc_reset() {
     prev_key = KEY_C;

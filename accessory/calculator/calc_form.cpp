@@ -17,8 +17,8 @@ constexpr uint32_t box(char ch, int thickness, uint16_t colour) {
 }
 
 // Sizes in resource form: whole cells in the low byte, extra pixels in the high byte.
-constexpr int16_t KEY_H = 0x0301;   // one cell and 3 pixels
-constexpr int16_t BAR_W = 0x0300;   // 3 pixels
+constexpr int16_t KEY_H = 0x0301;  // one cell and 3 pixels
+constexpr int16_t BAR_W = 0x0300;  // 3 pixels
 constexpr uint16_t SEL = OF_SELECTABLE;
 
 constexpr uint16_t ROOT_COLOUR = 0x1264;
@@ -26,8 +26,12 @@ constexpr uint16_t STRIP_COLOUR = 0x1106;  // display, indicator and bar
 constexpr uint16_t DIGIT_COLOUR = 0x1100;
 constexpr uint16_t KEY_COLOUR = 0x1105;
 
-constexpr uint32_t digit(char ch) { return box(ch, -1, DIGIT_COLOUR); }
-constexpr uint32_t key(char ch) { return box(ch, -1, KEY_COLOUR); }
+constexpr uint32_t digit(char ch) {
+    return box(ch, -1, DIGIT_COLOUR);
+}
+constexpr uint32_t key(char ch) {
+    return box(ch, -1, KEY_COLOUR);
+}
 
 constexpr FarAddr FAR_NONE = {0xffff, 0xffff};
 constexpr TextInfo key_info(uint16_t text) {
@@ -96,8 +100,8 @@ ACC_DATA constinit char calc_text_mr[] = "MR";
 ACC_DATA constinit char calc_text_mplus[] = "M+";
 ACC_DATA constinit char calc_text_mminus[] = "M-";
 ACC_DATA constinit char* calc_text_table[7] = {
-    display_text,  calc_text_ec,    calc_text_sign,   calc_text_mc,
-    calc_text_mr,  calc_text_mplus, calc_text_mminus,
+    display_text, calc_text_ec,    calc_text_sign,   calc_text_mc,
+    calc_text_mr, calc_text_mplus, calc_text_mminus,
 };
 
 ACC_DATA constinit uint32_t indicator_empty = 0;

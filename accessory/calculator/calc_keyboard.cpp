@@ -14,20 +14,37 @@ int16_t calc_key_from_char(int16_t character) {
         return static_cast<int16_t>(16 - 8 * ((d - 1) / 3) + d);
     }
     switch (ch) {
-        case '0': return 22;
-        case '.': return KEY_POINT;
-        case '*': return KEY_MUL;
-        case '/': return KEY_DIV;
-        case '+': return prev_key == PREFIX_M ? KEY_MPLUS : KEY_ADD;
-        case '-': return prev_key == PREFIX_M ? KEY_MMINUS : KEY_SUB;
-        case '%': return KEY_PERCENT;
-        case '=': return KEY_EQUALS;
-        case '\\': return KEY_SIGN;
-        case 'C': case 'c':
+        case '0':
+            return 22;
+        case '.':
+            return KEY_POINT;
+        case '*':
+            return KEY_MUL;
+        case '/':
+            return KEY_DIV;
+        case '+':
+            return prev_key == PREFIX_M ? KEY_MPLUS : KEY_ADD;
+        case '-':
+            return prev_key == PREFIX_M ? KEY_MMINUS : KEY_SUB;
+        case '%':
+            return KEY_PERCENT;
+        case '=':
+            return KEY_EQUALS;
+        case '\\':
+            return KEY_SIGN;
+        case 'C':
+        case 'c':
             return prev_key == PREFIX_E ? KEY_EC : prev_key == PREFIX_M ? KEY_MC : KEY_C;
-        case 'R': case 'r': return prev_key == PREFIX_M ? KEY_MR : 0;
-        case 'E': case 'e': return PREFIX_E;
-        case 'M': case 'm': return PREFIX_M;
-        default: return 0;
+        case 'R':
+        case 'r':
+            return prev_key == PREFIX_M ? KEY_MR : 0;
+        case 'E':
+        case 'e':
+            return PREFIX_E;
+        case 'M':
+        case 'm':
+            return PREFIX_M;
+        default:
+            return 0;
     }
 }

@@ -23,13 +23,13 @@ inline constexpr int16_t KEY_EQUALS = 27;
 inline constexpr int16_t PREFIX_E = 30, PREFIX_M = 31;
 
 // calc_state values.
-inline constexpr int16_t CALC_FRESH = 0;     // no digit of the current number yet
-inline constexpr int16_t CALC_DIGITS = 1;    // a number is being typed
-inline constexpr int16_t CALC_NEGATED = 4;   // the sign change was used on the number shown
-inline constexpr int16_t CALC_RECALLED = 11; // "MR" shows the memory (held in calc_result)
-inline constexpr int16_t CALC_POINT = 23;    // the point was the last key
-inline constexpr int16_t CALC_PERCENT = 24;  // a percentage is shown, held in calc_operand
-inline constexpr int16_t CALC_RESULT = 27;   // a result is shown
+inline constexpr int16_t CALC_FRESH = 0;      // no digit of the current number yet
+inline constexpr int16_t CALC_DIGITS = 1;     // a number is being typed
+inline constexpr int16_t CALC_NEGATED = 4;    // the sign change was used on the number shown
+inline constexpr int16_t CALC_RECALLED = 11;  // "MR" shows the memory (held in calc_result)
+inline constexpr int16_t CALC_POINT = 23;     // the point was the last key
+inline constexpr int16_t CALC_PERCENT = 24;   // a percentage is shown, held in calc_operand
+inline constexpr int16_t CALC_RESULT = 27;    // a result is shown
 
 inline constexpr uint8_t POINT_NONE = 64;
 inline constexpr uint8_t NIBBLE_FIRST = 19;  // the place of d1: high nibble of byte 9

@@ -29,10 +29,22 @@ __attribute__((no_sanitize("address"))) void copy_bytes(volatile uint8_t* to,
 
 std::vector<int16_t> keys_of(const std::string& token) {
     static const std::map<std::string, int16_t> named = {
-        {"+", 15}, {"-", 20}, {"*", 5}, {"/", 10}, {"=", 27}, {"%", 24}, {"+/-", 4},
-        {"C", 3},  {"EC", 2}, {"MC", 6}, {"MR", 11}, {"M+", 16}, {"M-", 21},
+        {"+", 15},
+        {"-", 20},
+        {"*", 5},
+        {"/", 10},
+        {"=", 27},
+        {"%", 24},
+        {"+/-", 4},
+        {"C", 3},
+        {"EC", 2},
+        {"MC", 6},
+        {"MR", 11},
+        {"M+", 16},
+        {"M-", 21},
         // Objects without a key of their own: the indicator and the bar.
-        {"IND", 25}, {"BAR", 26}};
+        {"IND", 25},
+        {"BAR", 26}};
     if (auto it = named.find(token); it != named.end()) return {it->second};
     std::vector<int16_t> keys;
     for (char ch : token) {
@@ -59,7 +71,9 @@ std::string display() {
     return text;
 }
 
-char indicator() { return static_cast<char>(calc_form[CALC_INDICATOR].spec >> 24); }
+char indicator() {
+    return static_cast<char>(calc_form[CALC_INDICATOR].spec >> 24);
+}
 
 std::string entry() {
     std::string text;

@@ -29,7 +29,7 @@ std::vector<uint8_t> save_state();
 void restore_state(const std::vector<uint8_t>& saved);
 
 class CalcTest : public ::testing::Test {
-protected:
+  protected:
     explicit CalcTest(int16_t colour_planes = 4);
     void SetUp() override;
     // Presses the keys of each token; the display after each token.

@@ -11,14 +11,20 @@
 namespace calc_test {
 namespace {
 
-uint16_t colour_of(const FormObject& o) { return static_cast<uint16_t>(o.spec & 0xffff); }
-uint8_t char_of(const FormObject& o) { return static_cast<uint8_t>(o.spec >> 24); }
+uint16_t colour_of(const FormObject& o) {
+    return static_cast<uint16_t>(o.spec & 0xffff);
+}
+uint8_t char_of(const FormObject& o) {
+    return static_cast<uint8_t>(o.spec >> 24);
+}
 
 const TextInfo& info_of(int16_t object) {
     return *static_cast<const TextInfo*>(near_of(far_of_spec(calc_form[object].spec), 28));
 }
 
-std::string text_of(FarAddr a) { return static_cast<const char*>(near_of(a, 1)); }
+std::string text_of(FarAddr a) {
+    return static_cast<const char*>(near_of(a, 1));
+}
 
 using FormTest = CalcTest;
 
@@ -80,7 +86,7 @@ struct ColourCase {
 };
 
 class ColourTest : public CalcTest, public ::testing::WithParamInterface<ColourCase> {
-protected:
+  protected:
     ColourTest() : CalcTest(GetParam().planes) {}
 };
 
@@ -89,7 +95,8 @@ TEST_P(ColourTest, SetChosenByPlanes) {
     EXPECT_EQ(colour_planes, c.planes);
     EXPECT_EQ(colour_of(calc_form[0]), c.root);
     EXPECT_EQ(info_of(1).colour, c.strip);
-    for (int16_t k : {7, 8, 9, 12, 13, 14, 17, 18, 19, 22}) EXPECT_EQ(colour_of(calc_form[k]), c.digit) << k;
+    for (int16_t k : {7, 8, 9, 12, 13, 14, 17, 18, 19, 22})
+        EXPECT_EQ(colour_of(calc_form[k]), c.digit) << k;
     for (int16_t k : {3, 5, 10, 15, 20, 23, 24, 27}) EXPECT_EQ(colour_of(calc_form[k]), c.key) << k;
     for (int16_t k : {2, 4, 6, 11, 16, 21}) EXPECT_EQ(info_of(k).colour, c.key) << k;
     EXPECT_EQ(colour_of(calc_form[CALC_INDICATOR]), c.strip);

@@ -54,6 +54,10 @@ const FormatCase FORMAT_CASES[] = {
 };
 // clang-format on
 
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
 class FormatTest : public CalcTest, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(FormatTest, RegisterToText) {

@@ -38,10 +38,10 @@ std::string keys_text(const std::vector<int16_t>& keys) {
 
 // Weighted like a user's typing: mostly digits, then operators and the other keys.
 int16_t random_key(std::mt19937& rng) {
-    static const int16_t keys[] = {22, 17, 18, 19, 12, 13, 14, 7, 8, 9, 22, 17, 18, 19, 12,
-                                   13, 14, 7, 8,  9,  23, 23, 5,  10, 15, 20, 5, 10, 15, 20,
-                                   27, 27, 27, 24, 24, 4,  4,  4,  3,  2,  2,  6, 11, 11, 11,
-                                   16, 16, 21, 21, 25};
+    static const int16_t keys[] = {22, 17, 18, 19, 12, 13, 14, 7,  8,  9,  22, 17, 18,
+                                   19, 12, 13, 14, 7,  8,  9,  23, 23, 5,  10, 15, 20,
+                                   5,  10, 15, 20, 27, 27, 27, 24, 24, 4,  4,  4,  3,
+                                   2,  2,  6,  11, 11, 11, 16, 16, 21, 21, 25};
     return keys[std::uniform_int_distribution<int>(0, std::size(keys) - 1)(rng)];
 }
 
@@ -92,8 +92,7 @@ TEST_F(InvariantTest, DisplayIsTheOperandAndNibblesStayDecimal) {
             const std::string recalled = shown_after({KEY_MPLUS, KEY_MR, KEY_ADD, KEY_EQUALS});
             restore_state(saved);
             ASSERT_EQ(direct, recalled)
-                << "the operator took another number; seed " << seed << " keys "
-                << keys_text(keys);
+                << "the operator took another number; seed " << seed << " keys " << keys_text(keys);
             ++probed;
         }
     }

@@ -27,12 +27,17 @@ const MapCase MAP_CASES[] = {
 };
 // clang-format on
 
+void PrintTo(const MapCase& c, std::ostream* os) {
+    *os << "character " << c.character;
+}
+
 class KeyboardTest : public CalcTest, public ::testing::WithParamInterface<MapCase> {};
 
 TEST_P(KeyboardTest, CharacterToKey) {
     const MapCase& c = GetParam();
-    for (auto [prefix, expected] : {std::pair{int16_t{3}, c.plain}, std::pair{PREFIX_E, c.after_e},
-                                    std::pair{PREFIX_M, c.after_m}, std::pair{int16_t{0}, c.plain}}) {
+    for (auto [prefix, expected] :
+         {std::pair{int16_t{3}, c.plain}, std::pair{PREFIX_E, c.after_e},
+          std::pair{PREFIX_M, c.after_m}, std::pair{int16_t{0}, c.plain}}) {
         prev_key = prefix;
         EXPECT_EQ(calc_key_from_char(c.character), expected)
             << "character " << c.character << " after " << prefix;

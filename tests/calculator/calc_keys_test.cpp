@@ -15,14 +15,17 @@ struct KeyCase {
     char indicator;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << '"' << c.keys << '"';
+}
+
 std::string joined(const std::vector<std::string>& parts) {
     std::string s;
     for (const auto& p : parts) s += (s.empty() ? "" : " ") + p;
     return s;
 }
 
-class KeysTest : public CalcTest,
-                 public ::testing::WithParamInterface<KeyCase> {};
+class KeysTest : public CalcTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeysTest, DisplayAfterEachToken) {
     const KeyCase& c = GetParam();
