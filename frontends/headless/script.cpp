@@ -242,7 +242,9 @@ bool parse_duration_ms(std::string_view text, int64_t& ms) {
         if (!text.ends_with(u.suffix)) continue;
         int64_t v = 0;
         const std::string_view digits = text.substr(0, text.size() - u.suffix.size());
-        if (digits.empty() || digits[0] == '-' || !integer(digits, v)) return false;
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos ||
+            !integer(digits, v))
+            return false;
         if (v > INT64_MAX / u.ms / 1000) return false;
         ms = v * u.ms;
         return true;

@@ -1,0 +1,191 @@
+// The desktop with the real accessory, driven through the test driver: the messages the
+// desktop generates for menu choices, clicks on lower windows, closers and movers, and what
+// the accessory makes of them.
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "frontends/headless/driver.h"
+
+namespace headless {
+namespace {
+
+using ::testing::HasSubstr;
+
+class DriverTest : public ::testing::Test {
+protected:
+    session::Session session;
+    Driver driver{session};
+    void SetUp() override { driver.start(); }
+
+    WindowInfo window(std::string_view name) {
+        auto w = driver.window(name);
+        EXPECT_TRUE(w) << name;
+        return w.value_or(WindowInfo{});
+    }
+    // Transcript lines from `from` on that hold `text`.
+    int lines_with(std::string_view text, std::size_t from = 0) {
+        int n = 0;
+        const auto& t = driver.transcript();
+        for (std::size_t i = from; i < t.size(); ++i) n += t[i].find(text) != std::string::npos;
+        return n;
+    }
+    static int16_t align_x16(int v) { return static_cast<int16_t>((v & 0xfff0) + ((v & 0x0c) ? 16 : 0)); }
+};
+
+TEST_F(DriverTest, AMenuChoiceOpensTheToolsWindowOnTopOnTheGrid) {
+    ASSERT_TRUE(driver.menu("Calculator").ok);
+    const WindowInfo w = window("Calculator");
+    EXPECT_TRUE(w.open);
+    EXPECT_EQ(w.outer.x % 16, 0);
+    EXPECT_EQ(session.desktop().windows().top(), w.handle);
+    ASSERT_TRUE(w.tree) << "the form on the work area is known";
+    // The whole work area was asked to be redrawn.
+    char redraw[96];
+    std::snprintf(redraw, sizeof redraw, ": 20 0 0 %d %d %d %d %d", w.handle, w.work.x, w.work.y,
+                  w.work.w, w.work.h);
+    EXPECT_EQ(lines_with(redraw), 1);
+    EXPECT_TRUE(driver.expect_seen("message 40").ok);
+    EXPECT_TRUE(driver.expect_seen("accessory sees message 20").ok);
+    EXPECT_FALSE(driver.menu("Calendar").ok);
+}
+
+TEST_F(DriverTest, AClickOnALowerWindowTopsItAndIsNoClick) {
+    driver.menu("Calculator");
+    driver.menu("Clock");
+    const WindowInfo calc = window("Calculator");
+    ASSERT_NE(session.desktop().windows().top(), calc.handle);
+    const std::size_t from = driver.transcript().size();
+    ASSERT_TRUE(driver.click(static_cast<int16_t>(calc.work.x + 2), static_cast<int16_t>(calc.work.y + 2)).ok);
+    EXPECT_EQ(lines_with(": 21 0 0 " + std::to_string(calc.handle), from), 1);
+    EXPECT_EQ(lines_with("sees click", from), 0);
+    EXPECT_TRUE(driver.expect_top("Calculator").ok);
+    // Now on top, the same click is the accessory's.
+    driver.click(static_cast<int16_t>(calc.work.x + 2), static_cast<int16_t>(calc.work.y + 2));
+    EXPECT_EQ(lines_with("sees click", from), 1);
+}
+
+TEST_F(DriverTest, TheCloserClosesTheWindowAndGivesTheHandleBack) {
+    driver.menu("Clock");
+    const WindowInfo clock = window("Clock");
+    driver.click(static_cast<int16_t>(clock.outer.x + 5), static_cast<int16_t>(clock.outer.y + 5));
+    EXPECT_TRUE(driver.expect_seen("message 22").ok);
+    EXPECT_TRUE(driver.expect_window("Clock", false).ok);
+    EXPECT_EQ(session.desktop().windows().find(clock.handle), nullptr) << "deleted";
+    EXPECT_TRUE(driver.expect_top("none").ok);
+    // It opens again where it was.
+    driver.menu("Clock");
+    EXPECT_EQ(window("Clock").outer, clock.outer);
+}
+
+TEST_F(DriverTest, DraggingTheMoverMovesTheWindowOntoTheGrid) {
+    driver.menu("Calculator");
+    const WindowInfo before = window("Calculator");
+    const int16_t x = static_cast<int16_t>(before.outer.x + 60), y = static_cast<int16_t>(before.outer.y + 8);
+    ASSERT_TRUE(driver.drag(x, y, static_cast<int16_t>(x + 37), static_cast<int16_t>(y + 30)).ok);
+    EXPECT_TRUE(driver.expect_seen("message 28").ok);
+    const WindowInfo after = window("Calculator");
+    EXPECT_EQ(after.outer.x, align_x16(before.outer.x + 37));
+    EXPECT_EQ(after.outer.y, before.outer.y + 30);
+    EXPECT_EQ(after.outer.w, before.outer.w);
+    EXPECT_TRUE(after.tree) << "the form followed the window";
+    EXPECT_TRUE(driver.expect_seen("accessory sees message 20").ok) << "and was redrawn";
+    EXPECT_TRUE(driver.expect_faults(0).ok) << driver.expect_faults(0).error;
+}
+
+TEST_F(DriverTest, ChoosingAnOpenButCoveredToolTopsTheSameWindow) {
+    driver.menu("Calculator");
+    const int16_t handle = window("Calculator").handle;
+    driver.menu("Print Spooler");
+    EXPECT_TRUE(driver.expect_top("Print Spooler").ok);
+    driver.menu("Calculator");
+    EXPECT_TRUE(driver.expect_top("Calculator").ok);
+    EXPECT_EQ(window("Calculator").handle, handle);
+}
+
+TEST_F(DriverTest, ClosingTheAccessoriesClosesEveryToolWindow) {
+    driver.menu("Calculator");
+    driver.menu("Clock");
+    const desktop::Rect where = window("Calculator").outer;
+    ASSERT_TRUE(driver.close_accessories().ok);
+    EXPECT_TRUE(driver.expect_window("Calculator", false).ok);
+    EXPECT_TRUE(driver.expect_window("Clock", false).ok);
+    EXPECT_EQ(lines_with("accessory sees message 41"), 3);
+    driver.menu("Calculator");
+    EXPECT_EQ(window("Calculator").outer, where);
+}
+
+TEST_F(DriverTest, KeysGoToTheApplicationOnTop) {
+    driver.menu("Clock");
+    auto& desk = session.desktop();
+    desktop::Application& other = desk.add_host_application("other");
+    const int16_t h = desk.windows().create(other.id, 0x0B, {});
+    desk.change_windows([&](desktop::WindowManager& m) { return m.open(h, {300, 200, 200, 100}); }, h);
+    const std::size_t from = driver.transcript().size();
+    driver.key("5");
+    EXPECT_EQ(lines_with("accessory sees key", from), 0);
+    ASSERT_EQ(other.input.size(), 1u);
+    EXPECT_EQ(other.input.front().key, 0x0635);
+    desk.change_windows([&](desktop::WindowManager& m) { return m.close(h); });
+    driver.key("5");
+    EXPECT_EQ(lines_with("accessory sees key 0x0635", from), 1);
+}
+
+TEST_F(DriverTest, ClickingAnObjectAimsAtItsCentre) {
+    EXPECT_FALSE(driver.click_object("Calculator", 7).ok) << "no such window yet";
+    driver.menu("Calculator");
+    std::string shown;
+    ASSERT_TRUE(driver.show("Calculator", shown).ok);
+    EXPECT_THAT(shown, HasSubstr("window \"Calculator\" open"));
+    const std::size_t from = driver.transcript().size();
+    ASSERT_TRUE(driver.click_object("Calculator", 0).ok);
+    const WindowInfo w = window("Calculator");
+    EXPECT_EQ(lines_with("sees click " + std::to_string(w.work.x + w.work.w / 2) + "," +
+                             std::to_string(w.work.y + w.work.h / 2),
+                         from),
+              1);
+    const Outcome missing = driver.click_object("Calculator", 999);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_THAT(missing.error, HasSubstr("no object 999"));
+}
+
+TEST_F(DriverTest, ExpectationsSayWhatTheyFound) {
+    driver.menu("Clock");
+    const Outcome top = driver.expect_top("Calculator");
+    EXPECT_FALSE(top.ok);
+    EXPECT_THAT(top.error, HasSubstr("but it is \"Clock\""));
+    const Outcome open = driver.expect_window("Calculator", true);
+    EXPECT_THAT(open.error, HasSubstr("not there"));
+    const Outcome text = driver.expect_text("Clock", 0, "never");
+    EXPECT_FALSE(text.ok);
+    EXPECT_THAT(text.error, HasSubstr("reads \"\""));
+    const Outcome rect = driver.expect_rect("Clock", {1, 2, 3, 4});
+    EXPECT_THAT(rect.error, HasSubstr("but it is at"));
+    EXPECT_FALSE(driver.expect_seen("no such line").ok);
+    EXPECT_FALSE(driver.expect_faults(5).ok);
+    EXPECT_FALSE(driver.click(700, 10).ok);
+}
+
+TEST_F(DriverTest, AScreenshotIsAPngFile) {
+    driver.menu("Calculator");
+    const std::string path = ::testing::TempDir() + "headless_shot.png";
+    const Outcome r = driver.screenshot(path);
+    ASSERT_TRUE(r.ok) << r.error;
+    std::ifstream file(path, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    std::remove(path.c_str());
+}
+
+TEST_F(DriverTest, DateAndTimeGoToDos) {
+    EXPECT_TRUE(driver.date(2, 29, 2024).ok);
+    EXPECT_TRUE(driver.time(23, 59, 30).ok);
+    EXPECT_FALSE(driver.date(2, 30, 2023).ok) << "DOS refuses it";
+    EXPECT_FALSE(driver.date(13, 1, 2024).ok);
+    EXPECT_FALSE(driver.time(24, 0, 0).ok);
+    EXPECT_EQ(session.dos().clock().date(), (machine::dos::DosDate{2024, 2, 29}));
+}
+
+}  // namespace
+}  // namespace headless

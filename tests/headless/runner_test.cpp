@@ -1,0 +1,106 @@
+// Running whole scripts: the transcript on the output, failures naming their line, and the
+// exit codes of the zol command's script runs.
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "frontends/headless/command_line.h"
+#include "frontends/headless/runner.h"
+
+namespace headless {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string write_file(const std::string& name, const std::string& text) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+struct ScriptRun {
+    int code;
+    std::string out, err;
+};
+
+ScriptRun run(const std::string& script) {
+    std::ostringstream out, err;
+    const std::string path = write_file("runner_test.zol", script);
+    const int code = run_script_file(path, {}, out, err);
+    std::remove(path.c_str());
+    return {code, out.str(), err.str()};
+}
+
+TEST(Runner, AScriptRunsToItsEndAndPrintsTheTranscript) {
+    const ScriptRun r = run(
+        "menu Calculator\n"
+        "expect window Calculator open\n"
+        "expect top Calculator\n"
+        "show Calculator\n"
+        "wait 1s\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("message 40 from 0 to 1"));
+    EXPECT_THAT(r.out, HasSubstr("accessory sees message 20"));
+    EXPECT_THAT(r.out, HasSubstr("window \"Calculator\" open"));
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Runner, AFailedExpectationStopsTheRunAndNamesItsLine) {
+    const ScriptRun r = run(
+        "menu Clock\n"
+        "# the clock is on top, not the calculator\n"
+        "expect top Calculator\n"
+        "menu Calculator\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("runner_test.zol:3: expected \"Calculator\" on top"));
+    EXPECT_THAT(r.out, ::testing::Not(HasSubstr("message 40 from 0 to 1: 40 0 0 0 1")))
+        << "line 4 never ran";
+}
+
+TEST(Runner, QuitEndsTheRunThere) {
+    const ScriptRun r = run("quit\nexpect top Calculator\n");
+    EXPECT_EQ(r.code, 0);
+}
+
+TEST(Runner, ParseErrorsStopTheRunBeforeItStarts) {
+    const ScriptRun r = run("menu Clock\nhop 3\nwait soon\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_THAT(r.err, HasSubstr("runner_test.zol:2: unknown command \"hop\""));
+    EXPECT_THAT(r.err, HasSubstr("runner_test.zol:3: wait needs one duration"));
+    EXPECT_EQ(r.out, "") << "nothing ran";
+}
+
+TEST(Runner, AMissingScriptIsAnError) {
+    std::ostringstream out, err;
+    EXPECT_EQ(run_script_file(::testing::TempDir() + "no/such.zol", {}, out, err), 2);
+    EXPECT_THAT(err.str(), HasSubstr("cannot read the script"));
+}
+
+TEST(CommandLine, HeadlessNeedsAScriptAndAScriptNeedsHeadless) {
+    struct Case {
+        std::vector<const char*> args;
+        bool run;
+        int code;
+    };
+    const Case cases[] = {
+        {{"zol", "--headless", "--script", "a.zol"}, true, 0},
+        {{"zol", "--headless", "--script", "-"}, true, 0},
+        {{"zol", "--headless"}, false, 2},
+        {{"zol", "--script", "a.zol"}, false, 2},
+        {{"zol", "--frobnicate"}, false, 109},
+        {{"zol", "--help"}, false, 0},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parse_command_line(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(parsed.run, c.run) << c.args.back();
+        if (c.run) {
+            EXPECT_EQ(parsed.line.script, c.args.back());
+        } else {
+            EXPECT_EQ(parsed.exit_code != 0, c.code != 0) << c.args.back();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace headless
