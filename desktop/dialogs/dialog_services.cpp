@@ -78,7 +78,10 @@ Completion alert_show(Desktop& d, ServiceCall& call, Application& app) {
     if (!is_open(d, app, 52)) {
         AlertText text = parse_alert(read_text(d, call.addr(0), ALERT_TEXT_MOST, "alert text"));
         for (const auto& p : text.problems) d.fault("alert_show: " + p);
-        d.say("alert: " + (text.lines.empty() ? std::string() : text.lines[0]));
+        std::string line = "alert:";
+        for (const auto& l : text.lines) line += " " + l;
+        for (const auto& b : text.buttons) line += " [" + b + "]";
+        d.say(line);
         return open_dialog(d, app, 52, std::make_unique<Alert>(std::move(text), call.in(0)));
     }
     if (!feed_dialog(d, app)) return Completion::wait;
