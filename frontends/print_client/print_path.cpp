@@ -33,7 +33,7 @@ DosPath from_dos(const std::string& typed) {
     if (path.size() >= 2 && path[1] == ':') {
         if (path[0] != 'C') return {"", "only drive C: exists, not " + path.substr(0, 2)};
     } else {
-        path = (path[0] == '\\' ? "C:" : "C:\\") + path;
+        path.insert(0, path[0] == '\\' ? "C:" : "C:\\");
     }
     const std::size_t start = path.size() > 2 && path[2] == '\\' ? 3 : 2;
     std::size_t from = start;
@@ -63,7 +63,8 @@ DosPath from_host(const std::string& typed, const fs::path& cwd, const fs::path&
         const std::string name = part.string();
         if (!fits_8_3(name))
             return {"", "\"" + name + "\" in " + typed + " is not a DOS name (8.3)"};
-        path += "\\" + upper(name);
+        path += '\\';
+        path += upper(name);
     }
     return checked(path);
 }

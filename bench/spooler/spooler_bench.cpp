@@ -1,0 +1,100 @@
+// Bytes per second of a formatted job through the whole road: a print request by message,
+// the accessory's loop polling the desktop, 2048-byte blocks read from drive C: and eight
+// characters a step into LPT1's file sink. Beside it, `expand -t 8` on the same file: with
+// CRLF line ends both give the same bytes (the spooler adds one form feed), which the
+// benchmark checks before it measures. Both are timed in real time: expand runs as a child
+// process, whose CPU time the benchmark cannot see.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "accessory/spooler/spooler.h"
+#include "frontends/print_client/print_requester.h"
+#include "frontends/session/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A listing-like text: CRLF lines, indented with tabs, with tabs between columns.
+std::string listing(std::size_t bytes) {
+    static const char* const lines[] = {
+        "int\tspool_print_step(void)\r\n", "{\r\n", "\tif (bytes_left == 0) {\r\n",
+        "\t\tif (at_end)\treturn 0;\t/* finished */\r\n", "\t\tfill_buffer();\r\n",
+        "\t}\r\n", "\tfor (i = 0; i < 8; i++)\t/* eight a step */\r\n",
+        "\t\tif (!put_char(*next))\treturn 1;\r\n", "}\r\n", "\r\n"};
+    std::string text;
+    for (std::size_t i = 0; text.size() < bytes; ++i) text += lines[i % std::size(lines)];
+    text.resize(bytes - 2);
+    return text + "\r\n";
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Files {
+    explicit Files(std::size_t bytes) {
+        dir = fs::temp_directory_path() / ("zol-bench-spool-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "drive");
+        input = dir / "drive" / "LISTING.TXT";
+        std::ofstream(input, std::ios::binary) << listing(bytes);
+        sink = dir / "lpt1.prn";
+        expanded = dir / "expanded.txt";
+    }
+    ~Files() { fs::remove_all(dir); }
+    fs::path dir, input, sink, expanded;
+};
+
+void expand_once(const Files& f) {
+    const std::string command = "expand -t 8 '" + f.input.string() + "' > '" + f.expanded.string() + "'";
+    if (std::system(command.c_str()) != 0) std::abort();
+}
+
+void BM_SpoolerWholeLoop(benchmark::State& state) {
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    Files f(bytes);
+    session::SessionOptions options;
+    options.dos.drive_c = f.dir / "drive";
+    options.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file, f.sink.string()};
+    session::Session s(std::move(options));
+    s.desktop().set_call_logging(false);  // as a long run would
+    s.start();
+    print_client::PrintRequester requester(s.desktop(), "bench");
+    auto print_once = [&] {
+        if (!requester.send({"C:\\LISTING.TXT"}).empty()) std::abort();
+        while (requester.waiting() > 0 || spool_count > 0) {
+            s.desktop().run_for_ms(1000);
+            requester.take_replies();
+        }
+        s.printers().flush();
+    };
+    print_once();  // and check that it agrees with expand
+    expand_once(f);
+    if (read_file(f.sink) != read_file(f.expanded) + "\f") {
+        state.SkipWithError("the spooler's output differs from expand -t 8");
+        return;
+    }
+    for (auto _ : state) print_once();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_ExpandTabs8(benchmark::State& state) {
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    Files f(bytes);
+    for (auto _ : state) expand_once(f);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+BENCHMARK(BM_SpoolerWholeLoop)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExpandTabs8)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
