@@ -17,7 +17,8 @@
 
 // low_digits, guard, digits and carry are contiguous, least significant byte first: one
 // 38-digit field for products, whose guard and digits (bytes 10-19) are the 20-digit field
-// that alignment, normalisation and rounding work on.
+// that alignment, normalisation and rounding work on. The operations keep the values they
+// work on in machine words (DecRegister below) and leave here the state they end with.
 struct DecAccumulator {
     uint8_t sign;                       // 0x00 positive, 0x80 negative
     int8_t exponent;                    // E of the value being built, 0 to 127
