@@ -97,6 +97,22 @@ TEST_F(ClockTest, AlarmSetThroughTheWindowRings) {
     EXPECT_EQ(bells(), 5u);
 }
 
+// What the dispatcher does after redrawing the window: in alarm mode the time fields show
+// the alarm, the date fields today.
+TEST_F(ClockTest, RedrawInAlarmModeShowsTheAlarmTimeAndTodaysDate) {
+    start_at({2001, 3, 1}, {22, 10});
+    set_window_open(true);
+    click(CLOCK_MODE);
+    set_alarm(0, 19, 45);
+    clock_show_fields();
+    EXPECT_EQ(last_drawn(CLOCK_HOUR)->text, " 7");
+    EXPECT_EQ(last_drawn(CLOCK_MINUTE)->text, "45");
+    EXPECT_EQ(last_drawn(CLOCK_AMPM)->text, "pm");
+    EXPECT_EQ(last_drawn(CLOCK_MONTH)->text, " 3");
+    EXPECT_EQ(last_drawn(CLOCK_DAY)->text, " 1");
+    EXPECT_EQ(last_drawn(CLOCK_YEAR)->text, "01");
+}
+
 // Colour screens tell on from off by the switch's colour; its state stays 0.
 TEST_F(ClockTest, ColourAlarmSwitchChangesItsColour) {
     start_at(DAY, {7, 0});

@@ -112,10 +112,13 @@ DeskDoubles& doubles() { return the_doubles; }
 
 ClockTest::ClockTest(int16_t colour_planes) : planes_(colour_planes) {}
 
-void ClockTest::SetUp() {
-    the_doubles = {};
+void ClockTest::SetUp() { the_doubles = {}; }
+
+void ClockTest::start_at(DosDate date, DosTime time) {
     session::SessionOptions options;
     options.desktop.colour_planes = planes_;
+    options.dos.start_date = date;
+    options.dos.start_time = time;
     session_.emplace(options);
     desk().install(42, obj_draw);
     desk().install(43, obj_find);
@@ -124,13 +127,6 @@ void ClockTest::SetUp() {
     desk().install(75, box_watch);
     desk().install(104, win_get);
     desk().install(114, obj_fix);
-}
-
-void ClockTest::start_at(DosDate date, DosTime time) {
-    machine::dos::DosConfig config;
-    config.start_date = date;
-    config.start_time = time;
-    dos_.emplace(session_->machine(), config);
     session_->start();
 }
 

@@ -37,8 +37,8 @@ protected:
     void SetUp() override;
 
     desktop::Desktop& desk() { return session_->desktop(); }
-    machine::dos::Dos& dos() { return *dos_; }
-    // Starts the accessory at the given DOS date and time and lets it reach its first wait.
+    machine::dos::Dos& dos() { return session_->dos(); }
+    // A fresh session at the given DOS date and time, the accessory run to its first wait.
     void start_at(DosDate date, DosTime time);
     // The Clock's window as open (handle 3) or closed, for the shell and the doubles.
     void set_window_open(bool open);
@@ -50,11 +50,10 @@ protected:
     std::string text_of(int16_t object);
     std::optional<Drawn> last_drawn(int16_t object) const;
     uint16_t state_of(int16_t object);
-    uint64_t bells() { return dos_->bells(); }
+    uint64_t bells() { return session_->dos().bells(); }
 
     int16_t planes_;
     std::optional<session::Session> session_;
-    std::optional<machine::dos::Dos> dos_;
 };
 
 }  // namespace clock_test
