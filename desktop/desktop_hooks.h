@@ -10,7 +10,7 @@
 namespace desktop {
 
 class DesktopPainter {
-public:
+  public:
     virtual ~DesktopPainter() = default;
     // The desktop's own drawing changed inside these areas: repaint the background, the menu
     // bar and the frames of the open windows (Desktop::windows().stacking(), visible_outer())

@@ -76,8 +76,8 @@ Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
     const bool timer_due = w.has_deadline && now >= w.deadline_us;
     if (events_ready(request, app, d.input_state(), timer_due) == 0) return Completion::wait;
 
-    const bool poll = request.timer_ms == 0 &&
-                      events_ready(request, app, d.input_state(), timer_due) == EV_TIMER;
+    const bool poll =
+        request.timer_ms == 0 && events_ready(request, app, d.input_state(), timer_due) == EV_TIMER;
     if (poll) {
         time.advance_by_us(d.config().poll_cost_us);
         if (++app.immediate_answers > d.config().polls_per_turn) {

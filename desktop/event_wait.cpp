@@ -6,8 +6,12 @@ namespace desktop {
 
 namespace {
 
-bool is_key(const InputEvent& e) { return e.kind == InputEvent::Kind::key; }
-bool is_press(const InputEvent& e) { return e.kind == InputEvent::Kind::button; }
+bool is_key(const InputEvent& e) {
+    return e.kind == InputEvent::Kind::key;
+}
+bool is_press(const InputEvent& e) {
+    return e.kind == InputEvent::Kind::button;
+}
 
 int16_t mouse_events(const WaitRequest& r, const InputState& now) {
     int16_t events = 0;
@@ -26,8 +30,8 @@ WaitRequest read_wait_request(const ServiceCall& call) {
     r.button_state = call.in(3);
     for (int i = 0; i < 2; ++i) {
         const int at = 4 + 5 * i;
-        r.rectangles[i] = {call.in(at), {call.in(at + 1), call.in(at + 2), call.in(at + 3),
-                                         call.in(at + 4)}};
+        r.rectangles[i] = {call.in(at),
+                           {call.in(at + 1), call.in(at + 2), call.in(at + 3), call.in(at + 4)}};
     }
     r.timer_ms = static_cast<uint16_t>(call.in(14)) |
                  (static_cast<uint32_t>(static_cast<uint16_t>(call.in(15))) << 16);
@@ -35,7 +39,8 @@ WaitRequest read_wait_request(const ServiceCall& call) {
 }
 
 bool press_matches(const WaitRequest& r, const InputEvent& press) {
-    return (press.buttons & r.button_mask) == (static_cast<uint16_t>(r.button_state) & r.button_mask);
+    return (press.buttons & r.button_mask) ==
+           (static_cast<uint16_t>(r.button_state) & r.button_mask);
 }
 
 int16_t events_ready(const WaitRequest& r, const Application& app, const InputState& now,

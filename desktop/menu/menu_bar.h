@@ -19,7 +19,7 @@ struct MenuEntry {
 };
 
 class MenuBar {
-public:
+  public:
     static constexpr std::string_view DESK_TITLE = " Desk ";
     static constexpr std::string_view ABOUT_TEXT = "  About this desktop...";
     static constexpr std::string_view SEPARATOR = "------------------------";
@@ -33,7 +33,7 @@ public:
     // Geometry, in screen pixels.
     Rect bar() const { return {0, 0, SCREEN_WIDTH, MENU_BAR_HEIGHT}; }
     Rect desk_title() const;
-    Rect drop_down() const;  // the open menu: one line per text below
+    Rect drop_down() const;                  // the open menu: one line per text below
     std::vector<std::string> lines() const;  // About, separator, then the entries
     Rect line(std::size_t i) const;
 
@@ -48,7 +48,7 @@ public:
     };
     Choice click(int x, int y);
 
-private:
+  private:
     std::vector<MenuEntry> entries_;
     int16_t next_id_ = 1;
     bool open_ = false;

@@ -20,7 +20,7 @@ struct Redraw {
 };
 
 class Exposure {
-public:
+  public:
     void before(const WindowManager& windows);
     // `whole`: a window whose contents appeared or moved, so all of its visible work area is
     // to be redrawn (0: none).
@@ -33,7 +33,7 @@ public:
     std::vector<Redraw> take_redraws(const WindowManager& windows);
     RectList take_damage();
 
-private:
+  private:
     struct Seen {
         RectList visible;
         Rect outer{};

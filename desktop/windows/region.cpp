@@ -18,7 +18,9 @@ Rect intersection(Rect a, Rect b) {
     return from_edges(left, top, right, bottom);
 }
 
-bool overlaps(Rect a, Rect b) { return !a.empty() && !b.empty() && !intersection(a, b).empty(); }
+bool overlaps(Rect a, Rect b) {
+    return !a.empty() && !b.empty() && !intersection(a, b).empty();
+}
 
 RectList subtract(Rect from, Rect cut) {
     if (from.empty()) return {};

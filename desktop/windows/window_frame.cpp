@@ -6,7 +6,9 @@ namespace {
 int16_t top_of_frame(int16_t kind) {
     return has_title_bar(kind) ? FRAME_BORDER + TITLE_BAR_HEIGHT + TITLE_BAR_LINE : FRAME_BORDER;
 }
-int16_t narrow(int v) { return static_cast<int16_t>(v); }
+int16_t narrow(int v) {
+    return static_cast<int16_t>(v);
+}
 }  // namespace
 
 Rect outer_from_work(int16_t kind, Rect work) {

@@ -80,7 +80,9 @@ bool WindowManager::bring_to_top(int16_t handle) {
     return true;
 }
 
-int16_t WindowManager::top() const { return order_.empty() ? 0 : order_.back(); }
+int16_t WindowManager::top() const {
+    return order_.empty() ? 0 : order_.back();
+}
 
 std::vector<WindowView> WindowManager::stacking() const {
     std::vector<WindowView> views;

@@ -25,8 +25,8 @@ struct Window {
     int16_t handle = 0;  // 0: the slot is free
     int16_t owner = 0;   // application id
     int16_t kind = 0;
-    Rect largest{};      // the largest outer rectangle, as created
-    Rect outer{};        // as last opened or set, kept while closed
+    Rect largest{};               // the largest outer rectangle, as created
+    Rect outer{};                 // as last opened or set, kept while closed
     machine::FarAddress title{};  // the owner's text, read when the frame is drawn
     bool open = false;
     Rect work() const { return work_from_outer(kind, outer); }
@@ -50,15 +50,15 @@ struct WindowHit {
 };
 
 class WindowManager {
-public:
+  public:
     // The area windows are shown in and clipped to.
     static constexpr Rect DESK = WORK_AREA;
 
     // Changes. Each answers false (and changes nothing) for a handle that is not in use.
     int16_t create(int16_t owner, int16_t kind, Rect largest);  // a handle, or -1
-    bool open(int16_t handle, Rect outer);  // shown on top
-    bool close(int16_t handle);             // taken off the screen, slot kept
-    bool remove(int16_t handle);            // closed if open, and the slot freed
+    bool open(int16_t handle, Rect outer);                      // shown on top
+    bool close(int16_t handle);                                 // taken off the screen, slot kept
+    bool remove(int16_t handle);  // closed if open, and the slot freed
     bool set_outer(int16_t handle, Rect outer);
     bool set_title(int16_t handle, machine::FarAddress title);
     bool bring_to_top(int16_t handle);  // an open window only
@@ -66,8 +66,8 @@ public:
     // Queries.
     const Window* find(int16_t handle) const;
     bool is_open(int16_t handle) const;
-    int16_t top() const;  // the open window on top, 0 if none
-    std::vector<WindowView> stacking() const;  // open windows, bottom first
+    int16_t top() const;                                   // the open window on top, 0 if none
+    std::vector<WindowView> stacking() const;              // open windows, bottom first
     std::vector<int16_t> handles_of(int16_t owner) const;  // windows in use, open or not
     // The work area's (or the whole window's) parts no window above covers, clipped to DESK;
     // empty for a closed window. Handle 0: the background, the parts of DESK under no window.
@@ -81,7 +81,7 @@ public:
     Rect first_rect(int16_t handle);
     Rect next_rect(int16_t handle);
 
-private:
+  private:
     Window* slot(int16_t handle);
     RectList visible(int16_t handle, Rect area) const;
     RectList covering(int16_t handle) const;  // outer rectangles of the windows above

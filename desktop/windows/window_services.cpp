@@ -99,8 +99,8 @@ Completion win_get(Desktop& d, ServiceCall& call, Application&) {
         call.out(1, static_cast<int16_t>(w->title.offset));
         call.out(2, static_cast<int16_t>(w->title.segment));
     } else {
-        d.fault("win_get of window " + std::to_string(handle) + " field " +
-                std::to_string(field) + " is not served");
+        d.fault("win_get of window " + std::to_string(handle) + " field " + std::to_string(field) +
+                " is not served");
         call.out(0, 0);
     }
     return Completion::done;

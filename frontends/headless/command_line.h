@@ -19,7 +19,7 @@ struct CommandLine {
 };
 
 struct ParsedCommandLine {
-    bool run = false;        // false: print `message` and exit with `exit_code`
+    bool run = false;  // false: print `message` and exit with `exit_code`
     int exit_code = 0;
     std::string message;
     CommandLine line;

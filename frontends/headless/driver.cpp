@@ -11,7 +11,9 @@ namespace {
 constexpr uint8_t DOS_INTERRUPT = 0x21, DOS_SET_DATE = 0x2B, DOS_SET_TIME = 0x2D;
 constexpr uint16_t SHIFT = SHIFT_LEFT;
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string in_quotes(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 }  // namespace
 
 Driver::Driver(session::Session& session, std::function<void(const std::string&)> echo)
@@ -140,8 +142,8 @@ Outcome Driver::time(int hour, int minute, int second) {
 Outcome Driver::show(std::string_view window, std::string& out) {
     const auto w = find_window(desktop(), window);
     if (!w) return Outcome::fail("no window titled " + in_quotes(window));
-    out = describe(*w, w->tree ? form_objects(desktop().memory(), *w->tree)
-                               : std::vector<ObjectView>{});
+    out = describe(
+        *w, w->tree ? form_objects(desktop().memory(), *w->tree) : std::vector<ObjectView>{});
     return {};
 }
 
@@ -174,7 +176,8 @@ Outcome Driver::expect_top(std::string_view window) {
     for (const auto& w : titled_windows(desktop()))
         if (w.handle == top) top_title = w.title;
     if (top == 0 ? window == "none" : top_title == window) return {};
-    return Outcome::fail("expected " + in_quotes(window) + " on top, but it is " + in_quotes(top_title));
+    return Outcome::fail("expected " + in_quotes(window) + " on top, but it is " +
+                         in_quotes(top_title));
 }
 
 Outcome Driver::expect_text(std::string_view window, int object, std::string_view text) {

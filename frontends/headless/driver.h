@@ -22,7 +22,7 @@ struct Outcome {
 };
 
 class Driver {
-public:
+  public:
     // Takes the session's transcript and, if the session has no painter yet, draws the
     // screen with one of its own. `echo` gets each transcript line as it happens.
     explicit Driver(session::Session& session,
@@ -62,7 +62,7 @@ public:
     const std::vector<std::string>& transcript() const { return transcript_; }
     std::optional<WindowInfo> window(std::string_view name) { return find_window(desktop(), name); }
 
-private:
+  private:
     void settle() { desktop().service_guest(); }
     Outcome object_of(std::string_view window, int object, ObjectView& out);
     Outcome dos_call(uint8_t function, uint16_t cx, uint16_t dx, const char* what);

@@ -14,7 +14,9 @@ std::string trimmed(std::string s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-machine::FarAddress far_of(uint32_t spec) { return machine::FarAddress::from_packed(spec); }
+machine::FarAddress far_of(uint32_t spec) {
+    return machine::FarAddress::from_packed(spec);
+}
 
 std::string object_text(machine::Memory& memory, const desktop::ObjectRecord& o) {
     switch (o.type) {
@@ -23,7 +25,8 @@ std::string object_text(machine::Memory& memory, const desktop::ObjectRecord& o)
             return memory.read_text(far_of(o.spec), TEXT_MAX, "object text").text;
         case desktop::OBJ_BOXTEXT: {
             const machine::FarAddress info = far_of(o.spec);
-            return memory.read_text(memory.read_far(info, "text info"), TEXT_MAX, "object text").text;
+            return memory.read_text(memory.read_far(info, "text info"), TEXT_MAX, "object text")
+                .text;
         }
         case desktop::OBJ_BOXCHAR: {
             const char c = static_cast<char>(o.spec >> 24);

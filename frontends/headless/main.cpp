@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     if (parsed.line.headless)
         return headless::run_script_file(parsed.line.script, parsed.line.session, std::cout,
                                          std::cerr);
-    std::fputs("zol: the window front end is not part of this build; use --headless --script FILE\n",
-               stderr);
+    std::fputs(
+        "zol: the window front end is not part of this build; use --headless --script FILE\n",
+        stderr);
     return 2;
 }

@@ -27,13 +27,19 @@ uint16_t word(uint8_t scan, char c) {
 
 std::optional<PcKey> pc_key_for(char c) {
     switch (c) {
-        case ' ': return PcKey{word(SPACE, c), 0};
+        case ' ':
+            return PcKey{word(SPACE, c), 0};
         case '\r':
-        case '\n': return PcKey{word(ENTER, '\r'), 0};
-        case '\t': return PcKey{word(TAB, c), 0};
-        case '\x1b': return PcKey{word(ESCAPE, c), 0};
-        case '\b': return PcKey{word(BACKSPACE, c), 0};
-        default: break;
+        case '\n':
+            return PcKey{word(ENTER, '\r'), 0};
+        case '\t':
+            return PcKey{word(TAB, c), 0};
+        case '\x1b':
+            return PcKey{word(ESCAPE, c), 0};
+        case '\b':
+            return PcKey{word(BACKSPACE, c), 0};
+        default:
+            break;
     }
     for (const KeyRow& row : ROWS) {
         for (std::size_t i = 0; i < row.plain.size(); ++i) {

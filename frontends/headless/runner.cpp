@@ -14,33 +14,50 @@ Outcome perform(const Command& c, Driver& d, std::ostream& out) {
     const auto& n = c.n;
     const auto i16 = [](int64_t v) { return static_cast<int16_t>(v); };
     switch (c.kind) {
-        case Kind::menu: return d.menu(c.text);
-        case Kind::click_at: return d.click(i16(n[0]), i16(n[1]), c.shift, c.right, c.double_click);
-        case Kind::click_object: return d.click_object(c.text, static_cast<int>(n[0]));
-        case Kind::drag: return d.drag(i16(n[0]), i16(n[1]), i16(n[2]), i16(n[3]), c.shift);
-        case Kind::key: return d.key(c.text);
-        case Kind::keycode: return d.keycode(static_cast<uint16_t>(n[0]), c.shift);
-        case Kind::wait: return d.wait_ms(n[0]);
-        case Kind::date: return d.date(static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]));
-        case Kind::time: return d.time(static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]));
+        case Kind::menu:
+            return d.menu(c.text);
+        case Kind::click_at:
+            return d.click(i16(n[0]), i16(n[1]), c.shift, c.right, c.double_click);
+        case Kind::click_object:
+            return d.click_object(c.text, static_cast<int>(n[0]));
+        case Kind::drag:
+            return d.drag(i16(n[0]), i16(n[1]), i16(n[2]), i16(n[3]), c.shift);
+        case Kind::key:
+            return d.key(c.text);
+        case Kind::keycode:
+            return d.keycode(static_cast<uint16_t>(n[0]), c.shift);
+        case Kind::wait:
+            return d.wait_ms(n[0]);
+        case Kind::date:
+            return d.date(static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]));
+        case Kind::time:
+            return d.time(static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]));
         case Kind::show: {
             std::string text;
             Outcome r = d.show(c.text, text);
             out << text;
             return r;
         }
-        case Kind::screenshot: return d.screenshot(c.text);
-        case Kind::close_accessories: return d.close_accessories();
-        case Kind::expect_window: return d.expect_window(c.text, c.open);
-        case Kind::expect_top: return d.expect_top(c.text);
-        case Kind::expect_text: return d.expect_text(c.text, static_cast<int>(n[0]), c.expected);
+        case Kind::screenshot:
+            return d.screenshot(c.text);
+        case Kind::close_accessories:
+            return d.close_accessories();
+        case Kind::expect_window:
+            return d.expect_window(c.text, c.open);
+        case Kind::expect_top:
+            return d.expect_top(c.text);
+        case Kind::expect_text:
+            return d.expect_text(c.text, static_cast<int>(n[0]), c.expected);
         case Kind::expect_state:
             return d.expect_state(c.text, static_cast<int>(n[0]), static_cast<uint16_t>(n[1]));
         case Kind::expect_rect:
             return d.expect_rect(c.text, {i16(n[0]), i16(n[1]), i16(n[2]), i16(n[3])});
-        case Kind::expect_seen: return d.expect_seen(c.expected);
-        case Kind::expect_faults: return d.expect_faults(static_cast<std::size_t>(n[0]));
-        case Kind::quit: return {};
+        case Kind::expect_seen:
+            return d.expect_seen(c.expected);
+        case Kind::expect_faults:
+            return d.expect_faults(static_cast<std::size_t>(n[0]));
+        case Kind::quit:
+            return {};
     }
     return {};
 }
@@ -76,7 +93,8 @@ int run_script_file(const std::string& path, const session::SessionOptions& opti
     }
     const std::string name = path == "-" ? "stdin" : path;
     const Script script = parse_script(source.str());
-    for (const ScriptError& e : script.errors) err << name << ":" << e.line << ": " << e.message << "\n";
+    for (const ScriptError& e : script.errors)
+        err << name << ":" << e.line << ": " << e.message << "\n";
     if (!script.ok()) return 2;
 
     session::Session session(options);

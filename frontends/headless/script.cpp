@@ -72,7 +72,7 @@ bool numbers(std::string_view s, char sep, std::size_t count, std::array<int64_t
 
 struct LineParser {
     int line;
-    std::string_view rest;  // after the command word
+    std::string_view rest;                // after the command word
     std::vector<std::string_view> words;  // of rest
     Command c;
     std::string error;
@@ -120,7 +120,8 @@ struct LineParser {
         return window_and_numbers(1, "an object number");
     }
     bool expect() {
-        if (words.empty()) return fail("expect what? (window, top, text, state, rect, seen, faults)");
+        if (words.empty())
+            return fail("expect what? (window, top, text, state, rect, seen, faults)");
         const std::string_view what = words[0];
         const std::string_view after = trim(rest.substr(rest.find(what) + what.size()));
         words.erase(words.begin());
@@ -264,15 +265,28 @@ bool decode_keys(std::string_view text, std::string& out, std::string& error) {
             return false;
         }
         switch (text[i]) {
-            case 'n': out += '\r'; break;  // the Enter key
-            case 't': out += '\t'; break;
-            case 'e': out += '\x1b'; break;
-            case '\\': out += '\\'; break;
-            case '#': out += '#'; break;
-            case '"': out += '"'; break;
+            case 'n':
+                out += '\r';
+                break;  // the Enter key
+            case 't':
+                out += '\t';
+                break;
+            case 'e':
+                out += '\x1b';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '#':
+                out += '#';
+                break;
+            case '"':
+                out += '"';
+                break;
             case 'x': {
                 int64_t v = 0;
-                if (i + 2 >= text.size() || !integer("0x" + std::string(text.substr(i + 1, 2)), v)) {
+                if (i + 2 >= text.size() ||
+                    !integer("0x" + std::string(text.substr(i + 1, 2)), v)) {
                     error = "\\x needs two hexadecimal digits";
                     return false;
                 }
@@ -300,7 +314,12 @@ Script parse_script(std::string_view source) {
         if (line.empty()) continue;
         const auto space = line.find_first_of(" \t");
         const std::string_view name = line.substr(0, space);
-        LineParser p{number, space == std::string_view::npos ? std::string_view{} : trim(line.substr(space)), {}, {}, {}};
+        LineParser p{
+            number,
+            space == std::string_view::npos ? std::string_view{} : trim(line.substr(space)),
+            {},
+            {},
+            {}};
         p.words = words_of(p.rest);
         p.c.line = number;
         if (p.command(name)) {

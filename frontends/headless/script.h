@@ -29,14 +29,31 @@ namespace headless {
 
 struct Command {
     enum class Kind {
-        menu, click_at, click_object, drag, key, keycode, wait, date, time, show, screenshot,
-        close_accessories, expect_window, expect_top, expect_text, expect_state, expect_rect,
-        expect_seen, expect_faults, quit
+        menu,
+        click_at,
+        click_object,
+        drag,
+        key,
+        keycode,
+        wait,
+        date,
+        time,
+        show,
+        screenshot,
+        close_accessories,
+        expect_window,
+        expect_top,
+        expect_text,
+        expect_state,
+        expect_rect,
+        expect_seen,
+        expect_faults,
+        quit
     };
     Kind kind = Kind::quit;
     int line = 0;
-    std::string text;  // entry text, window name, typed characters, file name
-    std::string expected;  // expect text / seen
+    std::string text;            // entry text, window name, typed characters, file name
+    std::string expected;        // expect text / seen
     std::array<int64_t, 4> n{};  // numbers: coordinates, object, key word, milliseconds...
     bool shift = false, right = false, double_click = false, open = false;
 };

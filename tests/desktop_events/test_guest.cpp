@@ -17,7 +17,9 @@ void TestGuest::restore(std::span<uint8_t> data, std::span<const uint8_t> initia
     std::copy(initial.begin(), initial.end(), data.begin());
 }
 
-void TestGuest::entry(machine::Machine&) { running->body_(*running); }
+void TestGuest::entry(machine::Machine&) {
+    running->body_(*running);
+}
 
 void TestGuest::load(std::function<void(TestGuest&)> body) {
     body_ = std::move(body);
@@ -44,7 +46,8 @@ int16_t TestGuest::call(int16_t opcode, std::initializer_list<int16_t> in, int16
     const int16_t control[] = {opcode, static_cast<int16_t>(in.size()), out_count,
                                static_cast<int16_t>(addrs.size()), 0};
     for (int i = 0; i < 5; ++i)
-        m.write_word({static_cast<uint16_t>(CONTROL + 2 * i), SEGMENT}, static_cast<uint16_t>(control[i]));
+        m.write_word({static_cast<uint16_t>(CONTROL + 2 * i), SEGMENT},
+                     static_cast<uint16_t>(control[i]));
     uint16_t at = INT_IN;
     for (int16_t w : in) m.write_word({at, SEGMENT}, static_cast<uint16_t>(w)), at += 2;
     at = ADDR_IN;

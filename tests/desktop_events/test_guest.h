@@ -12,7 +12,7 @@
 namespace guest_test {
 
 class TestGuest {
-public:
+  public:
     static constexpr uint16_t SEGMENT = 0x2000;
     explicit TestGuest(machine::Machine& machine) : machine_(machine) {}
     ~TestGuest();
@@ -37,7 +37,7 @@ public:
     int16_t wait(const Wait& w);
     std::vector<int16_t> last;  // o0..o6 of the last wait
 
-private:
+  private:
     static constexpr uint16_t BLOCK = 0, CONTROL = 32, GLOBAL = 48, INT_IN = 80, INT_OUT = 120,
                               ADDR_IN = 136, ADDR_OUT = 156, MESSAGE = 176;
     static void entry(machine::Machine&);

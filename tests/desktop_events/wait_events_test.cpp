@@ -17,7 +17,7 @@ constexpr int16_t ALL = EV_KEY | EV_BUTTON | EV_MESSAGE | EV_TIMER;
 constexpr desktop::Rect OUTER{100, 100, 200, 122};  // work area {101, 121, 198, 100}
 
 class WaitTest : public ::testing::Test {
-protected:
+  protected:
     machine::Machine machine;
     desktop::Desktop desk{machine};
     TestGuest guest{machine};
@@ -93,7 +93,11 @@ TEST_F(WaitTest, AKeyComesWithItsWordAndShiftState) {
 TEST_F(WaitTest, AKeyGoesToTheAppOnTopNotToTheWaitingGuest) {
     run({.mask = ALL, .timer_ms = 60000}, 1, true);
     const int16_t other = desk.windows().create(host.id, 0x0B, {});
-    desk.change_windows([&](desktop::WindowManager& m) { return m.open(other, {300, 200, 200, 100}); }, other);
+    desk.change_windows(
+        [&](desktop::WindowManager& m) {
+            return m.open(other, {300, 200, 200, 100});
+        },
+        other);
     desk.press_key(0x1E61);
     desk.service_guest();
     EXPECT_TRUE(answers.empty());

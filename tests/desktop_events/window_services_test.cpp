@@ -14,7 +14,7 @@ constexpr int16_t WIN_TITLE = 2, WIN_WORK_AREA = 4, WIN_OUTER = 5, WIN_TOP = 10,
                   WIN_FIRST_RECT = 11, WIN_NEXT_RECT = 12;
 
 class WindowServices : public ::testing::Test {
-protected:
+  protected:
     machine::Machine machine;
     desktop::Desktop desk{machine};
     TestGuest guest{machine};
@@ -83,13 +83,14 @@ TEST_F(WindowServices, TheRectangleWalkEndsWithAnEmptyRectangle) {
         const int16_t high = g.call(100, {0, 0, 19, 640, 381}, 1);
         g.call(101, {low, 100, 100, 300, 200}, 1);
         g.call(101, {high, 200, 150, 50, 50}, 1);
-        for (Rect r = get(g, low, WIN_FIRST_RECT); r.w != 0 && r.h != 0; r = get(g, low, WIN_NEXT_RECT))
+        for (Rect r = get(g, low, WIN_FIRST_RECT); r.w != 0 && r.h != 0;
+             r = get(g, low, WIN_NEXT_RECT))
             walked.push_back(r);
         walked.push_back(get(g, low, WIN_NEXT_RECT));
     });
-    EXPECT_THAT(walked, ::testing::ElementsAre(Rect{101, 101, 298, 49}, Rect{101, 200, 298, 99},
-                                               Rect{101, 150, 99, 50}, Rect{250, 150, 149, 50},
-                                               Rect{}));
+    EXPECT_THAT(walked,
+                ::testing::ElementsAre(Rect{101, 101, 298, 49}, Rect{101, 200, 298, 99},
+                                       Rect{101, 150, 99, 50}, Rect{250, 150, 149, 50}, Rect{}));
 }
 
 TEST_F(WindowServices, CalcAndFind) {
@@ -114,7 +115,9 @@ TEST_F(WindowServices, CalcAndFind) {
 TEST_F(WindowServices, AnotherApplicationsWindowOrAnUnusedHandleIsAFault) {
     desktop::Application& host = desk.add_host_application("host");
     const int16_t theirs = desk.windows().create(host.id, TOOL, {});
-    desk.change_windows([&](desktop::WindowManager& m) { return m.open(theirs, {10, 30, 100, 100}); });
+    desk.change_windows([&](desktop::WindowManager& m) {
+        return m.open(theirs, {10, 30, 100, 100});
+    });
     std::vector<int16_t> answers;
     as_guest([&](TestGuest& g) {
         answers.push_back(g.call(102, {theirs}, 1));

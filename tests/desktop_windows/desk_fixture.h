@@ -14,7 +14,7 @@ using desktop::Rect;
 inline constexpr int16_t TOOL = 0x0B;
 
 class DeskTest : public ::testing::Test {
-protected:
+  protected:
     machine::Machine machine;
     desktop::Desktop desk{machine};
     desktop::Application& one = desk.add_host_application("one");

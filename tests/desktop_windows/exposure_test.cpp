@@ -67,8 +67,16 @@ TEST_F(Exposure, HeldBackWhileTheScreenIsHeldAndMergedPerWindow) {
     const int16_t high = open(two, HIGH);
     drain();
     desk.begin_update();
-    desk.change_windows([&](desktop::WindowManager& m) { return m.set_outer(high, {150, 300, 200, 80}); }, high);
-    desk.change_windows([&](desktop::WindowManager& m) { return m.set_outer(high, {400, 300, 200, 80}); }, high);
+    desk.change_windows(
+        [&](desktop::WindowManager& m) {
+            return m.set_outer(high, {150, 300, 200, 80});
+        },
+        high);
+    desk.change_windows(
+        [&](desktop::WindowManager& m) {
+            return m.set_outer(high, {400, 300, 200, 80});
+        },
+        high);
     EXPECT_THAT(take(one), IsEmpty());
     EXPECT_THAT(take(two), IsEmpty());
     desk.end_update();
@@ -89,7 +97,7 @@ TEST_F(Exposure, AreasCoveredAgainBeforeTheEndNeedNoRedraw) {
 }
 
 class CountingPainter : public desktop::DesktopPainter {
-public:
+  public:
     std::vector<desktop::RectList> repaints;
     void repaint(const desktop::RectList& areas) override { repaints.push_back(areas); }
     bool screenshot(const std::string&, std::string&) override { return false; }

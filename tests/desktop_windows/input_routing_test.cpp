@@ -15,7 +15,7 @@ constexpr Rect LOW{100, 100, 200, 122};
 constexpr Rect HIGH{150, 150, 200, 122};
 
 class Routing : public DeskTest {
-protected:
+  protected:
     int16_t low = 0, high = 0;
     void SetUp() override {
         low = open(one, LOW);
@@ -118,9 +118,11 @@ TEST_F(Routing, APressOnTheMoverAndAReleaseElsewhereIsADrag) {
 
 TEST_F(Routing, ADraggedTitleBarStaysBelowTheMenuBar) {
     desk.drag(250, 160, 250, 0);
-    EXPECT_THAT(take(two), ElementsAre(msg(MOVED, high, {150, desktop::MENU_BAR_HEIGHT, 200, 122})));
+    EXPECT_THAT(take(two),
+                ElementsAre(msg(MOVED, high, {150, desktop::MENU_BAR_HEIGHT, 200, 122})));
     desk.drag(250, 160, 1000, 160);
-    EXPECT_THAT(take(two), ElementsAre(msg(MOVED, high, {desktop::SCREEN_WIDTH - 16, 150, 200, 122})));
+    EXPECT_THAT(take(two),
+                ElementsAre(msg(MOVED, high, {desktop::SCREEN_WIDTH - 16, 150, 200, 122})));
 }
 
 TEST_F(Routing, ADragThatDoesNotMoveAWindowIsAPressWhereItBegan) {
@@ -157,7 +159,7 @@ TEST_F(Routing, InputWaitsWhileTheScreenIsHeld) {
 }
 
 class Menu : public DeskTest {
-protected:
+  protected:
     int16_t calc = 0, clock = 0;
     void SetUp() override {
         calc = desk.add_menu_entry(one.id, "  Calculator");

@@ -80,8 +80,8 @@ TEST(WindowStacking, OpeningTopsAndClosingKeepsTheRestInOrder) {
 
 struct Config {
     const char* name;
-    std::vector<Rect> outers;                 // opened in this order, plain kind
-    std::vector<std::vector<Rect>> visible;   // expected list of each, same order
+    std::vector<Rect> outers;                // opened in this order, plain kind
+    std::vector<std::vector<Rect>> visible;  // expected list of each, same order
 };
 
 const Config configs[] = {
@@ -171,13 +171,14 @@ TEST(WindowFrame, PartsOfAToolWindow) {
         WindowPart part;
     };
     const Point points[] = {
-        {100, 100, WindowPart::frame},   {101, 101, WindowPart::closer},
-        {119, 119, WindowPart::closer},  {120, 101, WindowPart::mover},
-        {298, 119, WindowPart::mover},   {150, 120, WindowPart::frame},  // the bar's line
-        {150, 121, WindowPart::work},    {298, 218, WindowPart::work},
-        {299, 150, WindowPart::frame},   {300, 150, WindowPart::none},
+        {100, 100, WindowPart::frame},  {101, 101, WindowPart::closer},
+        {119, 119, WindowPart::closer}, {120, 101, WindowPart::mover},
+        {298, 119, WindowPart::mover},  {150, 120, WindowPart::frame},  // the bar's line
+        {150, 121, WindowPart::work},   {298, 218, WindowPart::work},
+        {299, 150, WindowPart::frame},  {300, 150, WindowPart::none},
     };
-    for (const Point& p : points) EXPECT_EQ(part_at(TOOL, outer, p.x, p.y), p.part) << p.x << "," << p.y;
+    for (const Point& p : points)
+        EXPECT_EQ(part_at(TOOL, outer, p.x, p.y), p.part) << p.x << "," << p.y;
     EXPECT_EQ(part_at(WIN_HAS_TITLE, outer, 150, 110), WindowPart::title);
     EXPECT_EQ(part_at(WIN_HAS_TITLE | WIN_HAS_CLOSER, outer, 150, 110), WindowPart::title);
     EXPECT_EQ(part_at(WIN_HAS_MOVER, outer, 105, 110), WindowPart::mover) << "no closer";

@@ -13,7 +13,7 @@ namespace {
 using ::testing::HasSubstr;
 
 class DriverTest : public ::testing::Test {
-protected:
+  protected:
     session::Session session;
     Driver driver{session};
     void SetUp() override { driver.start(); }
@@ -30,7 +30,9 @@ protected:
         for (std::size_t i = from; i < t.size(); ++i) n += t[i].find(text) != std::string::npos;
         return n;
     }
-    static int16_t align_x16(int v) { return static_cast<int16_t>((v & 0xfff0) + ((v & 0x0c) ? 16 : 0)); }
+    static int16_t align_x16(int v) {
+        return static_cast<int16_t>((v & 0xfff0) + ((v & 0x0c) ? 16 : 0));
+    }
 };
 
 TEST_F(DriverTest, AMenuChoiceOpensTheToolsWindowOnTopOnTheGrid) {
@@ -56,7 +58,9 @@ TEST_F(DriverTest, AClickOnALowerWindowTopsItAndIsNoClick) {
     const WindowInfo calc = window("Calculator");
     ASSERT_NE(session.desktop().windows().top(), calc.handle);
     const std::size_t from = driver.transcript().size();
-    ASSERT_TRUE(driver.click(static_cast<int16_t>(calc.work.x + 2), static_cast<int16_t>(calc.work.y + 2)).ok);
+    ASSERT_TRUE(
+        driver.click(static_cast<int16_t>(calc.work.x + 2), static_cast<int16_t>(calc.work.y + 2))
+            .ok);
     EXPECT_EQ(lines_with(": 21 0 0 " + std::to_string(calc.handle), from), 1);
     EXPECT_EQ(lines_with("sees click", from), 0);
     EXPECT_TRUE(driver.expect_top("Calculator").ok);
@@ -81,7 +85,8 @@ TEST_F(DriverTest, TheCloserClosesTheWindowAndGivesTheHandleBack) {
 TEST_F(DriverTest, DraggingTheMoverMovesTheWindowOntoTheGrid) {
     driver.menu("Calculator");
     const WindowInfo before = window("Calculator");
-    const int16_t x = static_cast<int16_t>(before.outer.x + 60), y = static_cast<int16_t>(before.outer.y + 8);
+    const int16_t x = static_cast<int16_t>(before.outer.x + 60),
+                  y = static_cast<int16_t>(before.outer.y + 8);
     ASSERT_TRUE(driver.drag(x, y, static_cast<int16_t>(x + 37), static_cast<int16_t>(y + 30)).ok);
     EXPECT_TRUE(driver.expect_seen("message 28").ok);
     const WindowInfo after = window("Calculator");
@@ -120,7 +125,11 @@ TEST_F(DriverTest, KeysGoToTheApplicationOnTop) {
     auto& desk = session.desktop();
     desktop::Application& other = desk.add_host_application("other");
     const int16_t h = desk.windows().create(other.id, 0x0B, {});
-    desk.change_windows([&](desktop::WindowManager& m) { return m.open(h, {300, 200, 200, 100}); }, h);
+    desk.change_windows(
+        [&](desktop::WindowManager& m) {
+            return m.open(h, {300, 200, 200, 100});
+        },
+        h);
     const std::size_t from = driver.transcript().size();
     driver.key("5");
     EXPECT_EQ(lines_with("accessory sees key", from), 0);

@@ -33,12 +33,12 @@ ScriptRun run(const std::string& script) {
 }
 
 TEST(Runner, AScriptRunsToItsEndAndPrintsTheTranscript) {
-    const ScriptRun r = run(
-        "menu Calculator\n"
-        "expect window Calculator open\n"
-        "expect top Calculator\n"
-        "show Calculator\n"
-        "wait 1s\n");
+    const ScriptRun r =
+        run("menu Calculator\n"
+            "expect window Calculator open\n"
+            "expect top Calculator\n"
+            "show Calculator\n"
+            "wait 1s\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("message 40 from 0 to 1"));
     EXPECT_THAT(r.out, HasSubstr("accessory sees message 20"));
@@ -47,11 +47,11 @@ TEST(Runner, AScriptRunsToItsEndAndPrintsTheTranscript) {
 }
 
 TEST(Runner, AFailedExpectationStopsTheRunAndNamesItsLine) {
-    const ScriptRun r = run(
-        "menu Clock\n"
-        "# the clock is on top, not the calculator\n"
-        "expect top Calculator\n"
-        "menu Calculator\n");
+    const ScriptRun r =
+        run("menu Clock\n"
+            "# the clock is on top, not the calculator\n"
+            "expect top Calculator\n"
+            "menu Calculator\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_THAT(r.err, HasSubstr("runner_test.zol:3: expected \"Calculator\" on top"));
     EXPECT_THAT(r.out, ::testing::Not(HasSubstr("message 40 from 0 to 1: 40 0 0 0 1")))

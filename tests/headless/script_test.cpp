@@ -162,12 +162,14 @@ TEST(PcKeys, CharactersBecomeBiosKeyWords) {
         uint16_t code, shift;
     };
     const Case cases[] = {
-        {'1', 0x0231, 0},       {'0', 0x0B30, 0},          {'a', 0x1E61, 0},
-        {'A', 0x1E41, SHIFT_LEFT}, {'+', 0x0D2B, SHIFT_LEFT}, {'=', 0x0D3D, 0},
-        {'*', 0x092A, SHIFT_LEFT}, {'/', 0x352F, 0},          {'.', 0x342E, 0},
-        {'%', 0x0625, SHIFT_LEFT}, {'\r', 0x1C0D, 0},         {'\n', 0x1C0D, 0},
-        {'\t', 0x0F09, 0},       {'\x1b', 0x011B, 0},       {' ', 0x3920, 0},
-        {'\x03', 0x2E03, SHIFT_CONTROL},
+        {'1', 0x0231, 0},          {'0', 0x0B30, 0},
+        {'a', 0x1E61, 0},          {'A', 0x1E41, SHIFT_LEFT},
+        {'+', 0x0D2B, SHIFT_LEFT}, {'=', 0x0D3D, 0},
+        {'*', 0x092A, SHIFT_LEFT}, {'/', 0x352F, 0},
+        {'.', 0x342E, 0},          {'%', 0x0625, SHIFT_LEFT},
+        {'\r', 0x1C0D, 0},         {'\n', 0x1C0D, 0},
+        {'\t', 0x0F09, 0},         {'\x1b', 0x011B, 0},
+        {' ', 0x3920, 0},          {'\x03', 0x2E03, SHIFT_CONTROL},
     };
     for (const Case& c : cases) {
         const auto k = pc_key_for(c.c);
