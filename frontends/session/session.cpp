@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "accessory/accessory.h"
+#include "desktop/dialogs/file_source.h"
 
 namespace session {
 
@@ -19,7 +20,10 @@ Session::Session(SessionOptions options)
       desktop_(std::make_unique<desktop::Desktop>(*machine_, options.desktop)),
       dos_(std::make_unique<machine::dos::Dos>(*machine_, std::move(options.dos))),
       printers_(
-          std::make_unique<machine::printer::Printers>(*machine_, std::move(options.printers))) {}
+          std::make_unique<machine::printer::Printers>(*machine_, std::move(options.printers))) {
+    // The file selector shows what DOS finds on drive C:.
+    desktop_->display().set_file_source(std::make_unique<desktop::DriveSource>(dos_->drive()));
+}
 
 Session::~Session() {
     if (started_) {

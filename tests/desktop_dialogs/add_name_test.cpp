@@ -1,0 +1,110 @@
+// The Print Spooler's "Add Name..." through the desktop's file selector and alerts, with the
+// whole system: the accessory, the desktop and DOS's drive C: on a folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "frontends/session/session.h"
+
+namespace dialogs_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AddName : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / "zol-add-name-test";
+        fs::remove_all(folder);
+        fs::create_directories(folder / "LETTERS");
+        std::ofstream(folder / "LETTERS" / "MEMO.TXT") << "Dear reader,\n";
+        std::ofstream(folder / "PLAN.PIV") << "not text";
+        session::SessionOptions options;
+        options.dos.drive_c = folder;
+        session = std::make_unique<session::Session>(options);
+        desk().set_transcript([this](const std::string& line) { transcript.push_back(line); });
+        session->start();
+        for (const auto& e : desk().accessory_menu())
+            if (e.text == "  Print Spooler") desk().choose_menu_entry(e.id);
+        desk().service_guest();
+        ASSERT_NE(desk().top_window(), 0);
+    }
+    void TearDown() override {
+        session.reset();
+        fs::remove_all(folder);
+    }
+    desktop::Desktop& desk() { return session->desktop(); }
+
+    // The Add Name button lies 2 cells right of and 14 cells below the form's corner.
+    void press_add_name() {
+        const desktop::Rect work = desk().windows().find(desk().top_window())->work();
+        desk().press_button(static_cast<int16_t>(work.x + 2 * 8 + 40),
+                            static_cast<int16_t>(work.y + 14 * 16 + 8));
+        desk().service_guest();
+    }
+    void choose(const std::string& label, int16_t clicks = 1) {
+        ASSERT_NE(desk().display().dialog, nullptr) << "no dialog for " << label;
+        for (const auto& c : desk().display().dialog->controls())
+            if (c.label == label) {
+                desk().press_button(static_cast<int16_t>(c.rect.x + 2),
+                                    static_cast<int16_t>(c.rect.y + 2), 0, clicks);
+                desk().service_guest();
+                return;
+            }
+        FAIL() << "no control " << label;
+    }
+    // Pixels of text in the spooler's first list line (3 cells right of and 1 cell below the
+    // form's corner, 14 cells wide), below the list box's border.
+    int ink_in_first_line() {
+        const desktop::Rect work = desk().windows().find(desk().top_window())->work();
+        int ink = 0;
+        for (int y = work.y + 18; y < work.y + 32; ++y)
+            for (int x = work.x + 24; x < work.x + 24 + 14 * 8; ++x)
+                ink += desk().display().screen().at(x, y) != desktop::WHITE;
+        return ink;
+    }
+    bool said(const std::string& start) const {
+        for (const auto& l : transcript)
+            if (l.rfind(start, 0) == 0) return true;
+        return false;
+    }
+
+    fs::path folder;
+    std::unique_ptr<session::Session> session;
+    std::vector<std::string> transcript;
+};
+
+TEST_F(AddName, AFileChosenInAFolderIsQueued) {
+    press_add_name();
+    choose("LETTERS");
+    choose("MEMO.TXT");
+    choose("OK");
+    EXPECT_EQ(desk().display().dialog, nullptr);
+    EXPECT_TRUE(said("file selector answered OK: C:\\LETTERS\\*.* MEMO.TXT"));
+    EXPECT_FALSE(said("alert:"));
+    EXPECT_FALSE(desk().screen_held());
+    EXPECT_GT(ink_in_first_line(), 0);  // the job's name is listed
+}
+
+TEST_F(AddName, AGraphicFileIsRefusedWithAnAlert) {
+    press_add_name();
+    choose("PLAN.PIV", 2);
+    EXPECT_TRUE(said("alert: The Print Spooler is only able to"));
+    ASSERT_NE(desk().display().dialog, nullptr);
+    choose("  OK  ");
+    EXPECT_EQ(desk().display().dialog, nullptr);
+    EXPECT_TRUE(said("alert answered with button 1"));
+    EXPECT_FALSE(desk().screen_held());
+    EXPECT_EQ(ink_in_first_line(), 0);
+}
+
+TEST_F(AddName, CancelShowsNothingMore) {
+    press_add_name();
+    choose("Cancel");
+    EXPECT_EQ(desk().display().dialog, nullptr);
+    EXPECT_FALSE(said("alert:"));
+}
+
+}  // namespace
+}  // namespace dialogs_test
