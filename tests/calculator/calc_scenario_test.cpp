@@ -1,0 +1,58 @@
+// The Calculator through a headless script, as a user drives it: the entry chosen from the
+// Desk menu, a sum typed, the display read back with `show Calculator`.
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "frontends/headless/runner.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct ScriptRun {
+    int code;
+    std::string out, err;
+};
+
+ScriptRun run(const std::string& script) {
+    const std::string path = ::testing::TempDir() + "calc_scenario.zol";
+    std::ofstream(path) << script;
+    std::ostringstream out, err;
+    const int code = headless::run_script_file(path, {}, out, err);
+    std::remove(path.c_str());
+    return {code, out.str(), err.str()};
+}
+
+TEST(CalcScenario, TypedSumShowsOnTheDisplay) {
+    const ScriptRun r =
+        run("menu Calculator\n"
+            "key 12.5+3=\n"
+            "expect text Calculator 1 \"          15.5\"\n"
+            "show Calculator\n"
+            "key m+c7*mr=\n"
+            "expect text Calculator 1 \"         108.5\"\n"
+            "expect faults 0\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("window \"Calculator\" open"));
+    EXPECT_THAT(r.out, HasSubstr(" 1 type 22 state 0x00 flags 0x00"));
+    EXPECT_THAT(r.out, HasSubstr("\"          15.5\""));
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(CalcScenario, ClickedKeysAndError) {
+    const ScriptRun r =
+        run("menu Calculator\n"
+            "click Calculator 13\n"  // 5
+            "click Calculator 10\n"  // /
+            "click Calculator 22\n"  // 0
+            "click Calculator 27\n"  // =
+            "expect text Calculator 1 \"        error\"\n"
+            "click Calculator 3\n"  // C
+            "expect text Calculator 1 \"             0\"\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+}  // namespace
