@@ -10,9 +10,9 @@
 FarAddr clock_init_form();
 uint32_t clock_timer_interval();  // ms to the next whole minute; 0 while print jobs are queued
 void clock_tick();
-void clock_input(int16_t code);   // a typed character or a clicked object number
-void clock_show_fields();         // refreshes hour, minute, am/pm, month, day and year
-void clock_mode_reset();          // the mode switch back to the time display, without drawing
+void clock_input(int16_t code);  // a typed character or a clicked object number
+void clock_show_fields();        // refreshes hour, minute, am/pm, month, day and year
+void clock_mode_reset();         // the mode switch back to the time display, without drawing
 // A click on `object` was released outside it, so tracking left the object in its outside
 // state: the Clock draws it again as its own state says (the alarm switch on or off).
 void clock_watch_outside(int16_t object);

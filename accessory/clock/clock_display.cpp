@@ -79,12 +79,23 @@ void show_year() {
 
 void show_field(int16_t k) {
     switch (k) {
-        case CLOCK_HOUR: show_hour(); break;
-        case CLOCK_MINUTE: show_minute(); break;
-        case CLOCK_MONTH: show_month(); break;
-        case CLOCK_DAY: show_day(); break;
-        case CLOCK_YEAR: show_year(); break;
-        default: break;
+        case CLOCK_HOUR:
+            show_hour();
+            break;
+        case CLOCK_MINUTE:
+            show_minute();
+            break;
+        case CLOCK_MONTH:
+            show_month();
+            break;
+        case CLOCK_DAY:
+            show_day();
+            break;
+        case CLOCK_YEAR:
+            show_year();
+            break;
+        default:
+            break;
     }
 }
 

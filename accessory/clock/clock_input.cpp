@@ -14,18 +14,23 @@ ACC_DATA constinit int16_t first_digit_typed = 0;
 
 static char* clock_field_text(int16_t field) {
     switch (field) {
-        case CLOCK_HOUR: return clock_texts[0];
-        case CLOCK_MINUTE: return clock_texts[1];
-        case CLOCK_MONTH: return clock_texts[4];
-        case CLOCK_DAY: return clock_texts[5];
-        default: return clock_texts[6];
+        case CLOCK_HOUR:
+            return clock_texts[0];
+        case CLOCK_MINUTE:
+            return clock_texts[1];
+        case CLOCK_MONTH:
+            return clock_texts[4];
+        case CLOCK_DAY:
+            return clock_texts[5];
+        default:
+            return clock_texts[6];
     }
 }
 
 void clock_set_state(int16_t k, uint16_t s) {
     const FormObject* t = clock_objects();
-    const Rect clip = {static_cast<int16_t>(t[0].x + t[k].x),
-                       static_cast<int16_t>(t[0].y + t[k].y), t[0].width, t[0].height};
+    const Rect clip = {static_cast<int16_t>(t[0].x + t[k].x), static_cast<int16_t>(t[0].y + t[k].y),
+                       t[0].width, t[0].height};
     obj_change(clock_tree, k, clip, static_cast<int16_t>(s));
 }
 
@@ -97,11 +102,21 @@ int16_t enter_digit(int16_t field, int16_t d) {
     first_digit_typed = 0;
     int16_t r = 0;
     switch (field) {
-        case CLOCK_HOUR: r = set_hour(d, text); break;
-        case CLOCK_MINUTE: r = set_minute(d, text); break;
-        case CLOCK_MONTH: r = set_month(d, text); break;
-        case CLOCK_DAY: r = set_day(d, text); break;
-        default: r = set_year(d, text); break;
+        case CLOCK_HOUR:
+            r = set_hour(d, text);
+            break;
+        case CLOCK_MINUTE:
+            r = set_minute(d, text);
+            break;
+        case CLOCK_MONTH:
+            r = set_month(d, text);
+            break;
+        case CLOCK_DAY:
+            r = set_day(d, text);
+            break;
+        default:
+            r = set_year(d, text);
+            break;
     }
     return r == 1 ? 1 : -1;
 }
@@ -171,9 +186,16 @@ void clock_input(int16_t c) {
             select_field(c);
             clock_field = c;
             break;
-        case CLOCK_AMPM: toggle_ampm(); break;
-        case CLOCK_MODE: clock_mode_switch(); break;
-        case CLOCK_ALARM: clock_alarm_switch(); break;
-        default: break;
+        case CLOCK_AMPM:
+            toggle_ampm();
+            break;
+        case CLOCK_MODE:
+            clock_mode_switch();
+            break;
+        case CLOCK_ALARM:
+            clock_alarm_switch();
+            break;
+        default:
+            break;
     }
 }

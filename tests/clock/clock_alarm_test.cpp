@@ -40,7 +40,9 @@ const AlarmCase alarm_cases[] = {
     {"MidnightAlarmAcrossTheDay", {23, 30, 15}, 1, 0, 0, false, 5},
 };
 
-void PrintTo(const AlarmCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AlarmCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AlarmHour : public ClockTest, public ::testing::WithParamInterface<AlarmCase> {};
 
@@ -88,8 +90,10 @@ TEST_F(ClockTest, AlarmSetThroughTheWindowRings) {
     clock_show_fields();
     for (int16_t code : {CLOCK_MODE, CLOCK_HOUR, int16_t('0'), int16_t('7'), CLOCK_MINUTE,
                          int16_t('2'), int16_t('0'), CLOCK_ALARM, CLOCK_MODE}) {
-        if (code >= '0') type(static_cast<char>(code));
-        else click(code);
+        if (code >= '0')
+            type(static_cast<char>(code));
+        else
+            click(code);
     }
     EXPECT_EQ(alarm_on, 1);
     EXPECT_EQ(bells(), 0u);
@@ -130,7 +134,7 @@ TEST_F(ClockTest, ColourAlarmSwitchChangesItsColour) {
 }
 
 class Monochrome : public ClockTest {
-protected:
+  protected:
     Monochrome() : ClockTest(1) {}
 };
 

@@ -13,8 +13,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr int16_t FIELDS[] = {CLOCK_HOUR, CLOCK_MINUTE, CLOCK_AMPM,
-                              CLOCK_MONTH, CLOCK_DAY, CLOCK_YEAR};
+constexpr int16_t FIELDS[] = {CLOCK_HOUR,  CLOCK_MINUTE, CLOCK_AMPM,
+                              CLOCK_MONTH, CLOCK_DAY,    CLOCK_YEAR};
 
 struct DisplayCase {
     const char* name;
@@ -28,7 +28,10 @@ const DisplayCase display_cases[] = {
     {"SevenPastMidnight", {1986, 3, 7}, {0, 7, 0, 0}, {"12", "07", "am", " 3", " 7", "86"}},
     {"MorningOneDigitHour", {1986, 3, 7}, {9, 5, 0, 0}, {" 9", "05", "am", " 3", " 7", "86"}},
     {"OneInTheMorning", {1986, 3, 7}, {1, 0, 0, 0}, {" 1", "00", "am", " 3", " 7", "86"}},
-    {"LastMinuteOfTheMorning", {1986, 3, 7}, {11, 59, 59, 99}, {"11", "59", "am", " 3", " 7", "86"}},
+    {"LastMinuteOfTheMorning",
+     {1986, 3, 7},
+     {11, 59, 59, 99},
+     {"11", "59", "am", " 3", " 7", "86"}},
     {"Noon", {1986, 3, 7}, {12, 0, 0, 0}, {"12", "00", "pm", " 3", " 7", "86"}},
     {"HalfPastNoon", {1986, 3, 7}, {12, 30, 0, 0}, {"12", "30", "pm", " 3", " 7", "86"}},
     {"TwelveFiftyNinePm", {1986, 3, 7}, {12, 59, 0, 0}, {"12", "59", "pm", " 3", " 7", "86"}},
@@ -42,7 +45,9 @@ const DisplayCase display_cases[] = {
     {"LastDayDosKnows", {2099, 12, 31}, {23, 59, 0, 0}, {"11", "59", "pm", "12", "31", "99"}},
 };
 
-void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DisplayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Display : public ClockTest, public ::testing::WithParamInterface<DisplayCase> {};
 
@@ -120,20 +125,22 @@ struct ColourCase {
 };
 
 const ColourCase colour_cases[] = {
-    {"Monochrome", 1, 0x1100, 0x1200, OS_DISABLED, 0x1100,
-     0x1203, 0x1103, 0x1103, 0x1203, 0x1405, 0x1405, 0x1405, 0x1103, 0x1405},
-    {"TwoPlanes", 2, 0x1170, 0x1170, 0, 0x1170,
-     0x1273, 0x1173, 0x1173, 0x1273, 0x1172, 0x1172, 0x1172, 0x1173, 0x1172},
-    {"ThreePlanes", 3, 0x1170, 0x1270, 0, 0x1170,
-     0x1273, 0x1173, 0x1173, 0x1273, 0x1475, 0x1475, 0x1475, 0x1173, 0x1175},
-    {"FourPlanes", 4, 0x1170, 0x1270, 0, 0x1170,
-     0x1273, 0x1173, 0x1173, 0x1273, 0x1475, 0x1475, 0x1475, 0x1173, 0x1175},
+    {"Monochrome", 1, 0x1100, 0x1200, OS_DISABLED, 0x1100, 0x1203, 0x1103, 0x1103, 0x1203, 0x1405,
+     0x1405, 0x1405, 0x1103, 0x1405},
+    {"TwoPlanes", 2, 0x1170, 0x1170, 0, 0x1170, 0x1273, 0x1173, 0x1173, 0x1273, 0x1172, 0x1172,
+     0x1172, 0x1173, 0x1172},
+    {"ThreePlanes", 3, 0x1170, 0x1270, 0, 0x1170, 0x1273, 0x1173, 0x1173, 0x1273, 0x1475, 0x1475,
+     0x1475, 0x1173, 0x1175},
+    {"FourPlanes", 4, 0x1170, 0x1270, 0, 0x1170, 0x1273, 0x1173, 0x1173, 0x1273, 0x1475, 0x1475,
+     0x1475, 0x1173, 0x1175},
 };
 
-void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Colours : public ClockTest, public ::testing::WithParamInterface<ColourCase> {
-protected:
+  protected:
     Colours() : ClockTest(GetParam().planes) {}
 };
 

@@ -90,7 +90,9 @@ Completion box_watch(desktop::Desktop&, desktop::ServiceCall& call, desktop::App
 Completion win_get(desktop::Desktop&, desktop::ServiceCall& call, desktop::Application&) {
     call.out(0, 1);
     switch (call.in(1)) {
-        case 10: call.out(1, clock_window != 0 ? clock_window : 0); break;
+        case 10:
+            call.out(1, clock_window != 0 ? clock_window : 0);
+            break;
         case 4:
             call.out(1, desktop::WORK_AREA.x);
             call.out(2, desktop::WORK_AREA.y);
@@ -101,18 +103,23 @@ Completion win_get(desktop::Desktop&, desktop::ServiceCall& call, desktop::Appli
             call.out(3, desktop::SCREEN_WIDTH);
             call.out(4, desktop::SCREEN_HEIGHT);
             break;
-        default: break;
+        default:
+            break;
     }
     return Completion::done;
 }
 
 }  // namespace
 
-DeskDoubles& doubles() { return the_doubles; }
+DeskDoubles& doubles() {
+    return the_doubles;
+}
 
 ClockTest::ClockTest(int16_t colour_planes) : planes_(colour_planes) {}
 
-void ClockTest::SetUp() { the_doubles = {}; }
+void ClockTest::SetUp() {
+    the_doubles = {};
+}
 
 void ClockTest::start_at(DosDate date, DosTime time) {
     session::SessionOptions options;
@@ -130,7 +137,9 @@ void ClockTest::start_at(DosDate date, DosTime time) {
     session_->start();
 }
 
-void ClockTest::set_window_open(bool open) { clock_window = open ? CLOCK_HANDLE : 0; }
+void ClockTest::set_window_open(bool open) {
+    clock_window = open ? CLOCK_HANDLE : 0;
+}
 
 void ClockTest::type(char c) {
     desktop::InputEvent e;
@@ -150,7 +159,9 @@ void ClockTest::click(int16_t object, bool released_inside) {
     desk().service_guest();
 }
 
-std::string ClockTest::text_of(int16_t object) { return text_in(tree_objects(clock_tree), object); }
+std::string ClockTest::text_of(int16_t object) {
+    return text_in(tree_objects(clock_tree), object);
+}
 
 std::optional<Drawn> ClockTest::last_drawn(int16_t object) const {
     for (auto it = the_doubles.drawn.rbegin(); it != the_doubles.drawn.rend(); ++it)
@@ -158,6 +169,8 @@ std::optional<Drawn> ClockTest::last_drawn(int16_t object) const {
     return std::nullopt;
 }
 
-uint16_t ClockTest::state_of(int16_t object) { return tree_objects(clock_tree)[object].state; }
+uint16_t ClockTest::state_of(int16_t object) {
+    return tree_objects(clock_tree)[object].state;
+}
 
 }  // namespace clock_test

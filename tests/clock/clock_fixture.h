@@ -22,7 +22,7 @@ struct Drawn {
 };
 
 struct DeskDoubles {
-    int16_t found = -1;     // obj_find's answer
+    int16_t found = -1;           // obj_find's answer
     bool released_inside = true;  // box_watch's answer
     std::vector<Drawn> drawn;
 };
@@ -32,7 +32,7 @@ using machine::dos::DosDate;
 using machine::dos::DosTime;
 
 class ClockTest : public ::testing::Test {
-protected:
+  protected:
     explicit ClockTest(int16_t colour_planes = 4);
     void SetUp() override;
 

@@ -20,7 +20,7 @@ namespace {
 using Fields = std::array<std::string, 6>;
 
 class ClockScenario : public ::testing::Test {
-protected:
+  protected:
     explicit ClockScenario(int16_t planes = 4) : session_(options(planes)) {}
     static session::SessionOptions options(int16_t planes) {
         session::SessionOptions o;
@@ -34,8 +34,8 @@ protected:
 
     Fields fields() {
         Fields f;
-        const int16_t objects[6] = {CLOCK_HOUR, CLOCK_MINUTE, CLOCK_AMPM,
-                                    CLOCK_MONTH, CLOCK_DAY, CLOCK_YEAR};
+        const int16_t objects[6] = {CLOCK_HOUR,  CLOCK_MINUTE, CLOCK_AMPM,
+                                    CLOCK_MONTH, CLOCK_DAY,    CLOCK_YEAR};
         const FormObject* t = tree_objects(clock_tree);
         for (int i = 0; i < 6; ++i) {
             const auto* info = static_cast<TextInfo*>(near_of(far_of_spec(t[objects[i]].spec), 28));
@@ -90,7 +90,7 @@ protected:
 };
 
 class MonochromeScenario : public ClockScenario {
-protected:
+  protected:
     MonochromeScenario() : ClockScenario(1) {}
 };
 
@@ -136,8 +136,7 @@ TEST_F(ClockScenario, RunsAcrossAMinuteAndMidnightOpenThenADayClosed) {
     open_window();
     EXPECT_EQ(tree_objects(clock_tree)[CLOCK_MODE].spec, mode_spec_time);
     EXPECT_EQ(fields(), (Fields{"12", "00", "am", " 1", " 2", "00"}));
-    EXPECT_TRUE(session_.machine().faults().empty())
-        << session_.machine().faults().all()[0].what;
+    EXPECT_TRUE(session_.machine().faults().empty()) << session_.machine().faults().all()[0].what;
 }
 
 // On a monochrome screen the alarm switch is drawn disabled while the alarm is off, also
@@ -161,8 +160,7 @@ TEST_F(MonochromeScenario, AlarmSwitchLooksAsTheAlarmIs) {
     EXPECT_EQ(alarm_on, 0);
     EXPECT_EQ(t[CLOCK_ALARM].state, OS_DISABLED);
     EXPECT_EQ(pixels_of(CLOCK_ALARM), off);
-    EXPECT_TRUE(session_.machine().faults().empty())
-        << session_.machine().faults().all()[0].what;
+    EXPECT_TRUE(session_.machine().faults().empty()) << session_.machine().faults().all()[0].what;
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 namespace clock_test {
 namespace {
 
-constexpr int16_t FIELDS[] = {CLOCK_HOUR, CLOCK_MINUTE, CLOCK_AMPM,
-                              CLOCK_MONTH, CLOCK_DAY, CLOCK_YEAR};
+constexpr int16_t FIELDS[] = {CLOCK_HOUR,  CLOCK_MINUTE, CLOCK_AMPM,
+                              CLOCK_MONTH, CLOCK_DAY,    CLOCK_YEAR};
 
 struct Alarm {
     int16_t hour, minute;
@@ -108,25 +108,38 @@ const SettingCase setting_cases[] = {
 };
 // clang-format on
 
-void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SettingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Setting : public ClockTest, public ::testing::WithParamInterface<SettingCase> {
-protected:
+  protected:
     void run_steps(const char* steps) {
         std::istringstream in(steps);
         std::string s;
         while (in >> s) {
-            if (s == "h") click(CLOCK_HOUR);
-            else if (s == "m") click(CLOCK_MINUTE);
-            else if (s == "ap") click(CLOCK_AMPM);
-            else if (s == "mo") click(CLOCK_MONTH);
-            else if (s == "d") click(CLOCK_DAY);
-            else if (s == "y") click(CLOCK_YEAR);
-            else if (s == "mode") click(CLOCK_MODE);
-            else if (s == "alarm") click(CLOCK_ALARM);
-            else if (s == "r") clock_show_fields();
-            else if (s[0] == 'k') type(static_cast<char>(std::stoi(s.substr(1))));
-            else type(s[0]);
+            if (s == "h")
+                click(CLOCK_HOUR);
+            else if (s == "m")
+                click(CLOCK_MINUTE);
+            else if (s == "ap")
+                click(CLOCK_AMPM);
+            else if (s == "mo")
+                click(CLOCK_MONTH);
+            else if (s == "d")
+                click(CLOCK_DAY);
+            else if (s == "y")
+                click(CLOCK_YEAR);
+            else if (s == "mode")
+                click(CLOCK_MODE);
+            else if (s == "alarm")
+                click(CLOCK_ALARM);
+            else if (s == "r")
+                clock_show_fields();
+            else if (s[0] == 'k')
+                type(static_cast<char>(std::stoi(s.substr(1))));
+            else
+                type(s[0]);
         }
     }
 };
