@@ -113,7 +113,8 @@ const KeyCase MEMORY_CASES[] = {
     {"2 M+ 3 M+ MR * 2 =", "2 2 3 3 5 5 2 10", 'm'},
     // After "M+" a digit starts over.
     {"5 M+ 3 + 1 =",      "5 5 3 3 1 4", 'm'},
-    // The known faults of the literal steps, each with its sound outcome.
+    // Sequences where a stale point position, sign or operand would change the number shown
+    // or merge digits into a register that was never cleared.
     {"5 M+ C . 0 MR + 1 =",       "5 5 0 . .0 5 5 1 6", 'm'},
     {"5 M+ C . 0 MR +/- + 1 =",   "5 5 0 . .0 5 -5 -5 1 -4", 'm'},
     {"3 M- MR +/- + 1 =",         "3 3 -3 3 3 1 4", 'm'},
@@ -125,7 +126,7 @@ const KeyCase MEMORY_CASES[] = {
     {"9 M+ MR MC + 1 =",          "9 9 9 9 9 1 10", ' '},
     {"5 + 3 = +/- +/- + 1 =",     "5 5 3 8 -8 8 8 1 9", ' '},
     {"5 / 0 = M+ MR",             "5 5 0 error 0 0", 'm'},
-    // Cases the steps leave open.
+    // Keys after a sign change, a percentage or "M+" on a second operand: the number shown.
     {"5 + 3 +/- M+ MR =",         "5 5 3 -3 -3 -3 2", 'm'},
     {"200 + 5 % 3 =",             "200 200 5 10 3 203", ' '},
     {"200 + 5 % +/- =",           "200 200 5 10 -10 190", ' '},

@@ -18,7 +18,10 @@ struct ScriptRun {
 };
 
 ScriptRun run(const std::string& script) {
-    const std::string path = ::testing::TempDir() + "calc_scenario.zol";
+    // One file per case: ctest may run the cases at the same time.
+    const std::string path = ::testing::TempDir() + "calc_scenario_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             ".zol";
     std::ofstream(path) << script;
     std::ostringstream out, err;
     const int code = headless::run_script_file(path, {}, out, err);
