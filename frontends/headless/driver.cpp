@@ -107,7 +107,15 @@ Outcome Driver::keycode(uint16_t code, bool shift) {
 
 Outcome Driver::wait_ms(int64_t ms) {
     if (ms < 0) return Outcome::fail("a wait cannot go back in time");
-    desktop().run_for_ms(static_cast<uint64_t>(ms));
+    auto& desk = desktop();
+    desk.run_for_ms(static_cast<uint64_t>(ms));
+    // A wait ends with the screen free: should the accessory be inside a timed wait of its
+    // own while it holds the screen, what the script does next would only be held back.
+    for (int turns = 0; desk.screen_held() && turns < 100; ++turns) {
+        const auto deadline = desk.guest_deadline_us();
+        if (!deadline) break;
+        desk.run_until(*deadline);
+    }
     return {};
 }
 

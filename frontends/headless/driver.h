@@ -1,7 +1,8 @@
 #pragma once
 // The test driver: the runner's commands as calls on a running session, each answering
 // whether it worked and, if not, why, in words for the user. Input commands let the accessory
-// run until it waits again; time moves only in wait, on the session's virtual clock. The
+// run until it waits again; time moves only in wait, on the session's virtual clock (a wait
+// goes on past its time while the accessory holds the screen in a timed wait). The
 // transcript collects one line per event an application saw and per message sent.
 #include <cstdint>
 #include <functional>

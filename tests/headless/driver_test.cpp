@@ -198,3 +198,27 @@ TEST_F(DriverTest, DateAndTimeGoToDos) {
 
 }  // namespace
 }  // namespace headless
+
+namespace headless {
+namespace {
+
+TEST(DriverWait, AWaitEndsWithTheScreenFree) {
+    session::SessionOptions options;
+    options.dos.start_date = machine::dos::DosDate{2024, 6, 1};
+    options.dos.start_time = machine::dos::DosTime{12, 0, 0, 0};
+    session::Session session(options);
+    Driver driver(session);
+    driver.start();
+    driver.menu("Clock");
+    // The minute's tick comes at 60 s; with its window open the Clock holds the screen for
+    // half a second from then.
+    const uint64_t start = session.machine().time().now_us();
+    driver.wait_ms(60'100);
+    EXPECT_FALSE(session.desktop().screen_held());
+    EXPECT_GE(session.machine().time().now_us() - start, 60'500'000u);
+    EXPECT_TRUE(driver.expect_text("Clock", 7, "01").ok)
+        << driver.expect_text("Clock", 7, "01").error;
+}
+
+}  // namespace
+}  // namespace headless
