@@ -4,6 +4,7 @@
 // fake frame puts the outer rectangle 1 pixel left of and 20 above the work area.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,8 @@ const DispatchCase cases[] = {
      closes(CLOCK, "5 22 202 61"), {"clock_mode_reset"}, {5, 0, 7}},
     {"ClosedSpoolerOnlyForgetsItsWindow", ALL_OPEN, {22, 0, 0, SPOOL}, {}, 9,
      closes(SPOOL, "5 241 242 141"), {}, {5, 6, 0}},
+    {"ClosedForWindowZeroMatchesNoClosedTool", NONE, {22, 0, 0, 0}, {}, 9,
+     closes(0, "0 0 0 0"), {}, {0, 0, 0}},
     {"MovedIsAlignedAndKeepsYAndSize", CALC_OPEN, {28, 0, 0, CALC, 7, 51, 300, 222}, {}, 9,
      {"win_set 5 5 16 51 300 222", "win_get 5 4"}, {}, {5, 0, 0}},
     {"MovedAnotherWindow", CALC_OPEN, {28, 0, 0, 42, 20, 51, 300, 222}, {}, 9,
@@ -176,6 +179,16 @@ TEST_F(WindowTest, ReopensWhereItWasAfterTheAccessoryWasClosed) {
     EXPECT_EQ(lines[2], "win_calc 0 11 113 80 160 200");  // x 100 went up to 112
     EXPECT_EQ(calc_window, NEW_WINDOW + 1);
     EXPECT_THAT(fake_tools::trace(), ElementsAre("calc_reset"));
+}
+
+TEST_F(WindowTest, ARectangleListThatNeverEndsStillEndsTheRedraw) {
+    open_tools(CALC_OPEN);
+    fake_desk().visible.assign(5000, {250, 100, 10, 10});
+    deliver({20, 0, 0, CALC, 0, 0, 640, 400});
+    const Lines lines = dispatch_lines(desk());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "obj_draw 0 8 250 100 10 10"), 1024);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "mouse_form 257");  // the mouse comes back
 }
 
 TEST_F(WindowTest, AToolLeftClosedForWantOfAWindowOpensOnTheNextChoice) {
