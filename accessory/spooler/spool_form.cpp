@@ -13,8 +13,8 @@ ACC_DATA constinit char spool_lines[SPOOL_JOBS][SPOOL_LINE_SIZE] = {};
 ACC_DATA constinit char spool_add_text[] = "Add Name...";
 ACC_DATA constinit char spool_delete_text[] = "Delete Name";
 ACC_DATA constinit char* spool_text_table[SPOOL_JOBS + 2] = {
-    spool_lines[0], spool_lines[1], spool_lines[2],  spool_lines[3],  spool_lines[4],
-    spool_lines[5], spool_lines[6], spool_lines[7],  spool_lines[8],  spool_lines[9],
+    spool_lines[0],  spool_lines[1],  spool_lines[2], spool_lines[3],   spool_lines[4],
+    spool_lines[5],  spool_lines[6],  spool_lines[7], spool_lines[8],   spool_lines[9],
     spool_lines[10], spool_lines[11], spool_add_text, spool_delete_text};
 
 ACC_DATA constinit char select_path[68] = {};
@@ -22,8 +22,8 @@ ACC_DATA constinit char select_name[14] = {};
 ACC_DATA constinit char add_path[82] = {};
 ACC_DATA constinit MessageBuffer spool_redraw_message = {};
 
-static constexpr uint32_t SPOOL_ROOT_SPEC = 0x00000100;  // thickness 0, colour word 0x0100
-static constexpr uint32_t SPOOL_LIST_SPEC = 0x00FE1100;  // thickness -2, colour word 0x1100
+static constexpr uint32_t SPOOL_ROOT_SPEC = 0x00000100;    // thickness 0, colour word 0x0100
+static constexpr uint32_t SPOOL_LIST_SPEC = 0x00FE1100;    // thickness -2, colour word 0x1100
 static constexpr uint32_t SPOOL_ROOT_SPEC_4 = 0x00000173;  // two planes: pattern 7, colour 3
 static constexpr uint32_t SPOOL_ROOT_SPEC_8 = 0x00000175;  // three or more: colour 5
 static constexpr uint16_t SPOOL_BUTTON_FLAGS = OF_SELECTABLE | OF_EXIT;
@@ -31,7 +31,7 @@ static constexpr uint16_t SPOOL_BUTTON_FLAGS = OF_SELECTABLE | OF_EXIT;
 // In resource form: positions and sizes in character cells, a text object's spec the index of
 // its text.
 #define SPOOL_LINE(k) \
-    {static_cast<int16_t>((k) == 11 ? 1 : 3 + (k)), -1, -1, OBJ_STRING, 0, 0, (k), 1, (k), 14, 1}
+    { static_cast<int16_t>((k) == 11 ? 1 : 3 + (k)), -1, -1, OBJ_STRING, 0, 0, (k), 1, (k), 14, 1 }
 // clang-format off
 ACC_DATA constinit FormObject spool_form[SPOOL_OBJECTS] = {
     {-1, 1, 15, OBJ_BOX, 0, 0, SPOOL_ROOT_SPEC, 0, 0, 20, 18},
@@ -115,7 +115,8 @@ static void spool_set_button(int16_t button, uint16_t state) {
 }
 
 void spool_update_buttons() {
-    if (spool_count < SPOOL_JOBS && spool_form[SPOOL_ADD].state != 0) spool_set_button(SPOOL_ADD, 0);
+    if (spool_count < SPOOL_JOBS && spool_form[SPOOL_ADD].state != 0)
+        spool_set_button(SPOOL_ADD, 0);
     if (spool_count == 0 && spool_form[SPOOL_DELETE].state != OS_DISABLED)
         spool_set_button(SPOOL_DELETE, OS_DISABLED);
     if (spool_count == SPOOL_JOBS && spool_form[SPOOL_ADD].state != OS_DISABLED)

@@ -45,8 +45,8 @@ extern char add_path[82];
 
 // The job being printed.
 struct PrintState {
-    uint16_t bytes_left;  // of the current block
-    uint16_t next;        // near address of the next byte, inside print_buffer
+    uint16_t bytes_left;                   // of the current block
+    uint16_t next;                         // near address of the next byte, inside print_buffer
     uint16_t position_low, position_high;  // file offset of the next block
     FarAddr path;
     FarAddr buffer;

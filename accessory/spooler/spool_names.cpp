@@ -11,7 +11,9 @@ ACC_DATA constinit char spool_exists_path[80] = {};
 // The desktop's graphic and metafile kinds, which are not text.
 static constexpr char SPOOL_REFUSED[4][4] = {"ZOL", "PIV", "RUX", "TEB"};
 
-static char spool_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+static char spool_upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 
 // Only the first three characters after the last dot count: .PIVX is PIV, .PI is nothing.
 int16_t spool_is_text_file(const char* name) {

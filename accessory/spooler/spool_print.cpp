@@ -146,8 +146,7 @@ void spool_next_file() {
         spool_start_file(spool_job_path(0), spool_format[0], spool_printer[0]);
     } else {
         spool_remove(0);
-        if (spool_count > 0)
-            spool_start_file(spool_job_path(0), spool_format[0], spool_printer[0]);
+        if (spool_count > 0) spool_start_file(spool_job_path(0), spool_format[0], spool_printer[0]);
     }
     spool_redraw_object(SPOOL_LIST);
 }

@@ -79,7 +79,8 @@ static void spool_add_name() {
     const int16_t found = spool_file_exists(spool_split_dir, select_name);
     if (ok == 0) return;
     // A path the pool cannot hold cannot be printed either.
-    const int16_t length = static_cast<int16_t>(str_length(spool_split_dir) + str_length(select_name));
+    const int16_t length =
+        static_cast<int16_t>(str_length(spool_split_dir) + str_length(select_name));
     if (found == 0 || length >= static_cast<int16_t>(SPOOL_PATH_SIZE)) {
         alert_show(1, spool_alert_not_found);
         return;

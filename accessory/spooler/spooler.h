@@ -1,12 +1,16 @@
 #pragma once
-// The Print Spooler's entry points, as the shell calls them.
+// The Print Spooler's entry points, as the shell calls them. Start-up fixes up the form and
+// empties the queue; while jobs are queued each timer-only pass of the loop prints a few
+// characters; clicks in the window select lines or press the two buttons; print requests from
+// other applications are queued when they can be and always answered. The window is redrawn
+// through redraw messages the accessory sends itself, never drawn here directly.
 #include <cstdint>
 
 #include "accessory/platform/far.h"
 
-FarAddr spool_init_form();        // the queue is empty afterwards
-int16_t spool_print_step();       // 0 when the current job's file is finished
-void spool_next_file();           // next copy or next job
+FarAddr spool_init_form();   // the queue is empty afterwards
+int16_t spool_print_step();  // 0 when the current job's file is finished
+void spool_next_file();      // next copy or next job
 void spool_list_click(int16_t x, int16_t y, int16_t button, int16_t shift);
 void spool_button(int16_t object);  // 14 "Add Name...", 15 "Delete Name"
 void spool_request(int16_t path_length, FarAddr path, int16_t copies, int16_t delete_after,

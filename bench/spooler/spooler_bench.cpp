@@ -23,11 +23,16 @@ namespace fs = std::filesystem;
 
 // A listing-like text: CRLF lines, indented with tabs, with tabs between columns.
 std::string listing(std::size_t bytes) {
-    static const char* const lines[] = {
-        "int\tspool_print_step(void)\r\n", "{\r\n", "\tif (bytes_left == 0) {\r\n",
-        "\t\tif (at_end)\treturn 0;\t/* finished */\r\n", "\t\tfill_buffer();\r\n",
-        "\t}\r\n", "\tfor (i = 0; i < 8; i++)\t/* eight a step */\r\n",
-        "\t\tif (!put_char(*next))\treturn 1;\r\n", "}\r\n", "\r\n"};
+    static const char* const lines[] = {"int\tspool_print_step(void)\r\n",
+                                        "{\r\n",
+                                        "\tif (bytes_left == 0) {\r\n",
+                                        "\t\tif (at_end)\treturn 0;\t/* finished */\r\n",
+                                        "\t\tfill_buffer();\r\n",
+                                        "\t}\r\n",
+                                        "\tfor (i = 0; i < 8; i++)\t/* eight a step */\r\n",
+                                        "\t\tif (!put_char(*next))\treturn 1;\r\n",
+                                        "}\r\n",
+                                        "\r\n"};
     std::string text;
     for (std::size_t i = 0; text.size() < bytes; ++i) text += lines[i % std::size(lines)];
     text.resize(bytes - 2);
@@ -53,7 +58,8 @@ struct Files {
 };
 
 void expand_once(const Files& f) {
-    const std::string command = "expand -t 8 '" + f.input.string() + "' > '" + f.expanded.string() + "'";
+    const std::string command =
+        "expand -t 8 '" + f.input.string() + "' > '" + f.expanded.string() + "'";
     if (std::system(command.c_str()) != 0) std::abort();
 }
 
@@ -92,8 +98,16 @@ void BM_ExpandTabs8(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-BENCHMARK(BM_SpoolerWholeLoop)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExpandTabs8)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpoolerWholeLoop)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ExpandTabs8)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

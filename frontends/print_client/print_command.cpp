@@ -44,7 +44,8 @@ int request_print(const PrintArgs& args, const fs::path& socket, int timeout_ms,
     }
     std::memcpy(address.sun_path, socket.c_str(), socket.native().size());
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd || ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (!fd ||
+        ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         message = "no desktop is running (nothing listens on " + socket.string() + ")";
         return 1;
     }
@@ -63,7 +64,8 @@ int request_print(const PrintArgs& args, const fs::path& socket, int timeout_ms,
             deadline - std::chrono::steady_clock::now());
         pollfd p{fd.get(), POLLIN, 0};
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-            message = "no reply from the desktop within " + std::to_string(timeout_ms / 1000) + " s";
+            message =
+                "no reply from the desktop within " + std::to_string(timeout_ms / 1000) + " s";
             return 1;
         }
         char buffer[512];
@@ -98,7 +100,8 @@ int print_command(int argc, char** argv) {
         } else if (arg == "--printer" && has_value && parse_int(argv[i + 1], 1, 3, lpt)) {
             args.printer = lpt - 1;
             ++i;
-        } else if (arg == "--copies" && has_value && parse_int(argv[i + 1], 1, 32767, args.copies)) {
+        } else if (arg == "--copies" && has_value &&
+                   parse_int(argv[i + 1], 1, 32767, args.copies)) {
             ++i;
         } else if (arg == "--timeout" && has_value && parse_int(argv[i + 1], 1, 3600, timeout_s)) {
             ++i;

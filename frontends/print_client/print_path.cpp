@@ -16,8 +16,8 @@ std::string upper(std::string s) {
 }
 
 bool looks_like_dos_path(const std::string& typed) {
-    const bool drive = typed.size() >= 2 && typed[1] == ':' &&
-                       std::isalpha(static_cast<unsigned char>(typed[0]));
+    const bool drive =
+        typed.size() >= 2 && typed[1] == ':' && std::isalpha(static_cast<unsigned char>(typed[0]));
     return drive || typed.find('\\') != std::string::npos;
 }
 
@@ -77,10 +77,11 @@ bool fits_8_3(const std::string& name) {
     const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
     if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
     if (dot != std::string::npos && ext.empty()) return false;
-    return std::none_of(name.begin(), name.end(), [](char c) {
-               return c == '*' || c == '?' || c == '\\' || c == '/' || c == ':' || c == ' ' ||
-                      static_cast<unsigned char>(c) < 32;
-           }) &&
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) {
+                            return c == '*' || c == '?' || c == '\\' || c == '/' || c == ':' ||
+                                   c == ' ' || static_cast<unsigned char>(c) < 32;
+                        }) &&
            ext.find('.') == std::string::npos;
 }
 

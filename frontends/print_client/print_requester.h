@@ -15,12 +15,12 @@ struct PrintJob {
     std::string dos_path;  // at most 71 characters
     int printer = 0;       // 0..2 for LPT1..LPT3
     int copies = 1;
-    bool raw = false;      // bytes unchanged, no form feed at the end
+    bool raw = false;  // bytes unchanged, no form feed at the end
     bool delete_after = false;
 };
 
 class PrintRequester {
-public:
+  public:
     PrintRequester(desktop::Desktop& desktop, std::string name = "print client");
     PrintRequester(const PrintRequester&) = delete;
     PrintRequester& operator=(const PrintRequester&) = delete;
@@ -32,7 +32,7 @@ public:
     int take_replies();
     int waiting() const { return waiting_; }
 
-private:
+  private:
     static constexpr int SLOTS = 16;
     static constexpr uint16_t SLOT_SIZE = 80;
     desktop::Desktop& desktop_;

@@ -70,7 +70,8 @@ std::string run_print(desktop::Desktop& desktop, PrintRequester& requester, cons
     if (!path.error.empty()) return "print: error: " + path.error;
     const PrintJob job{path.path, args.printer, args.copies, args.raw, args.delete_after};
     if (std::string error = requester.send(job); !error.empty()) return "print: error: " + error;
-    const uint64_t until = desktop.machine().time().now_us() + static_cast<uint64_t>(wait_ms) * 1000;
+    const uint64_t until =
+        desktop.machine().time().now_us() + static_cast<uint64_t>(wait_ms) * 1000;
     int replies = 0;
     while (replies == 0 && desktop.machine().time().now_us() < until) {
         desktop.run_for_ms(10);

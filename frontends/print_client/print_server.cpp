@@ -1,8 +1,8 @@
 #include "frontends/print_client/print_server.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -29,8 +29,8 @@ bool socket_address(const fs::path& path, sockaddr_un& address) {
 // Someone answers on the socket: a desktop is running there.
 bool socket_in_use(const sockaddr_un& address) {
     Fd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    return probe && ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address),
-                              sizeof address) == 0;
+    return probe &&
+           ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
 bool same_user(int fd) {
@@ -51,7 +51,8 @@ PrintServer::~PrintServer() {
 std::string PrintServer::listen(const fs::path& socket) {
     if (std::string error = prepare_socket_folder(socket); !error.empty()) return error;
     sockaddr_un address;
-    if (!socket_address(socket, address)) return "the socket path " + socket.string() + " is too long";
+    if (!socket_address(socket, address))
+        return "the socket path " + socket.string() + " is too long";
     if (socket_in_use(address)) return "another desktop already listens on " + socket.string();
     ::unlink(socket.c_str());
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));

@@ -4,8 +4,8 @@
 // and answers the client once the spooler's reply has come. It never blocks: the front-end's
 // loop calls poll() (and may wait for fd() to become readable).
 #include <deque>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "frontends/print_client/print_requester.h"
@@ -14,7 +14,7 @@
 namespace print_client {
 
 class PrintServer {
-public:
+  public:
     PrintServer(desktop::Desktop& desktop, std::filesystem::path drive_folder);
     ~PrintServer();
     PrintServer(const PrintServer&) = delete;
@@ -28,7 +28,7 @@ public:
     // For the transcript: what happened to each request.
     void on_event(std::function<void(const std::string&)> report) { report_ = std::move(report); }
 
-private:
+  private:
     struct Client {
         Fd fd;
         std::string received;

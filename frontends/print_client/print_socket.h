@@ -17,7 +17,7 @@ std::string prepare_socket_folder(const std::filesystem::path& socket);
 
 // A file descriptor, closed with its owner.
 class Fd {
-public:
+  public:
     Fd() = default;
     explicit Fd(int fd) : fd_(fd) {}
     Fd(Fd&& other) noexcept : fd_(other.release()) {}
@@ -27,7 +27,7 @@ public:
     int release();
     explicit operator bool() const { return fd_ >= 0; }
 
-private:
+  private:
     int fd_ = -1;
 };
 

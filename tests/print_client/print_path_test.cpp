@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Folder {
-public:
+  public:
     Folder() {
         char name[] = "/tmp/zol-print-test-XXXXXX";
         path_ = ::mkdtemp(name);
@@ -28,7 +28,7 @@ public:
         std::ofstream(path_ / relative) << "text\r\n";
     }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -81,7 +81,8 @@ TEST(PrintPath, RefusalsSayWhy) {
     const DosPath inside = dos_path_for("DOCS/MEMO.TXT", drive.path(), drive.path());
     EXPECT_EQ(inside.error, "");
     EXPECT_EQ(inside.path, "C:\\DOCS\\MEMO.TXT");
-    const DosPath absolute = dos_path_for((drive.path() / "DOCS/MEMO.TXT").string(), "/", drive.path());
+    const DosPath absolute =
+        dos_path_for((drive.path() / "DOCS/MEMO.TXT").string(), "/", drive.path());
     EXPECT_EQ(absolute.path, "C:\\DOCS\\MEMO.TXT");
 }
 

@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PrintServerTest : public ::testing::Test {
-protected:
+  protected:
     PrintServerTest() {
         char name[] = "/tmp/zol-print-server-XXXXXX";
         folder_ = ::mkdtemp(name);  // mode 0700

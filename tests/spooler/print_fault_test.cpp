@@ -92,7 +92,10 @@ TEST_F(PrintFault, ReadErrorEndsTheJobAndKeepsTheFile) {
     const std::string& file = world().files["C:\\BIG.TXT"];
     std::string first_block;
     for (std::size_t i = 0; i < 2048; ++i) {
-        if (file[i] == '\t') first_block += "        "; else first_block += file[i];
+        if (file[i] == '\t')
+            first_block += "        ";
+        else
+            first_block += file[i];
     }
     EXPECT_EQ(world().ports[0].accepted, first_block + "\f");  // nothing stale after it
     EXPECT_TRUE(world().files.contains("C:\\BIG.TXT"));

@@ -17,7 +17,7 @@ TEST_F(QueueTest, StartsEmptyOnTheCurrentDrive) {
     EXPECT_EQ(state(SPOOL_ADD), 0);
     EXPECT_EQ(state(SPOOL_DELETE), OS_DISABLED);
     for (int k = 0; k < 12; ++k) EXPECT_EQ(line(k), "");
-    EXPECT_EQ(spool_form[SPOOL_ROOT].width, 20 * 8);  // fixed up to pixels
+    EXPECT_EQ(spool_form[SPOOL_ROOT].width, 20 * 8);      // fixed up to pixels
     EXPECT_EQ(spool_form[SPOOL_ROOT].spec, 0x00000175u);  // four planes: the eight-colour set
 }
 
@@ -57,8 +57,8 @@ TEST_F(QueueTest, RequestOptionsChoosePrinterAndFormat) {
 
 TEST_F(QueueTest, PathsThatCannotBeQueuedAreRefused) {
     request("", 1, 0, 0, 0);
-    request(std::string(72, 'A'));             // one too long for a path buffer
-    request("C:\\X.TXT", 1, 0, 0, -5);          // a length word that reads as 65531
+    request(std::string(72, 'A'));                 // one too long for a path buffer
+    request("C:\\X.TXT", 1, 0, 0, -5);             // a length word that reads as 65531
     request(std::string("\0ABC", 4), 1, 0, 0, 4);  // empty as a text
     EXPECT_EQ(spool_count, 0);
     for (const auto& buffer : spool_paths) EXPECT_EQ(buffer[0], 0);

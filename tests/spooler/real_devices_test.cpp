@@ -19,7 +19,7 @@ using machine::printer::Condition;
 using machine::printer::ScheduledFault;
 
 class RealDevices : public ::testing::Test {
-protected:
+  protected:
     RealDevices() {
         char name[] = "/tmp/zol-spool-devices-XXXXXX";
         dir_ = ::mkdtemp(name);

@@ -13,7 +13,7 @@ namespace {
 constexpr uint16_t SHIFT = 0x0001;
 
 class SelectTest : public SpoolTest {
-protected:
+  protected:
     // Five jobs on a printer that stays off line, so the queue holds still.
     void five_jobs() {
         world().ports[0].offline_at = 0;
@@ -154,8 +154,10 @@ TEST_F(SelectTest, AddNameQueuesTextFilesAndAlertsOtherwise) {
         {"wildcard", "C:\\DOCS\\*.*", "*.TXT", 1, 2, nullptr},
         {"question mark", "C:\\DOCS\\*.*", "MEM?.TXT", 1, 2, nullptr},
         {"name too long", "C:\\DOCS\\*.*", "MEMORANDA.TXT", 1, 2, nullptr},
-        {"path too long for the queue", "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\"
-         "FFFFFFFF\\GGGGGG\\*.*", "MEMO.TXT", 1, 2, nullptr},
+        {"path too long for the queue",
+         "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\"
+         "FFFFFFFF\\GGGGGG\\*.*",
+         "MEMO.TXT", 1, 2, nullptr},
     };
     world().ports[0].offline_at = 0;
     world().ports[0].offline_polls = 1'000'000;
@@ -164,7 +166,8 @@ TEST_F(SelectTest, AddNameQueuesTextFilesAndAlertsOtherwise) {
     world().files["C:\\DOCS\\PIC.PIVX"] = "pic";
     world().files["C:\\DOCS\\PIC.PI"] = "pi";
     world().files["C:\\DRAW.ZOL"] = "zol";
-    world().files["C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGG\\MEMO.TXT"] =
+    world()
+        .files["C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGG\\MEMO.TXT"] =
         "deep";
     for (const auto& c : cases) {
         while (spool_count > 0) spool_remove(0);

@@ -131,7 +131,9 @@ Completion fake_file_select(Desktop& d, ServiceCall& call, Application&) {
 
 }  // namespace
 
-DeskAnswers& answers() { return the_answers; }
+DeskAnswers& answers() {
+    return the_answers;
+}
 
 SpoolTest::SpoolTest() : world_(std::make_unique<World>(session_.machine())) {}
 
@@ -169,7 +171,8 @@ FarAddr SpoolTest::put_path(int n, const std::string& path) {
 void SpoolTest::request(const std::string& path, int copies, int delete_after, int options,
                         std::optional<int> length) {
     const FarAddr at = put_path(0, path);
-    spool_request(static_cast<int16_t>(length.value_or(static_cast<int>(path.size()))), at, static_cast<int16_t>(copies), static_cast<int16_t>(delete_after),
+    spool_request(static_cast<int16_t>(length.value_or(static_cast<int>(path.size()))), at,
+                  static_cast<int16_t>(copies), static_cast<int16_t>(delete_after),
                   static_cast<int16_t>(options));
 }
 
@@ -209,8 +212,12 @@ std::vector<std::string> SpoolTest::queue() const {
     return paths;
 }
 
-std::string SpoolTest::line(int k) const { return spool_lines[k]; }
-uint16_t SpoolTest::state(int object) const { return spool_form[object].state; }
+std::string SpoolTest::line(int k) const {
+    return spool_lines[k];
+}
+uint16_t SpoolTest::state(int object) const {
+    return spool_form[object].state;
+}
 
 std::pair<int16_t, int16_t> SpoolTest::centre(int object) const {
     const FormObject* tree = tree_objects(spool_tree);

@@ -31,7 +31,7 @@ struct DeskAnswers {
 DeskAnswers& answers();
 
 class SpoolTest : public ::testing::Test {
-protected:
+  protected:
     SpoolTest();
     void SetUp() override;
 

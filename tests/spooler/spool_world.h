@@ -14,19 +14,19 @@
 namespace spool_test {
 
 struct Port {
-    std::string accepted;     // every character the port took, in order
+    std::string accepted;       // every character the port took, in order
     std::FILE* sink = nullptr;  // also written here when set
     // Off line (selected bit clear) for `offline_polls` status calls once `offline_at`
     // characters have been accepted.
     std::size_t offline_at = SIZE_MAX;
     int offline_polls = 0;
-    int busy_every = 0;     // when > 1: only one status call in busy_every finds it ready
-    int time_out_at = -1;   // the print call of this character count reports a time-out
+    int busy_every = 0;    // when > 1: only one status call in busy_every finds it ready
+    int time_out_at = -1;  // the print call of this character count reports a time-out
     uint64_t status_calls = 0;
 };
 
 class World {
-public:
+  public:
     // Installs DOS and the printer service; call before the accessory starts.
     explicit World(machine::Machine& machine);
 
@@ -40,7 +40,7 @@ public:
 
     static std::string canonical(std::string path);  // upper case, with "C:" in front
 
-private:
+  private:
     machine::Completion dos(machine::Registers& r);
     machine::Completion printer(machine::Registers& r);
     bool matches(const std::string& pattern, const std::string& name) const;
