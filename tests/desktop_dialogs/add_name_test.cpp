@@ -15,7 +15,10 @@ namespace fs = std::filesystem;
 class AddName : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / "zol-add-name-test";
+        // One folder per case: ctest runs the cases side by side.
+        folder = fs::temp_directory_path() /
+                 ("zol-add-name-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder / "LETTERS");
         std::ofstream(folder / "LETTERS" / "MEMO.TXT") << "Dear reader,\n";
