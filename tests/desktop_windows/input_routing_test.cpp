@@ -198,6 +198,19 @@ TEST_F(Menu, AboutTheSeparatorAndClicksOutsideChooseNothing) {
     }
 }
 
+TEST_F(Menu, WhatTheOpenMenuCoveredIsRedrawnWhenItCloses) {
+    const int16_t under = open(one, {0, 19, 300, 200});
+    drain();
+    const Rect menu = desk.menu_bar().drop_down();
+    const Rect title = desk.menu_bar().desk_title();
+    desk.press_button(title.x + 4, title.y + 4);
+    desk.press_button(500, 300);  // closes it, choosing nothing
+    const Rect work = desk.windows().find(under)->work();
+    const Rect covered = desktop::intersection(menu, work);
+    ASSERT_FALSE(covered.empty());
+    EXPECT_THAT(take(one), ElementsAre(msg(20, under, covered)));
+}
+
 TEST_F(Menu, ClosingTheAccessoriesTakesTheirWindowsAndTellsEachEntry) {
     const int16_t w1 = open(one, LOW);
     open(two, HIGH);
