@@ -1,0 +1,66 @@
+// The spooler's window on the real desktop: a request from another application shows up in
+// the list through the redraw the accessory sends itself, a click selects its line and
+// "Delete Name" removes it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "accessory/shell/object_tree.h"
+#include "accessory/spooler/spooler.h"
+#include "frontends/headless/driver.h"
+#include "frontends/print_client/print_requester.h"
+#include "frontends/session/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SpoolerWindow : public ::testing::Test {
+protected:
+    SpoolerWindow() {
+        char name[] = "/tmp/zol-spool-window-XXXXXX";
+        dir_ = ::mkdtemp(name);
+        std::ofstream(dir_ / "MEMO.TXT") << "memo\r\n";
+        std::ofstream(dir_ / "PLAN.TXT") << "plan\r\n";
+    }
+    ~SpoolerWindow() override { fs::remove_all(dir_); }
+    static session::SessionOptions options(const fs::path& drive) {
+        session::SessionOptions o;
+        o.dos.drive_c = drive;  // LPT1 stays off line: the jobs wait in the queue
+        return o;
+    }
+    void expect(const headless::Outcome& outcome) { EXPECT_TRUE(outcome.ok) << outcome.error; }
+
+    fs::path dir_;
+    session::Session session_{options(dir_)};
+    headless::Driver driver_{session_};
+};
+
+TEST_F(SpoolerWindow, RequestShowsSelectsAndDeletes) {
+    driver_.start();
+    expect(driver_.menu("Print Spooler"));
+    expect(driver_.expect_state("Print Spooler", 15, OS_DISABLED));
+    print_client::PrintRequester sender(session_.desktop(), "sender");
+    ASSERT_EQ(sender.send({"C:\\MEMO.TXT"}), "");
+    ASSERT_EQ(sender.send({"C:\\PLAN.TXT"}), "");
+    expect(driver_.wait_ms(100));
+    EXPECT_EQ(sender.take_replies(), 2);
+    EXPECT_EQ(spool_count, 2);
+    expect(driver_.expect_text("Print Spooler", 2, " MEMO    .TXT "));
+    expect(driver_.expect_text("Print Spooler", 3, " PLAN    .TXT "));
+    expect(driver_.expect_state("Print Spooler", 15, 0));
+
+    expect(driver_.click_object("Print Spooler", 3));
+    expect(driver_.expect_state("Print Spooler", 3, OS_SELECTED));
+    expect(driver_.click_object("Print Spooler", 15));
+    expect(driver_.wait_ms(100));
+    EXPECT_EQ(spool_count, 1);
+    expect(driver_.expect_text("Print Spooler", 2, " MEMO    .TXT "));
+    expect(driver_.expect_text("Print Spooler", 3, ""));
+    expect(driver_.expect_state("Print Spooler", 3, 0));
+    expect(driver_.expect_faults(0));
+}
+
+}  // namespace
