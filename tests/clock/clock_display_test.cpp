@@ -79,6 +79,40 @@ TEST_F(ClockTest, FieldsAreBlankUntilTheFirstRefreshAndNothingIsDrawnWhileClosed
     EXPECT_EQ(text_of(12), "   ");
 }
 
+// A field is drawn alone (depth 0), clipped to its own rectangle on the screen; a field being
+// chosen has its state changed with the whole form as the clip.
+TEST_F(ClockTest, FieldsAreRedrawnAloneInTheirOwnRectangles) {
+    start_at({1986, 3, 7}, {9, 5, 0, 0});
+    set_window_open(true);
+    const FormObject* t = tree_objects(clock_tree);
+    const std::size_t mark = desk().calls().size();
+    clock_show_fields();
+    int draws = 0;
+    for (std::size_t i = mark; i < desk().calls().size(); ++i) {
+        const auto& call = desk().calls()[i];
+        if (call.opcode != 42) continue;
+        ++draws;
+        const int16_t k = call.in[0];
+        EXPECT_EQ(call.in[1], 0);
+        EXPECT_EQ(
+            std::vector<int16_t>(call.in.begin() + 2, call.in.begin() + 6),
+            (std::vector<int16_t>{static_cast<int16_t>(t[0].x + t[k].x),
+                                  static_cast<int16_t>(t[0].y + t[k].y), t[k].width, t[k].height}))
+            << "object " << k;
+    }
+    EXPECT_EQ(draws, 6);
+
+    type(CLOCK_DAY);  // code 15 chooses the day
+    const desktop::CallRecord* change = nullptr;
+    for (const auto& call : desk().calls())
+        if (call.opcode == 47) change = &call;
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(std::vector<int16_t>(change->in.begin(), change->in.begin() + 8),
+              (std::vector<int16_t>{CLOCK_DAY, 0, static_cast<int16_t>(t[0].x + t[CLOCK_DAY].x),
+                                    static_cast<int16_t>(t[0].y + t[CLOCK_DAY].y), t[0].width,
+                                    t[0].height, OS_SELECTED, 1}));
+}
+
 TEST_F(ClockTest, FormIsFixedUpInPixelsWithItsTextsLinked) {
     start_at({1986, 3, 7}, {9, 5, 0, 0});
     const FormObject* t = tree_objects(clock_tree);
