@@ -20,12 +20,14 @@ namespace fs = std::filesystem;
 class SpoolerWindow : public ::testing::Test {
 protected:
     SpoolerWindow() {
-        char name[] = "/tmp/zol-spool-window-XXXXXX";
-        dir_ = ::mkdtemp(name);
         std::ofstream(dir_ / "MEMO.TXT") << "memo\r\n";
         std::ofstream(dir_ / "PLAN.TXT") << "plan\r\n";
     }
     ~SpoolerWindow() override { fs::remove_all(dir_); }
+    static fs::path make_folder() {
+        char name[] = "/tmp/zol-spool-window-XXXXXX";
+        return ::mkdtemp(name);
+    }
     static session::SessionOptions options(const fs::path& drive) {
         session::SessionOptions o;
         o.dos.drive_c = drive;  // LPT1 stays off line: the jobs wait in the queue
@@ -33,7 +35,7 @@ protected:
     }
     void expect(const headless::Outcome& outcome) { EXPECT_TRUE(outcome.ok) << outcome.error; }
 
-    fs::path dir_;
+    fs::path dir_ = make_folder();
     session::Session session_{options(dir_)};
     headless::Driver driver_{session_};
 };
@@ -60,6 +62,30 @@ TEST_F(SpoolerWindow, RequestShowsSelectsAndDeletes) {
     expect(driver_.expect_text("Print Spooler", 2, " MEMO    .TXT "));
     expect(driver_.expect_text("Print Spooler", 3, ""));
     expect(driver_.expect_state("Print Spooler", 3, 0));
+    expect(driver_.expect_faults(0));
+}
+
+// "Add Name..." through the desktop's own file selector and alerts.
+TEST_F(SpoolerWindow, AddNameThroughTheFileSelector) {
+    std::ofstream(dir_ / "PIC.PIV") << "picture";
+    driver_.start();
+    expect(driver_.menu("Print Spooler"));
+    expect(driver_.click_object("Print Spooler", 14));
+    expect(driver_.key("memo.txt\n"));
+    expect(driver_.wait_ms(100));
+    ASSERT_EQ(spool_count, 1);
+    expect(driver_.expect_text("Print Spooler", 2, " MEMO    .TXT "));
+
+    expect(driver_.click_object("Print Spooler", 14));
+    expect(driver_.key("pic.piv\n"));
+    expect(driver_.expect_seen("only able to"));
+    expect(driver_.key("\n"));  // the alert's OK
+    expect(driver_.click_object("Print Spooler", 14));
+    expect(driver_.key("none.txt\n"));
+    expect(driver_.expect_seen("unable"));
+    expect(driver_.key("\n"));
+    expect(driver_.wait_ms(100));
+    EXPECT_EQ(spool_count, 1);
     expect(driver_.expect_faults(0));
 }
 
