@@ -3,6 +3,8 @@
 // the accessory makes of them.
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "frontends/headless/driver.h"
@@ -177,7 +179,7 @@ TEST_F(DriverTest, ExpectationsSayWhatTheyFound) {
 
 TEST_F(DriverTest, AScreenshotIsAPngFile) {
     driver.menu("Calculator");
-    const std::string path = ::testing::TempDir() + "headless_shot.png";
+    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_shot.png";
     const Outcome r = driver.screenshot(path);
     ASSERT_TRUE(r.ok) << r.error;
     std::ifstream file(path, std::ios::binary);

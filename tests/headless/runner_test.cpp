@@ -2,6 +2,8 @@
 // exit codes of the zol command's script runs.
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -14,7 +16,7 @@ namespace {
 using ::testing::HasSubstr;
 
 std::string write_file(const std::string& name, const std::string& text) {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
     std::ofstream(path) << text;
     return path;
 }
@@ -26,7 +28,9 @@ struct ScriptRun {
 
 ScriptRun run(const std::string& script) {
     std::ostringstream out, err;
-    const std::string path = write_file("runner_test.zol", script);
+    // One file per test: ctest runs the cases side by side.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string path = write_file(name + ".zol", script);
     const int code = run_script_file(path, {}, out, err);
     std::remove(path.c_str());
     return {code, out.str(), err.str()};
@@ -53,7 +57,7 @@ TEST(Runner, AFailedExpectationStopsTheRunAndNamesItsLine) {
             "expect top Calculator\n"
             "menu Calculator\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_THAT(r.err, HasSubstr("runner_test.zol:3: expected \"Calculator\" on top"));
+    EXPECT_THAT(r.err, HasSubstr("_AFailedExpectationStopsTheRunAndNamesItsLine.zol:3: expected \"Calculator\" on top"));
     EXPECT_THAT(r.out, ::testing::Not(HasSubstr("message 40 from 0 to 1: 40 0 0 0 1")))
         << "line 4 never ran";
 }
@@ -66,8 +70,8 @@ TEST(Runner, QuitEndsTheRunThere) {
 TEST(Runner, ParseErrorsStopTheRunBeforeItStarts) {
     const ScriptRun r = run("menu Clock\nhop 3\nwait soon\n");
     EXPECT_EQ(r.code, 2);
-    EXPECT_THAT(r.err, HasSubstr("runner_test.zol:2: unknown command \"hop\""));
-    EXPECT_THAT(r.err, HasSubstr("runner_test.zol:3: wait needs one duration"));
+    EXPECT_THAT(r.err, HasSubstr("_ParseErrorsStopTheRunBeforeItStarts.zol:2: unknown command \"hop\""));
+    EXPECT_THAT(r.err, HasSubstr("_ParseErrorsStopTheRunBeforeItStarts.zol:3: wait needs one duration"));
     EXPECT_EQ(r.out, "") << "nothing ran";
 }
 
