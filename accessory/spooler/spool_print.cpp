@@ -88,14 +88,20 @@ int16_t spool_put_char(uint8_t ch) {
     return 1;
 }
 
-// 1 while a form feed is still owed to some printer (and one was offered in this step).
+// Offers every form feed still owed. 1 when the printer of the job being printed still owes
+// one: its page must come out before the job's first byte. Another printer's debt never holds
+// the job up.
 static int16_t spool_pay_form_feeds() {
+    int16_t blocked = 0;
     for (uint16_t printer = 0; printer < 3; ++printer) {
         if (spool_ff_pending[printer] == 0) continue;
-        if (spool_offer(printer, SPOOL_FF) == 1) spool_ff_pending[printer] = 0;
-        return 1;
+        if (spool_offer(printer, SPOOL_FF) == 1) {
+            spool_ff_pending[printer] = 0;
+        } else if (printer == print_state.printer) {
+            blocked = 1;
+        }
     }
-    return 0;
+    return blocked;
 }
 
 // The end of the last copy of a formatted job: its page is ejected before the job leaves the

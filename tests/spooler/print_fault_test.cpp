@@ -141,5 +141,27 @@ TEST_F(PrintFault, EachJobGoesToItsOwnPrinter) {
     EXPECT_EQ(world().ports[0].accepted, "");
 }
 
+// A form feed that LPT3 owes while it is off line does not hold up a job on LPT1.
+TEST_F(PrintFault, FormFeedOwedElsewhereDoesNotHoldUpTheJob) {
+    world().files["C:\\RAW.TXT"] = std::string(100, 'r');
+    world().files["C:\\NEXT.TXT"] = "next";
+    request("C:\\RAW.TXT", 1, 0, 0x0102);
+    request("C:\\NEXT.TXT");
+    for (int i = 0; i < 2; ++i) spool_print_step();
+    world().ports[2].offline_at = 16;
+    world().ports[2].offline_polls = 1'000'000;
+    spool_form[SPOOL_FIRST_LINE].state = OS_SELECTED;
+    spool_button(SPOOL_DELETE);
+    EXPECT_EQ(spool_ff_pending[2], 1);
+    ASSERT_TRUE(print_all(100));
+    EXPECT_EQ(world().ports[0].accepted, "next\f");
+    EXPECT_EQ(world().ports[2].accepted, std::string(16, 'r'));
+    world().ports[2].offline_polls = 0;  // back on line: paid at the next job's first step
+    world().files["C:\\LAST.TXT"] = "last";
+    request("C:\\LAST.TXT");
+    ASSERT_TRUE(print_all(100));
+    EXPECT_EQ(world().ports[2].accepted, std::string(16, 'r') + "\f");
+}
+
 }  // namespace
 }  // namespace spool_test
