@@ -37,8 +37,12 @@ class ObjectPainter {
     ObjectPainter(Screen& screen, Tree& tree, Rect clip)
         : painter_(screen, clip), tree_(tree), drawn_(tree.count(), false) {}
 
-    void walk(int index, int depth, Point origin) {
+    void walk(int index, int depth, Point origin, int level = 0) {
         if (!tree_.has(index)) return;
+        if (level > MAX_NESTING) {
+            tree_.problem("objects nest deeper than " + std::to_string(MAX_NESTING) + " levels");
+            return;
+        }
         if (drawn_[index]) {
             tree_.problem("object " + std::to_string(index) + " is reached twice");
             return;
@@ -48,7 +52,7 @@ class ObjectPainter {
         const Rect r{s16(origin.x + o.x), s16(origin.y + o.y), o.w, o.h};
         draw(index, o, r);
         if (depth <= 0) return;
-        for (const int child : tree_.children(index)) walk(child, depth - 1, {r.x, r.y});
+        for (const int child : tree_.children(index)) walk(child, depth - 1, {r.x, r.y}, level + 1);
     }
 
   private:
@@ -165,8 +169,13 @@ Point parent_origin(Tree& tree, int index) {
     return tree.offset(*parent).value_or(Point{});
 }
 
-int find_in(Tree& tree, int index, int depth, Point origin, int x, int y, std::vector<bool>& seen) {
+int find_in(Tree& tree, int index, int depth, Point origin, int x, int y, std::vector<bool>& seen,
+            int level = 0) {
     if (!tree.has(index) || seen[index]) return -1;
+    if (level > MAX_NESTING) {
+        tree.problem("objects nest deeper than " + std::to_string(MAX_NESTING) + " levels");
+        return -1;
+    }
     seen[index] = true;
     const ObjectRecord& o = tree.object(index);
     const Rect r{s16(origin.x + o.x), s16(origin.y + o.y), o.w, o.h};
@@ -174,7 +183,7 @@ int find_in(Tree& tree, int index, int depth, Point origin, int x, int y, std::v
     int found = index;
     if (depth > 0)
         for (const int child : tree.children(index)) {
-            const int hit = find_in(tree, child, depth - 1, {r.x, r.y}, x, y, seen);
+            const int hit = find_in(tree, child, depth - 1, {r.x, r.y}, x, y, seen, level + 1);
             if (hit >= 0) found = hit;
         }
     return found;
@@ -192,8 +201,7 @@ void draw_objects(Screen& screen, Tree& tree, int first, int depth, Rect clip) {
 }
 
 void redraw_object(Screen& screen, Tree& tree, int object, Rect clip) {
-    // Deep enough for every tree: each level holds at least one object.
-    constexpr int ALL_LEVELS = MAX_OBJECTS;
+    constexpr int ALL_LEVELS = MAX_NESTING;
     const auto r = tree.screen_rect(object);
     if (r) draw_objects(screen, tree, 0, ALL_LEVELS, intersect(clip, *r));
 }

@@ -21,6 +21,9 @@ inline constexpr uint16_t OS_SELECTED = 0x01, OS_DISABLED = 0x08, OS_SHADOWED = 
 inline constexpr int OBJECT_SIZE = 24;
 // No real form comes near this; it bounds the reading of a tree that lacks OF_LAST.
 inline constexpr int MAX_OBJECTS = 1024;
+// Forms nest a few levels; walks stop below this many, so that a tree nested as deep as it has
+// objects cannot exhaust the stack the services run on.
+inline constexpr int MAX_NESTING = 32;
 
 struct ObjectRecord {
     int16_t next = -1, head = -1, tail = -1;

@@ -146,6 +146,27 @@ TEST_F(Objects, MalformedTreesAreDrawnAsFarAsTheyAreSound) {
     }
 }
 
+TEST_F(Objects, NestingDeeperThanTheWalksGoIsCutThere) {
+    // Each object the only child of the one before: a chain as deep as the tree is long.
+    std::vector<ObjectRecord> chain;
+    const int n = 200;
+    for (int i = 0; i < n; ++i) {
+        const int16_t child = static_cast<int16_t>(i + 1 < n ? i + 1 : -1);
+        chain.push_back({static_cast<int16_t>(i == 0 ? -1 : i - 1), child, child, OBJ_BOX,
+                         static_cast<uint16_t>(i + 1 == n ? OF_LAST : 0), 0, box(0, 0, 0x1171),
+                         static_cast<int16_t>(i == 0 ? 10 : 1),
+                         static_cast<int16_t>(i == 0 ? 10 : 1), 100, 100});
+    }
+    Tree tree(machine.memory(), forms.tree(chain));
+    Screen screen(4);
+    draw_objects(screen, tree, 0, 30000, SCREEN_RECT);
+    EXPECT_EQ(find_object(tree, 0, 30000, 60, 60), MAX_NESTING);
+    ASSERT_FALSE(tree.problems().empty());
+    EXPECT_NE(tree.problems().front().find("nest deeper"), std::string::npos);
+    EXPECT_EQ(tree.offset(n - 1),
+              (Point{static_cast<int16_t>(10 + n - 1), static_cast<int16_t>(10 + n - 1)}));
+}
+
 TEST_F(Objects, ATreeWithoutALastObjectEndsAtItsSegment) {
     // Records all the way to the end of the segment, none flagged last.
     const uint16_t at = 0x10000 - 3 * OBJECT_SIZE;
