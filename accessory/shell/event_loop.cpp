@@ -27,12 +27,14 @@ void shell_minute_check() {
     if (static_cast<int32_t>(clock_timer_interval()) > LOOP_MINUTE_JUST_BEGUN_MS) clock_tick();
 }
 
-// Redraws object k of a tree in the given state, clipped to its own rectangle.
+// Redraws object k of a tree in the given state, clipped to its own rectangle. An object
+// number from the desktop that lies outside the data segment draws nothing.
 static void shell_show_state(FarAddr tree, int16_t k, int16_t state) {
+    const FormObject* object = tree_object(tree, k);
+    if (!object) return;
     int16_t x = 0, y = 0;
     obj_offset(tree, k, x, y);
-    const FormObject& object = tree_objects(tree)[k];
-    obj_change(tree, k, {x, y, object.width, object.height}, static_cast<int16_t>(state));
+    obj_change(tree, k, {x, y, object->width, object->height}, state);
 }
 
 void shell_key_step(int16_t character) {

@@ -76,6 +76,8 @@ inline constexpr FarAddr far_of_spec(uint32_t spec) {
 
 // The host view of a fixed-up tree given by the far address of its root.
 FormObject* tree_objects(FarAddr tree);
+// Object k of a tree, or null when it would lie outside the data segment (a bad number).
+FormObject* tree_object(FarAddr tree, int16_t k);
 
 // Fixes up one embedded form in static storage: every object's position and size from
 // resource form (cells and pixels) to pixels through the desktop, and each text object's spec

@@ -146,6 +146,14 @@ TEST_P(ClickStep, IsFilteredTrackedAndHandedOn) {
 INSTANTIATE_TEST_SUITE_P(Clicks, ClickStep, ::testing::ValuesIn(click_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(InputStep, AnObjectNumberOutsideTheSegmentIsHandedOnWithoutDrawing) {
+    open_all_and_top(Top::calc);
+    answers().found = 30000;  // far past the form and the data segment
+    click(40, 50);
+    EXPECT_THAT(tool_calls(), ElementsAreArray({"calc_press 30000"}));
+    EXPECT_EQ(calls_of(47), 0);
+}
+
 TEST_F(InputStep, CalculatorInputTicksTheClockFirstWhenAMinuteHasJustBegun) {
     open_all_and_top(Top::calc);
     fake_tools::settings().keys['5'] = 20;
