@@ -5,6 +5,8 @@
 
 namespace headless {
 
+// Drive C:, the printers and the start date and time belong here, read with the parsers of
+// frontends/session/options.h.
 void add_session_options(CLI::App&, session::SessionOptions&) {}
 
 ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
