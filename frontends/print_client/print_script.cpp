@@ -81,4 +81,14 @@ std::string run_print(desktop::Desktop& desktop, PrintRequester& requester, cons
     return "print: " + path.path + " handed to the spooler";
 }
 
+PrintOutcome print_from_script(desktop::Desktop& desktop, PrintRequester& requester,
+                               std::string_view words, const std::filesystem::path& drive_folder,
+                               int64_t wait_ms) {
+    const ParsedPrint parsed = parse_print_words(words);
+    if (!parsed.error.empty()) return {false, parsed.error};
+    std::string line = run_print(desktop, requester, parsed.args, drive_folder, wait_ms);
+    const bool ok = line.rfind("print: error:", 0) != 0;
+    return {ok, std::move(line)};
+}
+
 }  // namespace print_client

@@ -24,4 +24,13 @@ ParsedPrint parse_print_words(std::string_view words);
 std::string run_print(desktop::Desktop& desktop, PrintRequester& requester, const PrintArgs& args,
                       const std::filesystem::path& drive_folder, int64_t wait_ms = 10'000);
 
+// parse_print_words and run_print together, for a runner's `print` command.
+struct PrintOutcome {
+    bool ok = false;
+    std::string line;  // the transcript line, or the error
+};
+PrintOutcome print_from_script(desktop::Desktop& desktop, PrintRequester& requester,
+                               std::string_view words, const std::filesystem::path& drive_folder,
+                               int64_t wait_ms = 10'000);
+
 }  // namespace print_client

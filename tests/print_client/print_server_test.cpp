@@ -127,9 +127,11 @@ TEST_F(PrintServerTest, ScriptCommandRunsUntilTheReply) {
               "print: C:\\NOTE.TXT handed to the spooler");
     ASSERT_TRUE(print_all());
     EXPECT_EQ(world_.ports[0].accepted, "a\tb");
-    EXPECT_NE(run_print(session_.desktop(), requester, parse_print_words("E:\\X").args, folder_)
-                  .find("only drive C:"),
-              std::string::npos);
+    const PrintOutcome refused =
+        print_from_script(session_.desktop(), requester, "E:\\X --copies 2", folder_);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.line.find("only drive C:"), std::string::npos) << refused.line;
+    EXPECT_FALSE(print_from_script(session_.desktop(), requester, "--copies", folder_).ok);
 }
 
 }  // namespace
