@@ -28,29 +28,31 @@ const FolderEntry PARENT = {"..", true};
 
 FileSelector::FileSelector(FileSource* source, const std::string& path, const std::string& name)
     : source_(source) {
-    std::string p = path.substr(0, PATH_LENGTH);
+    set_path(path);
+    for (const char c : name.substr(0, NAME_LENGTH)) type(static_cast<uint8_t>(c));
+}
+
+void FileSelector::set_path(const std::string& path) {
+    std::string p;
+    for (const char c : path.substr(0, PATH_LENGTH))
+        p += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    drive_ = source_ ? source_->drive() : 'C';
     if (p.size() >= 2 && p[1] == ':') {
-        drive_ = static_cast<char>(std::toupper(static_cast<unsigned char>(p[0])));
+        drive_ = p[0];
         p = p.substr(2);
-    } else if (source_) {
-        drive_ = source_->drive();
     }
     rooted_ = !p.empty() && p[0] == '\\';
     const auto last = p.find_last_of('\\');
-    std::string dirs = last == std::string::npos ? "" : p.substr(0, last);
+    const std::string dirs = last == std::string::npos ? "" : p.substr(0, last);
     const std::string pattern = last == std::string::npos ? p : p.substr(last + 1);
-    if (!pattern.empty()) {
-        pattern_.clear();
-        for (const char c : pattern)
-            pattern_ += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    pattern_ = pattern.empty() ? "*.*" : pattern;
+    folders_.clear();
     std::size_t at = 0;
     while (at < dirs.size()) {
         const auto bs = std::min(dirs.find('\\', at), dirs.size());
         if (bs > at) folders_.push_back(dirs.substr(at, bs - at));
         at = bs + 1;
     }
-    for (const char c : name.substr(0, NAME_LENGTH)) type(static_cast<uint8_t>(c));
     reload();
 }
 
@@ -109,14 +111,37 @@ Rect FileSelector::line_rect(int i) const {
             static_cast<int16_t>(LIST.w - 4), LINE};
 }
 
+void FileSelector::edit_path(uint8_t c) {
+    if (c == KEY_RETURN) {
+        set_path(path_edit_);
+        editing_path_ = false;
+    } else if (c == KEY_ESCAPE) {
+        editing_path_ = false;
+    } else if (c == KEY_BACKSPACE) {
+        if (!path_edit_.empty()) path_edit_.pop_back();
+    } else if (c > ' ' && c < 0x7f && path_edit_.size() < PATH_LENGTH) {
+        path_edit_ += static_cast<char>(std::toupper(c));
+    }
+}
+
 bool FileSelector::handle(const InputEvent& event) {
     if (event.kind == InputEvent::Kind::key) {
         const uint8_t c = static_cast<uint8_t>(event.key & 0xff);
+        if (editing_path_) {
+            edit_path(c);
+            return false;
+        }
         if (c == KEY_RETURN) return ok_ = true;
         type(c);
         return false;
     }
     const int x = event.x, y = event.y;
+    if (PATH_LINE.contains(x, y)) {
+        editing_path_ = true;
+        path_edit_ = path();
+        return false;
+    }
+    if (NAME_LINE.contains(x, y)) editing_path_ = false;
     if (OK.contains(x, y)) return ok_ = true;
     if (CANCEL.contains(x, y)) return true;
     const int most = std::max(0, static_cast<int>(entries_.size()) - LIST_LINES);
@@ -147,10 +172,14 @@ void FileSelector::draw(Screen& screen) const {
     p.text(X0 + (W - 13 * 8) / 2, Y0 + 12, "Select a file", BLACK);
     p.text(X0 + 16, Y0 + 34, "Directory:", BLACK);
     p.frame(PATH_LINE, 1, BLACK);
-    p.text(PATH_LINE.x + 4, PATH_LINE.y + 2, path().substr(0, (PATH_LINE.w - 8) / 8), BLACK);
+    // The end of a long path stays in view, where it is typed.
+    const std::string shown = editing_path_ ? path_edit_ + "_" : path();
+    const std::size_t fits = (PATH_LINE.w - 8) / 8;
+    p.text(PATH_LINE.x + 4, PATH_LINE.y + 2,
+           shown.size() > fits ? shown.substr(shown.size() - fits) : shown, BLACK);
     p.text(X0 + 16, NAME_LINE.y + 2, "Selection:", BLACK);
     p.frame(NAME_LINE, 1, BLACK);
-    p.text(NAME_LINE.x + 4, NAME_LINE.y + 2, name_ + "_", BLACK);
+    p.text(NAME_LINE.x + 4, NAME_LINE.y + 2, editing_path_ ? name_ : name_ + "_", BLACK);
     p.frame(LIST, 1, BLACK);
     for (int i = 0; i < LIST_LINES; ++i) {
         const int k = scroll_ + i;
@@ -171,7 +200,9 @@ void FileSelector::draw(Screen& screen) const {
 }
 
 std::vector<DialogControl> FileSelector::controls() const {
-    std::vector<DialogControl> out = {{"OK", OK}, {"Cancel", CANCEL}, {"^", UP}, {"v", DOWN}};
+    std::vector<DialogControl> out = {
+        {"OK", OK},  {"Cancel", CANCEL},       {"^", UP},
+        {"v", DOWN}, {"Directory", PATH_LINE}, {"Selection", NAME_LINE}};
     for (int i = 0; i < LIST_LINES; ++i) {
         const int k = scroll_ + i;
         if (k < static_cast<int>(entries_.size())) out.push_back({entries_[k].name, line_rect(i)});

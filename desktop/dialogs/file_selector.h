@@ -3,7 +3,8 @@
 // a scrolling list of the folders and matching 8.3 files of that directory ("..", when there
 // is a parent, goes up), the name line, OK and Cancel. A click on a file takes its name, a
 // double click takes it and answers OK, a click on a folder opens it; typed characters edit
-// the name line, Return answers OK, Escape empties the name.
+// the name line, Return answers OK, Escape empties the name. A click on the directory line
+// edits it instead: Return there shows the typed directory and pattern, Escape keeps the old.
 // The results always fit the caller's buffers: a path of at most PATH_LENGTH characters and a
 // name of at most NAME_LENGTH; a folder whose path would not fit is not opened.
 #include <optional>
@@ -37,7 +38,9 @@ class FileSelector : public Dialog {
     int first_shown() const { return scroll_; }
 
   private:
+    void set_path(const std::string& path);
     void reload();
+    void edit_path(uint8_t c);
     bool open_folder(const std::string& folder);
     void go_up();
     void type(uint8_t c);
@@ -53,6 +56,8 @@ class FileSelector : public Dialog {
     std::vector<FolderEntry> entries_;
     int scroll_ = 0;
     bool ok_ = false;
+    bool editing_path_ = false;
+    std::string path_edit_;
 };
 
 }  // namespace desktop

@@ -90,6 +90,30 @@ TEST_F(Selector, FoldersOpenAndFilesAreChosen) {
     EXPECT_EQ(cancelled.name(), "OLD.TXT");
 }
 
+TEST_F(Selector, TheDirectoryLineCanBeTyped) {
+    DriveSource source{machine::dos::Drive(root)};
+    FileSelector s(&source, "C:\\*.*", "");
+    s.handle(click_on(s, "Directory"));
+    s.handle(key(KEY_BACKSPACE));  // the last "*"
+    for (const char c : std::string("txt")) s.handle(key(static_cast<uint8_t>(c)));
+    EXPECT_EQ(s.path(), "C:\\*.*");  // not yet: Return shows it
+    EXPECT_FALSE(s.handle(key(KEY_RETURN)));
+    EXPECT_EQ(s.path(), "C:\\*.TXT");
+    EXPECT_EQ(s.entries(), (std::vector<FolderEntry>{{"LETTERS", true}, {"MEMO.TXT", false}}));
+
+    s.handle(click_on(s, "Directory"));
+    for (const char c : std::string("ZZZ")) s.handle(key(static_cast<uint8_t>(c)));
+    s.handle(key(KEY_ESCAPE));
+    EXPECT_EQ(s.path(), "C:\\*.TXT");  // Escape keeps the old line
+    for (const char c : std::string("memo.txt")) s.handle(key(static_cast<uint8_t>(c)));
+    EXPECT_EQ(s.name(), "MEMO.TXT");  // keys went back to the name line
+    s.handle(click_on(s, "Directory"));
+    for (int i = 0; i < 10; ++i) s.handle(key(KEY_BACKSPACE));
+    for (const char c : std::string("c:\\letters\\")) s.handle(key(static_cast<uint8_t>(c)));
+    s.handle(key(KEY_RETURN));
+    EXPECT_EQ(s.path(), "C:\\LETTERS\\*.*");  // no pattern: all files
+}
+
 TEST_F(Selector, TheNameLineTakesTwelveCharactersUpperCased) {
     FileSelector s(nullptr, "C:\\*.*", "");
     for (const char c : std::string("letter.txt and more")) s.handle(key(static_cast<uint8_t>(c)));
