@@ -4,6 +4,7 @@
 
 #include "desktop/screen/screen_painter.h"
 #include "frontends/headless/pc_keys.h"
+#include "frontends/print_client/print_script.h"
 
 namespace headless {
 
@@ -232,6 +233,15 @@ Outcome Driver::expect_faults(std::size_t count) {
                       std::to_string(faults.size());
     for (const auto& f : faults) why += "\n  " + f.source + ": " + f.what;
     return Outcome::fail(why);
+}
+
+Outcome Driver::print(std::string_view words) {
+    if (!printer_) printer_ = std::make_unique<print_client::PrintRequester>(desktop(), "script");
+    const auto r = print_client::print_from_script(desktop(), *printer_, words,
+                                                   session_.dos().drive().folder());
+    if (!r.ok) return Outcome::fail(r.line);
+    desktop().say(r.line);
+    return {};
 }
 
 }  // namespace headless

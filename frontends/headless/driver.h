@@ -14,6 +14,10 @@
 #include "frontends/headless/form_view.h"
 #include "frontends/session/session.h"
 
+namespace print_client {
+class PrintRequester;
+}
+
 namespace headless {
 
 struct Outcome {
@@ -57,6 +61,8 @@ class Driver {
     // A transcript line since the last `expect seen` that matched holds `text`.
     Outcome expect_seen(std::string_view text);
     Outcome expect_faults(std::size_t count);
+    // A print request to the spooler from an application of the run, until its reply.
+    Outcome print(std::string_view words);
 
     session::Session& session() { return session_; }
     desktop::Desktop& desktop() { return session_.desktop(); }
@@ -72,6 +78,7 @@ class Driver {
     std::unique_ptr<desktop::DesktopPainter> own_painter_;
     std::vector<std::string> transcript_;
     std::size_t seen_from_ = 0;
+    std::unique_ptr<print_client::PrintRequester> printer_;  // made at the first print
 };
 
 }  // namespace headless

@@ -56,6 +56,8 @@ Outcome perform(const Command& c, Driver& d, std::ostream& out) {
             return d.expect_seen(c.expected);
         case Kind::expect_faults:
             return d.expect_faults(static_cast<std::size_t>(n[0]));
+        case Kind::print:
+            return d.print(c.text);
         case Kind::quit:
             return {};
     }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "frontends/print_client/print_script.h"
+
 namespace headless {
 
 namespace {
@@ -223,6 +225,12 @@ struct LineParser {
             return (words.size() == 1 && words[0] == "accessories") || fail("close accessories");
         }
         if (name == "expect") return expect();
+        if (name == "print") {  // checked here, so a bad line stops the script before it runs
+            c.kind = Kind::print;
+            c.text = std::string(rest);
+            const std::string error = print_client::parse_print_words(rest).error;
+            return error.empty() || fail(error);
+        }
         if (name == "quit") {
             c.kind = Kind::quit;
             return words.empty() || fail("quit takes nothing");

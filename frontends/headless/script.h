@@ -18,6 +18,7 @@
 //   expect text WINDOW OBJ "TEXT"        expect state WINDOW OBJ STATE
 //   expect rect WINDOW X Y W H           expect seen TEXT
 //   expect faults N
+//   print PATH [--printer 1-3] [--copies N] [--raw] [--delete]   a request to the spooler
 //   quit
 #include <array>
 #include <cstdint>
@@ -48,6 +49,7 @@ struct Command {
         expect_rect,
         expect_seen,
         expect_faults,
+        print,
         quit
     };
     Kind kind = Kind::quit;

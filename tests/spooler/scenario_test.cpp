@@ -89,4 +89,18 @@ TEST_F(SpoolerWindow, AddNameThroughTheFileSelector) {
     expect(driver_.expect_faults(0));
 }
 
+// The runner's print command: the same request as `zol print`, from the script's own
+// application.
+TEST_F(SpoolerWindow, ScriptPrintCommand) {
+    driver_.start();
+    expect(driver_.menu("Print Spooler"));
+    expect(driver_.print("C:\\PLAN.TXT --printer 2 --raw"));
+    expect(driver_.expect_seen("print: C:\\PLAN.TXT handed to the spooler"));
+    expect(driver_.expect_text("Print Spooler", 2, " PLAN    .TXT "));
+    EXPECT_FALSE(driver_.print("PLAN.TXT --copies 0").ok);
+    const headless::Outcome outside = driver_.print("/etc/hostname");
+    EXPECT_FALSE(outside.ok);
+    EXPECT_NE(outside.error.find("outside drive C:"), std::string::npos) << outside.error;
+}
+
 }  // namespace
