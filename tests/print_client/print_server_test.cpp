@@ -110,7 +110,7 @@ TEST_F(PrintServerTest, NoReplyInTime) {
     PrintArgs args;
     args.file = "C:\\A.TXT";
     std::string message;
-    EXPECT_EQ(request_print(args, socket_, 200, message), 1);
+    EXPECT_EQ(request_print(args, socket_, 50, message), 1);  // nothing will ever answer
     EXPECT_NE(message.find("no reply"), std::string::npos) << message;
     // And a second desktop does not take the socket over.
     PrintServer server(session_.desktop(), folder_);
