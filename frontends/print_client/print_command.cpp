@@ -64,8 +64,9 @@ int request_print(const PrintArgs& args, const fs::path& socket, int timeout_ms,
             deadline - std::chrono::steady_clock::now());
         pollfd p{fd.get(), POLLIN, 0};
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-            message =
-                "no reply from the desktop within " + std::to_string(timeout_ms / 1000) + " s";
+            message = "no reply from the desktop within " +
+                      (timeout_ms % 1000 == 0 ? std::to_string(timeout_ms / 1000) + " s"
+                                              : std::to_string(timeout_ms) + " ms");
             return 1;
         }
         char buffer[512];
