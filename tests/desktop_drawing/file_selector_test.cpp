@@ -114,6 +114,22 @@ TEST_F(Selector, TheDirectoryLineCanBeTyped) {
     EXPECT_EQ(s.path(), "C:\\LETTERS\\*.*");  // no pattern: all files
 }
 
+TEST_F(Selector, TheListScrollsWithinItsEntries) {
+    for (int i = 0; i < 12; ++i)
+        std::ofstream(root / ("F" + std::to_string(10 + i) + ".TXT")) << "x";
+    DriveSource source{machine::dos::Drive(root)};
+    FileSelector s(&source, "C:\\*.TXT", "");
+    ASSERT_EQ(s.entries().size(), 14u);  // LETTERS, F10 to F21, MEMO
+    s.handle(click_on(s, "^"));
+    EXPECT_EQ(s.first_shown(), 0);
+    for (int i = 0; i < 10; ++i) s.handle(click_on(s, "v"));
+    EXPECT_EQ(s.first_shown(), 14 - FileSelector::LIST_LINES);
+    s.handle(click_on(s, "MEMO.TXT"));  // the last entry is in view now
+    EXPECT_EQ(s.name(), "MEMO.TXT");
+    s.handle(click_on(s, "^"));
+    EXPECT_EQ(s.first_shown(), 14 - FileSelector::LIST_LINES - 1);
+}
+
 TEST_F(Selector, TheNameLineTakesTwelveCharactersUpperCased) {
     FileSelector s(nullptr, "C:\\*.*", "");
     for (const char c : std::string("letter.txt and more")) s.handle(key(static_cast<uint8_t>(c)));
