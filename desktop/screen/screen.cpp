@@ -41,22 +41,27 @@ void Screen::restore(const Saved& saved) {
             if (i < saved.pixels.size()) set(x, y, saved.pixels[i++]);
 }
 
+// The clip lies inside the screen, so rows can be written directly.
 void Painter::fill(Rect r, int colour) {
     const Rect c = intersect(r, clip_);
-    for (int y = c.y; y < c.y + c.h; ++y)
-        for (int x = c.x; x < c.x + c.w; ++x) screen_.set(x, y, colour);
+    const uint8_t value = screen_.palette().reduce(colour);
+    for (int y = c.y; y < c.y + c.h; ++y) std::fill_n(screen_.row(y) + c.x, c.w, value);
 }
 
 void Painter::pattern(Rect r, const Pattern& p, int colour, int background) {
     const Rect c = intersect(r, clip_);
-    for (int y = c.y; y < c.y + c.h; ++y)
+    const uint8_t fore = screen_.palette().reduce(colour);
+    const uint8_t back = screen_.palette().reduce(background);
+    for (int y = c.y; y < c.y + c.h; ++y) {
+        uint8_t* row = screen_.row(y);
         for (int x = c.x; x < c.x + c.w; ++x) {
             if (pattern_bit(p, x, y)) {
-                screen_.set(x, y, colour);
+                row[x] = fore;
             } else if (background >= 0) {
-                screen_.set(x, y, background);
+                row[x] = back;
             }
         }
+    }
 }
 
 void Painter::invert(Rect r) {

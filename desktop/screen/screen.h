@@ -35,6 +35,9 @@ class Screen {
     void restore(const Saved& saved);
 
   private:
+    friend class Painter;  // fills whole rows at once
+    uint8_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH; }
+
     Palette palette_;
     std::vector<uint8_t> pixels_;
 };
