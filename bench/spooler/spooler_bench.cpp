@@ -63,7 +63,10 @@ void expand_once(const Files& f) {
     if (std::system(command.c_str()) != 0) std::abort();
 }
 
-void BM_SpoolerWholeLoop(benchmark::State& state) {
+// The same road for a formatted job (checked against expand) or an unformatted one (checked
+// against the file itself), which shows what the tab expansion costs: a tab goes out one
+// space a step.
+void spool_whole_loop(benchmark::State& state, bool raw) {
     const auto bytes = static_cast<std::size_t>(state.range(0));
     Files f(bytes);
     session::SessionOptions options;
@@ -74,21 +77,29 @@ void BM_SpoolerWholeLoop(benchmark::State& state) {
     s.start();
     print_client::PrintRequester requester(s.desktop(), "bench");
     auto print_once = [&] {
-        if (!requester.send({"C:\\LISTING.TXT"}).empty()) std::abort();
+        if (!requester.send({"C:\\LISTING.TXT", 0, 1, raw}).empty()) std::abort();
         while (requester.waiting() > 0 || spool_count > 0) {
             s.desktop().run_for_ms(1000);
             requester.take_replies();
         }
         s.printers().flush();
     };
-    print_once();  // and check that it agrees with expand
+    print_once();  // and check what it printed
     expand_once(f);
-    if (read_file(f.sink) != read_file(f.expanded) + "\f") {
-        state.SkipWithError("the spooler's output differs from expand -t 8");
+    const std::string expected = raw ? read_file(f.input) : read_file(f.expanded) + "\f";
+    if (read_file(f.sink) != expected) {
+        state.SkipWithError("the spooler's output differs from what it should print");
         return;
     }
     for (auto _ : state) print_once();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_SpoolerWholeLoop(benchmark::State& state) {
+    spool_whole_loop(state, false);
+}
+void BM_SpoolerWholeLoopRaw(benchmark::State& state) {
+    spool_whole_loop(state, true);
 }
 
 void BM_ExpandTabs8(benchmark::State& state) {
@@ -99,6 +110,11 @@ void BM_ExpandTabs8(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SpoolerWholeLoop)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SpoolerWholeLoopRaw)
     ->Arg(64 << 10)
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond)
