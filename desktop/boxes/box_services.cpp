@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "desktop/desktop.h"
+#include "desktop/objects/drawable.h"
 #include "desktop/objects/object_draw.h"
 
 namespace desktop {
@@ -68,7 +69,8 @@ Completion box_watch(Desktop& d, ServiceCall& call, Application& app) {
     const auto state = static_cast<uint16_t>(inside ? call.in(2) : call.in(3));
     if (tree.object(object).state != state) {
         tree.set_state(object, state);
-        redraw_object(d.display().screen(), tree, object, SCREEN_RECT);
+        for (const Rect& r : drawable_parts(d, SCREEN_RECT))
+            redraw_object(d.display().screen(), tree, object, r);
     }
     for (const auto& p : tree.problems()) d.fault("box_watch: " + p);
     if (d.mouse_buttons() & LEFT_BUTTON) return wait_for_mouse(app);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "desktop/desktop.h"
+#include "desktop/objects/drawable.h"
 #include "desktop/objects/object_draw.h"
 #include "desktop/objects/tree.h"
 
@@ -21,7 +22,8 @@ void report(Desktop& d, const char* service, const Tree& tree) {
 
 Completion obj_draw(Desktop& d, ServiceCall& call, Application&) {
     Tree tree(d.memory(), call.addr(0));
-    draw_objects(d.display().screen(), tree, call.in(0), call.in(1), rect_in(call, 2));
+    for (const Rect& r : drawable_parts(d, rect_in(call, 2)))
+        draw_objects(d.display().screen(), tree, call.in(0), call.in(1), r);
     report(d, "obj_draw", tree);
     call.out(0, 1);
     return Completion::done;
@@ -53,7 +55,8 @@ Completion obj_change(Desktop& d, ServiceCall& call, Application&) {
     if (!r || !tree.set_state(object, static_cast<uint16_t>(call.in(6)))) {
         tree.problem("object " + std::to_string(object) + " is not in the tree");
     } else if (call.in(7) != 0) {
-        redraw_object(d.display().screen(), tree, object, rect_in(call, 2));
+        for (const Rect& r : drawable_parts(d, rect_in(call, 2)))
+            redraw_object(d.display().screen(), tree, object, r);
     }
     call.out(0, r ? 1 : 0);
     report(d, "obj_change", tree);
