@@ -62,8 +62,8 @@ static_assert(offsetof(PrintState, position_low) == 4 && offsetof(PrintState, pa
 
 extern PrintState print_state;
 extern uint8_t print_buffer[SPOOL_BLOCK];
-// The last character a printer accepted from the spooler; 0 at load.
-extern uint8_t spool_last_char;
+// The last character each printer accepted from the spooler; 0 at load.
+extern uint8_t spool_last_char[3];
 // An end-of-page form feed each printer refused and still owes, offered before anything else.
 extern int16_t spool_ff_pending[3];
 

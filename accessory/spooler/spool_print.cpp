@@ -12,7 +12,7 @@
 
 ACC_DATA constinit PrintState print_state = {};
 ACC_DATA constinit uint8_t print_buffer[SPOOL_BLOCK] = {};
-ACC_DATA constinit uint8_t spool_last_char = 0;
+ACC_DATA constinit uint8_t spool_last_char[3] = {};
 ACC_DATA constinit int16_t spool_ff_pending[3] = {};
 
 static constexpr int16_t SPOOL_CHARS_PER_STEP = 8;
@@ -20,9 +20,10 @@ static constexpr int16_t SPOOL_FF_TRIES = 8;
 static constexpr int16_t SPOOL_TAB_WIDTH = 8;
 
 static int16_t spool_offer(uint16_t printer, uint8_t ch) {
+    if (printer > 2) printer = 0;
     printer_number = printer;
     if (printer_put(ch) == 0) return 0;
-    spool_last_char = ch;
+    spool_last_char[printer] = ch;
     return 1;
 }
 
@@ -108,7 +109,8 @@ static int16_t spool_pay_form_feeds() {
 // queue, one offer a step, so a busy printer delays the form feed but never loses it.
 static int16_t spool_end_of_file() {
     const int16_t last_copy = spool_count > 0 && spool_copies[0] <= 1;
-    if (print_state.format == 0 || !last_copy || spool_last_char == SPOOL_FF) return 0;
+    if (print_state.format == 0 || !last_copy || spool_last_char[print_state.printer] == SPOOL_FF)
+        return 0;
     return spool_offer(print_state.printer, SPOOL_FF) == 1 ? 0 : 1;
 }
 
@@ -122,7 +124,11 @@ int16_t spool_print_step() {
     const uint16_t base = print_state.buffer.offset;
     for (int16_t i = 0; i < SPOOL_CHARS_PER_STEP; ++i) {
         const uint16_t at = static_cast<uint16_t>(print_state.next - base);
-        if (at >= SPOOL_BLOCK || spool_put_char(print_buffer[at]) == 0) return 1;
+        if (at >= SPOOL_BLOCK) {  // never so; the block is taken as done
+            print_state.bytes_left = 0;
+            return 1;
+        }
+        if (spool_put_char(print_buffer[at]) == 0) return 1;
         print_state.next += 1;
         print_state.bytes_left -= 1;
         if (print_state.bytes_left == 0) return 1;
@@ -133,8 +139,8 @@ int16_t spool_print_step() {
 // Ejects the page of the job that leaves the queue, unless it already ends with a form feed.
 // A printer that refuses it eight times in a row is owed it.
 void spool_form_feed() {
-    if (spool_last_char == SPOOL_FF) return;
     const uint16_t printer = print_state.printer <= 2 ? print_state.printer : 0;
+    if (spool_last_char[printer] == SPOOL_FF) return;
     for (int16_t i = 0; i < SPOOL_FF_TRIES; ++i) {
         if (spool_offer(printer, SPOOL_FF) == 1) {
             spool_ff_pending[printer] = 0;

@@ -163,5 +163,22 @@ TEST_F(PrintFault, FormFeedOwedElsewhereDoesNotHoldUpTheJob) {
     EXPECT_EQ(world().ports[2].accepted, std::string(16, 'r') + "\f");
 }
 
+// Each printer's last character is its own: LPT3 taking the form feed it owed does not make
+// LPT1's page count as ejected.
+TEST_F(PrintFault, FormFeedPaidElsewhereDoesNotSkipThisEject) {
+    world().files["C:\\RAW.TXT"] = std::string(100, 'r');
+    world().files["C:\\NEXT.TXT"] = "next";
+    request("C:\\RAW.TXT", 1, 0, 0x0102);
+    request("C:\\NEXT.TXT");
+    for (int i = 0; i < 2; ++i) spool_print_step();
+    world().ports[2].offline_at = 16;
+    world().ports[2].offline_polls = 9;  // the eight tries at the removal, then NEXT's first step
+    spool_form[SPOOL_FIRST_LINE].state = OS_SELECTED;
+    spool_button(SPOOL_DELETE);
+    ASSERT_TRUE(print_all(100));
+    EXPECT_EQ(world().ports[2].accepted, std::string(16, 'r') + "\f");
+    EXPECT_EQ(world().ports[0].accepted, "next\f");
+}
+
 }  // namespace
 }  // namespace spool_test
