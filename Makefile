@@ -8,10 +8,13 @@ PRESET_TEST ?= asan
 deps:
 	@scripts/install-deps
 
+# In a window where there is a display; otherwise the headless demo, whose screenshots and
+# printed output go to out/demo.
 run: deps
 	@cmake --preset release >/dev/null
 	@cmake --build build/release -j$(JOBS) --target zol
-	@build/release/frontends/headless/zol --headless
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then build/release/frontends/headless/zol; \
+	 else scripts/run-demo build/release/frontends/headless/zol out/demo; fi
 
 test: deps
 	@cmake --preset $(PRESET_TEST) >/dev/null

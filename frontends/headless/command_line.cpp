@@ -3,21 +3,93 @@
 #include <CLI/CLI.hpp>
 #include <sstream>
 
+#include "frontends/session/options.h"
+
 namespace headless {
 
-// Drive C:, the printers and the start date and time belong here, read with the parsers of
-// frontends/session/options.h.
-void add_session_options(CLI::App&, session::SessionOptions&) {}
+namespace {
+
+constexpr const char* VERSION = "zol 0.1.0";
+
+template <typename T>
+bool take(const session::Parsed<T>& parsed, const char* option, std::string& error, T& into) {
+    if (!parsed) {
+        error = std::string("zol: ") + option + ": " + parsed.error + "\n";
+        return false;
+    }
+    into = *parsed.value;
+    return true;
+}
+
+}  // namespace
+
+void add_session_options(CLI::App& app, SessionOptionTexts& t) {
+    app.add_option("--drive", t.drive, "Drive C: as a host folder, C=DIR");
+    app.add_option("--lpt1", t.lpt[0], "LPT1: file:PATH (appends), pipe:COMMAND or none");
+    app.add_option("--lpt2", t.lpt[1], "LPT2, as --lpt1");
+    app.add_option("--lpt3", t.lpt[2], "LPT3, as --lpt1");
+    app.add_option("--lpt-speed", t.speed, "Simulated printer speed in characters per second");
+    app.add_option("--planes", t.planes, "Colour planes of the screen")
+        ->check(CLI::IsMember({1, 2, 4}));
+    app.add_option("--date", t.date, "DOS start date, M/D/YYYY");
+    app.add_option("--time", t.time, "DOS start time, HH:MM[:SS]");
+}
+
+std::string apply_session_options(const SessionOptionTexts& t, bool headless,
+                                  session::SessionOptions& options) {
+    std::string error;
+    options.desktop.colour_planes = static_cast<int16_t>(t.planes);
+    if (!t.drive.empty()) {
+        if (!take(session::parse_drive(t.drive), "--drive", error, options.dos.drive_c))
+            return error;
+    } else if (!headless) {
+        const auto data = session::user_data_folder();
+        if (data.empty()) return "zol: no data folder (neither XDG_DATA_HOME nor HOME is set); give --drive C=DIR\n";
+        if (auto failed = session::use_data_folder(options, data); !failed.empty())
+            return "zol: " + failed + "\n";
+    }
+    const char* names[3] = {"--lpt1", "--lpt2", "--lpt3"};
+    for (int i = 0; i < 3; ++i) {
+        if (t.lpt[i].empty()) continue;
+        if (!take(session::parse_sink(t.lpt[i]), names[i], error, options.printers.ports[i].sink))
+            return error;
+    }
+    if (!t.speed.empty()) {
+        uint32_t cps = 0;
+        if (!take(session::parse_speed(t.speed), "--lpt-speed", error, cps)) return error;
+        for (auto& port : options.printers.ports) port.chars_per_second = cps;
+    }
+    if (!t.date.empty()) {
+        machine::dos::DosDate date{};
+        if (!take(session::parse_date(t.date), "--date", error, date)) return error;
+        options.dos.start_date = date;
+    }
+    if (!t.time.empty()) {
+        machine::dos::DosTime time{};
+        if (!take(session::parse_time(t.time), "--time", error, time)) return error;
+        options.dos.start_time = time;
+    }
+    return "";
+}
 
 ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     ParsedCommandLine parsed;
-    CLI::App app{"The ZOL desktop with its desk accessory: Calculator, Clock, Print Spooler.",
+    CLI::App app{"The ZOL desktop with its desk accessory: Calculator, Clock, Print Spooler.\n"
+                 "Also: zol print FILE [--printer N] [--copies N] [--raw] [--delete]",
                  "zol"};
+    app.set_version_flag("--version", VERSION);
     app.add_flag("--headless", parsed.line.headless,
                  "Run without a window, on virtual time, playing a script");
     app.add_option("--script", parsed.line.script,
                    "The script to play with --headless (- reads standard input)");
-    add_session_options(app, parsed.line.session);
+    auto& w = parsed.line.window;
+    app.add_option("--scale", w.scale, "Whole scale factor of the window (default: fits)")
+        ->check(CLI::Range(1, 16));
+    app.add_flag("--fullscreen", w.fullscreen, "Start full screen (F11 toggles)");
+    app.add_option("--quit-after", w.quit_after_ms, "Close the window after this many ms");
+    app.add_option("--window-shot", w.window_shot, "At the end, write what the window shows");
+    SessionOptionTexts texts;
+    add_session_options(app, texts);
     std::ostringstream out, err;
     try {
         app.parse(argc, argv);
@@ -34,6 +106,12 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     if (!parsed.line.headless && !parsed.line.script.empty()) {
         parsed.exit_code = 2;
         parsed.message = "zol: --script runs only with --headless\n";
+        return parsed;
+    }
+    if (auto failed = apply_session_options(texts, parsed.line.headless, parsed.line.session);
+        !failed.empty()) {
+        parsed.exit_code = 2;
+        parsed.message = failed;
         return parsed;
     }
     parsed.run = true;

@@ -1,7 +1,9 @@
 #pragma once
-// The zol command line: how to run (in a window, or headless with a script) and the session's
-// options, which the other parts add in add_session_options (drive, printers, date...).
-// Parsing prints nothing itself: help and errors come back as text with an exit code.
+// The zol command line: how to run (in a window, or headless with a script), what the window
+// front-end takes (scale, full screen), and the session's options (drive C:, the printers,
+// the colour planes, the start date and time). Parsing prints nothing itself: help and errors
+// come back as text with an exit code.
+#include <cstdint>
 #include <string>
 
 #include "frontends/session/session.h"
@@ -12,9 +14,17 @@ class App;
 
 namespace headless {
 
+struct WindowOptions {
+    int scale = 0;  // 0: the largest whole factor that fits
+    bool fullscreen = false;
+    int64_t quit_after_ms = -1;
+    std::string window_shot;
+};
+
 struct CommandLine {
     bool headless = false;
     std::string script;  // a file, or "-" for standard input
+    WindowOptions window;
     session::SessionOptions session;
 };
 
@@ -27,7 +37,18 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parse_command_line(int argc, const char* const* argv);
 
-// The options that go into SessionOptions.
-void add_session_options(CLI::App& app, session::SessionOptions& options);
+// The texts of the session's options, parsed once the whole line is read.
+struct SessionOptionTexts {
+    std::string drive, date, time;
+    std::string lpt[3];
+    std::string speed;
+    int planes = 4;
+};
+void add_session_options(CLI::App& app, SessionOptionTexts& texts);
+// Puts the texts into `options`; an error text for the user, or "" when all were good.
+// Without --drive, a window run uses the user's data folder (drive C: seeded from the sample
+// files, LPT1 into a file there); a headless run has an empty drive and printers off line.
+std::string apply_session_options(const SessionOptionTexts& texts, bool headless,
+                                  session::SessionOptions& options);
 
 }  // namespace headless

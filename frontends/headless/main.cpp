@@ -1,5 +1,6 @@
-// zol: the ZOL desktop with the accessory. `zol --headless --script FILE` plays a script on
-// virtual time and prints the transcript; without --headless the desktop opens in a window.
+// zol: the ZOL desktop with the accessory, in a window of the host. `zol --headless --script
+// FILE` plays a script on virtual time and prints the transcript instead; `zol print FILE`
+// hands a file to the running desktop's spooler.
 #include <cstdio>
 #include <iostream>
 #include <string_view>
@@ -7,11 +8,42 @@
 #include "frontends/headless/command_line.h"
 #include "frontends/headless/runner.h"
 #include "frontends/print_client/print_command.h"
+#include "frontends/sdl/interactive.h"
+#include "frontends/session/options.h"
+
+namespace {
+
+int run_in_window(headless::CommandLine& line) {
+    if (const auto missing = sdl_frontend::missing_display(); !missing.empty()) {
+        std::fprintf(stderr, "zol: %s; run zol --headless --script FILE instead\n",
+                     missing.c_str());
+        return 3;
+    }
+    line.session.virtual_time = false;
+    for (const auto& device : session::describe_devices(line.session))
+        std::printf("%s\n", device.c_str());
+    session::Session session(line.session);
+    sdl_frontend::InteractiveOptions options;
+    options.display.scale = line.window.scale;
+    options.display.fullscreen = line.window.fullscreen;
+    options.quit_after_ms = line.window.quit_after_ms;
+    options.window_shot = line.window.window_shot;
+    std::string error;
+    auto window = sdl_frontend::Interactive::open(session, options, error);
+    if (!window) {
+        std::fprintf(stderr, "zol: cannot open a window (%s); run zol --headless instead\n",
+                     error.c_str());
+        return 3;
+    }
+    return window->run();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "print")  // zol print FILE [options]
         return print_client::print_command(argc - 1, argv + 1);
-    const headless::ParsedCommandLine parsed = headless::parse_command_line(argc, argv);
+    headless::ParsedCommandLine parsed = headless::parse_command_line(argc, argv);
     if (!parsed.run) {
         std::fputs(parsed.message.c_str(), parsed.exit_code == 0 ? stdout : stderr);
         return parsed.exit_code;
@@ -19,8 +51,5 @@ int main(int argc, char** argv) {
     if (parsed.line.headless)
         return headless::run_script_file(parsed.line.script, parsed.line.session, std::cout,
                                          std::cerr);
-    std::fputs(
-        "zol: the window front end is not part of this build; use --headless --script FILE\n",
-        stderr);
-    return 2;
+    return run_in_window(parsed.line);
 }

@@ -99,4 +99,25 @@ std::optional<std::pair<int16_t, int16_t>> Display::to_screen(int wx, int wy) co
                      static_cast<int16_t>((wy - where.y) / s)};
 }
 
+Display::Picture Display::read_back() const {
+    Picture picture;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return picture;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
+    if (!rgb) return picture;
+    picture.width = rgb->w;
+    picture.height = rgb->h;
+    picture.rgb.resize(static_cast<std::size_t>(rgb->w) * rgb->h);
+    SDL_LockSurface(rgb);
+    for (int y = 0; y < rgb->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
+        for (int x = 0; x < rgb->w; ++x)
+            picture.rgb[static_cast<std::size_t>(y) * rgb->w + x] = row[x] & 0xffffff;
+    }
+    SDL_UnlockSurface(rgb);
+    SDL_FreeSurface(rgb);
+    return picture;
+}
+
 }  // namespace sdl_frontend

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop/screen/screen.h"
 
@@ -31,6 +32,13 @@ public:
     int scale() const { return scale_; }
     // A window position in screen pixels, or none when it lies outside the screen's image.
     std::optional<std::pair<int16_t, int16_t>> to_screen(int window_x, int window_y) const;
+
+    // What the window shows now, as rows of 0xRRGGBB pixels.
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<uint32_t> rgb;
+    };
+    Picture read_back() const;
 
 private:
     Display(SDL_Window* window, SDL_Surface* frame, int scale);

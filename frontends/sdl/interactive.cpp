@@ -2,101 +2,169 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
-#include <vector>
+#include <cstdlib>
 
-#include "frontends/sdl/bell.h"
+#include "frontends/print_client/print_socket.h"
+
 #include "frontends/sdl/key_map.h"
+#include "frontends/sdl/window_shot.h"
 
 namespace sdl_frontend {
 
 namespace {
+constexpr uint64_t MAX_SLEEP_US = 1'000'000;
+constexpr uint64_t POLL_SLEEP_US = 1'000;  // printing with no printer busy
+constexpr uint64_t OFF_LINE_SLEEP_US = 100'000;
+// How often a listening print server looks for requests of `zol print`.
+constexpr uint64_t PRINT_SERVER_SLEEP_US = 200'000;
+}  // namespace
 
-constexpr uint64_t MAX_SLEEP_MS = 1000;
+std::string missing_display() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return "";
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 && *x11) || (wayland && *wayland)) return "";
+    return "no display to open a window on (DISPLAY is not set)";
+}
 
-// How long the loop may sleep before the accessory has something to do, in milliseconds.
-uint32_t sleep_ms(session::Session& s, const InteractiveHooks& hooks) {
-    auto& d = s.desktop();
-    const uint64_t now = s.machine().time().now_us();
+std::unique_ptr<Interactive> Interactive::open(session::Session& session,
+                                               const InteractiveOptions& options,
+                                               std::string& error) {
+    auto display = Display::open(options.display, error);
+    if (!display) return nullptr;
+    return std::unique_ptr<Interactive>(new Interactive(session, options, std::move(display)));
+}
+
+Interactive::Interactive(session::Session& session, const InteractiveOptions& options,
+                         std::unique_ptr<Display> display)
+    : session_(session), options_(options), display_(std::move(display)),
+      painter_(session.desktop()) {
+    session_.desktop().set_painter(&painter_);
+}
+
+Interactive::~Interactive() {
+    if (session_.desktop().painter() == &painter_) session_.desktop().set_painter(nullptr);
+}
+
+void Interactive::start() {
+    const auto socket = print_client::default_socket_path();
+    auto server = std::make_unique<print_client::PrintServer>(
+        session_.desktop(), session_.dos().drive().folder());
+    if (const auto failed = server->listen(socket); failed.empty()) {
+        print_server_ = std::move(server);
+    } else {
+        std::fprintf(stderr, "zol: zol print will not reach this desktop: %s\n", failed.c_str());
+    }
+    painter_.repaint_all();
+    session_.start();
+    bells_rung_ = session_.dos().bells();
+    refresh();
+}
+
+void Interactive::refresh() {
+    if (print_server_) print_server_->poll();
+    session_.desktop().service_guest();
+    const desktop::Screen& screen = session_.desktop().display().screen();
+    if (screen.pixels() != shown_) {
+        display_->present(screen);
+        shown_ = screen.pixels();
+    }
+    const uint64_t bells = session_.dos().bells();
+    bell_.ring(static_cast<int>(bells - bells_rung_));
+    bells_rung_ = bells;
+}
+
+uint32_t Interactive::sleep_ms() {
+    auto& d = session_.desktop();
     if (d.guest_has_work()) return 0;
-    uint64_t until = now + MAX_SLEEP_MS * 1000;
+    const uint64_t now = session_.machine().time().now_us();
+    uint64_t until = now + MAX_SLEEP_US;
     if (const auto deadline = d.guest_deadline_us()) until = std::min(until, *deadline);
     if (d.guest_ready()) {
-        // Polling while it prints: wake when the printer takes characters again, or at the
-        // next millisecond when no printer is busy.
-        const uint64_t ready = hooks.printer_ready_us ? hooks.printer_ready_us() : 0;
-        until = std::min(until, std::max(ready, now + 1000));
+        // Polling while it prints: wake when the busy printer takes characters again; a
+        // printer that is off line comes back only by the user's hand.
+        auto& printers = session_.printers();
+        const auto ready = printers.busy_until_us();
+        if (ready && *ready > now) {
+            until = std::min(until, *ready);
+        } else if (printers.polling_busy_port() && !ready) {
+            until = std::min(until, now + OFF_LINE_SLEEP_US);
+        } else {
+            until = std::min(until, now + POLL_SLEEP_US);
+        }
     }
+    if (print_server_) until = std::min(until, now + PRINT_SERVER_SLEEP_US);
+    if (options_.quit_after_ms >= 0)
+        until = std::min(until, static_cast<uint64_t>(options_.quit_after_ms) * 1000);
     return static_cast<uint32_t>(until > now ? (until - now + 999) / 1000 : 0);
 }
 
-void handle(const SDL_Event& e, session::Session& s, Display& display, bool& quit) {
-    auto& d = s.desktop();
+bool Interactive::handle(const SDL_Event& e) {
+    auto& d = session_.desktop();
     switch (e.type) {
         case SDL_QUIT:
-            quit = true;
+            quit_ = true;
             break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
-                (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
-                display.toggle_fullscreen();
-            } else if (const auto key = pc_key(e.key.keysym.scancode, e.key.keysym.mod)) {
+        case SDL_KEYDOWN: {
+            const auto& k = e.key.keysym;
+            if (k.scancode == SDL_SCANCODE_F11 ||
+                (k.scancode == SDL_SCANCODE_RETURN && (k.mod & KMOD_ALT))) {
+                display_->toggle_fullscreen();
+            } else if (const auto key = pc_key(k.scancode, k.mod)) {
                 d.press_key(key->code, key->shift);
             }
             break;
+        }
         case SDL_MOUSEMOTION:
-            if (const auto p = display.to_screen(e.motion.x, e.motion.y))
+            if (const auto p = display_->to_screen(e.motion.x, e.motion.y))
                 d.move_mouse(p->first, p->second);
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT) break;
-            if (const auto p = display.to_screen(e.button.x, e.button.y)) {
-                d.set_mouse_buttons(1);
-                d.press_button(p->first, p->second,
-                               pc_shift_state(static_cast<uint16_t>(SDL_GetModState())),
-                               static_cast<int16_t>(e.button.clicks));
+        case SDL_MOUSEBUTTONDOWN: {
+            const uint16_t button = e.button.button == SDL_BUTTON_LEFT    ? 1
+                                    : e.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                          : 0;
+            const auto p = display_->to_screen(e.button.x, e.button.y);
+            if (!button || !p) break;
+            d.set_mouse_buttons(static_cast<uint16_t>(d.mouse_buttons() | button));
+            d.press_button(p->first, p->second,
+                           pc_shift_state(static_cast<uint16_t>(SDL_GetModState())),
+                           static_cast<int16_t>(e.button.clicks), button);
+            break;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+            const uint16_t button = e.button.button == SDL_BUTTON_LEFT ? 1 : 2;
+            d.set_mouse_buttons(static_cast<uint16_t>(d.mouse_buttons() & ~button));
+            if (button == 1) {
+                const auto p = display_->to_screen(e.button.x, e.button.y);
+                d.release_button(p ? p->first : d.mouse_x(), p ? p->second : d.mouse_y());
             }
             break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) d.set_mouse_buttons(0);
-            break;
+        }
         default:
             break;
     }
+    return !quit_;
 }
 
-}  // namespace
-
-int run_interactive(session::Session& s, const DisplayOptions& options,
-                    const InteractiveHooks& hooks) {
-    std::string error;
-    auto display = Display::open(options, error);
-    if (!display) {
-        std::fprintf(stderr, "zol: cannot open a window (%s); try zol --headless\n",
-                     error.c_str());
-        return 1;
-    }
-    Bell bell;
-    uint64_t rung = hooks.bell_rings ? hooks.bell_rings() : 0;
-    s.start();
-    bool quit = false;
-    std::vector<uint8_t> shown;  // what the window shows, to present only what changed
-    while (!quit) {
-        s.desktop().service_guest();
-        const desktop::Screen& screen = hooks.screen();
-        if (screen.pixels() != shown) {
-            display->present(screen);
-            shown = screen.pixels();
-        }
-        if (hooks.bell_rings) {
-            const uint64_t now_rung = hooks.bell_rings();
-            bell.ring(static_cast<int>(now_rung - rung));
-            rung = now_rung;
-        }
+int Interactive::run() {
+    start();
+    while (!quit_) {
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(sleep_ms(s, hooks)))) {
-            handle(e, s, *display, quit);
-            while (SDL_PollEvent(&e)) handle(e, s, *display, quit);
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(sleep_ms()))) {
+            handle(e);
+            while (!quit_ && SDL_PollEvent(&e)) handle(e);
+        }
+        if (options_.quit_after_ms >= 0 &&
+            session_.machine().time().now_us() >= static_cast<uint64_t>(options_.quit_after_ms) * 1000)
+            quit_ = true;
+        refresh();
+    }
+    if (!options_.window_shot.empty()) {
+        if (auto failed = write_window_shot(*display_, options_.window_shot)) {
+            std::fprintf(stderr, "zol: %s\n", failed->c_str());
+            return 1;
         }
     }
     return 0;

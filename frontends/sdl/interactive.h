@@ -1,28 +1,68 @@
 #pragma once
 // The desktop in a window of the host, on real time: host input becomes the desktop's mouse
-// and keyboard, the screen is shown whenever it may have changed, and the bell sounds. While
-// nothing happens it waits for input or the accessory's next timer; it never spins.
-#include <cstdint>
-#include <functional>
+// and keyboard, the screen is shown whenever it changed, and the bell sounds. While nothing
+// happens it sleeps until input arrives or the accessory's next timer ends; while the
+// spooler prints to a busy printer it sleeps until the printer is ready. It never spins.
+#include <SDL2/SDL.h>
 
-#include "desktop/screen/screen.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/screen/screen_painter.h"
+#include "frontends/sdl/bell.h"
+#include "frontends/print_client/print_server.h"
 #include "frontends/sdl/display.h"
 #include "frontends/session/session.h"
 
 namespace sdl_frontend {
 
-struct InteractiveHooks {
-    // The screen to show.
-    std::function<const desktop::Screen&()> screen;
-    // Bell rings since the start; the loop sounds the new ones.
-    std::function<uint64_t()> bell_rings;
-    // The host time (machine microseconds) at which a busy printer takes characters again,
-    // or 0 when none is busy; the loop sleeps until then instead of polling.
-    std::function<uint64_t()> printer_ready_us;
+struct InteractiveOptions {
+    DisplayOptions display;
+    int64_t quit_after_ms = -1;  // for demos and tests: close by itself after this long
+    std::string window_shot;     // for tests: at the end, what the window shows, as PNG
 };
 
-// Runs until the window is closed; returns the process's exit code.
-int run_interactive(session::Session& session, const DisplayOptions& display,
-                    const InteractiveHooks& hooks);
+class Interactive {
+  public:
+    // Opens the window; `error` says why when the returned pointer is null.
+    static std::unique_ptr<Interactive> open(session::Session& session,
+                                             const InteractiveOptions& options,
+                                             std::string& error);
+    ~Interactive();
+
+    // Starts the accessory and shows the first picture.
+    void start();
+    // Serves the accessory, shows what changed, sounds new bells.
+    void refresh();
+    // Handles one host event; false once the user has closed the window.
+    bool handle(const SDL_Event& event);
+    // How long the loop may sleep before the accessory has something to do.
+    uint32_t sleep_ms();
+    // The loop: refresh, sleep until an event or a timer, handle; returns the exit code.
+    int run();
+
+    Display& display() { return *display_; }
+    bool quitting() const { return quit_; }
+
+  private:
+    Interactive(session::Session& session, const InteractiveOptions& options,
+                std::unique_ptr<Display> display);
+
+    session::Session& session_;
+    InteractiveOptions options_;
+    std::unique_ptr<Display> display_;
+    desktop::ScreenPainter painter_;
+    std::unique_ptr<print_client::PrintServer> print_server_;  // for zol print
+    Bell bell_;
+    uint64_t bells_rung_ = 0;
+    std::vector<uint8_t> shown_;  // the pixels the window shows
+    bool quit_ = false;
+};
+
+// No display to open a window on (no X11 or Wayland display, no SDL video driver chosen):
+// the reason, or an empty text when a window can be tried.
+std::string missing_display();
 
 }  // namespace sdl_frontend
