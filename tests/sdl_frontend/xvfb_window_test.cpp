@@ -20,6 +20,7 @@ TEST(XvfbWindow, ShowsWhatTheHeadlessDesktopDraws) {
     const fs::path dir = fs::path(::testing::TempDir()) / "zol_xvfb_window";
     fs::remove_all(dir);
     fs::create_directories(dir / "drive");
+    fs::permissions(dir, fs::perms::owner_all);  // a runtime folder of the user's own
     const std::string zol = ZOL_PROGRAM;
     const std::string window = (dir / "window.png").string();
     const std::string headless = (dir / "headless.png").string();
@@ -27,7 +28,8 @@ TEST(XvfbWindow, ShowsWhatTheHeadlessDesktopDraws) {
         std::ofstream script(dir / "shot.zol");
         script << "screenshot " << headless << "\n";
     }
-    const std::string env = "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=" + dir.string() + " ";
+    const std::string env = "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=" + dir.string() +
+                            " LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " ";
     const std::string drive = " --drive C=" + (dir / "drive").string();
     ASSERT_EQ(std::system((env + "xvfb-run -a " + zol + drive +
                            " --scale 1 --quit-after 1500 --window-shot " + window +
