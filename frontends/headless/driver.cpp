@@ -23,6 +23,8 @@ Driver::Driver(session::Session& session, std::function<void(const std::string&)
         transcript_.push_back(line);
         if (echo) echo(line);
     });
+    // The console bell, heard in a window, is a line of the transcript here.
+    session_.dos().on_bell([this] { desktop().say("bell"); });
     if (!desktop().painter()) {
         auto painter = std::make_unique<desktop::ScreenPainter>(desktop());
         painter->repaint_all();
@@ -34,6 +36,7 @@ Driver::Driver(session::Session& session, std::function<void(const std::string&)
 Driver::~Driver() {
     if (own_painter_ && desktop().painter() == own_painter_.get()) desktop().set_painter(nullptr);
     desktop().set_transcript(nullptr);
+    session_.dos().on_bell(nullptr);
 }
 
 void Driver::start() {

@@ -144,6 +144,15 @@ Parsed<machine::dos::DosTime> parse_time(std::string_view text) {
 }
 
 fs::path sample_drive_folder() {
+    // Installed, the samples lie in <prefix>/share/zol beside <prefix>/bin/zol; a program of
+    // the build tree takes them from the sources.
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed =
+            program.parent_path().parent_path() / "share" / "zol" / "sample-drive";
+        if (fs::is_directory(installed, ec)) return installed;
+    }
     return ZOL_SAMPLE_DRIVE;
 }
 

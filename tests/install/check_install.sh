@@ -1,0 +1,14 @@
+#!/bin/sh
+# Installs a build into a fresh prefix and checks that everything a user needs is there and
+# that the installed zol runs.
+set -eu
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in bin/zol share/zol/sample-drive/TABS.TXT share/zol/demo/tour.zol \
+         share/doc/zol/LICENCE-terminus.txt share/applications/zol.desktop; do
+  [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+"$prefix/bin/zol" --version | grep -q '^zol ' || { echo "installed zol does not run"; exit 1; }
+echo "installed into $prefix"
