@@ -1,0 +1,157 @@
+// Sinks that fail under a printing spooler: a file on a full disk, a command that has stopped
+// reading, and a sink that takes part of a write and then breaks. The port goes off line
+// and keeps what it took; the spooler waits; once the host gives the port a working sink
+// again, the job comes out whole, with no character lost or printed twice.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "accessory/spooler/spooler.h"
+#include "tests/faults/print_run.h"
+
+namespace fault_test {
+namespace {
+
+using machine::printer::PortConfig;
+using machine::printer::Sink;
+using machine::printer::SinkSpec;
+using machine::printer::SinkWrite;
+
+JobSpec lines_job() {
+    JobSpec job{"LINES.TXT", "", 0, 2, false};
+    for (int i = 0; i < 300; ++i) job.text += "\tline " + std::to_string(i) + "\r\n";
+    return job;
+}
+
+std::string expected_of(const std::vector<JobSpec>& jobs) {
+    std::string printed;
+    char last = 0;
+    for (const auto& job : jobs) append_expected(printed, job, last);
+    return printed;
+}
+
+// Runs until the port has failed and the spooler has been held up by it for a while.
+void run_until_failed(PrintRun& run) {
+    auto& port = run.session().printers().port(0);
+    for (int i = 0; i < 500 && port.failure().empty(); ++i) run.session().desktop().run_for_ms(20);
+    ASSERT_FALSE(port.failure().empty());
+    run.session().desktop().run_for_ms(5000);
+    EXPECT_GT(spool_count, 0);  // nothing finishes on a port that is off line
+}
+
+TEST(FailingSink, FullDiskThenAWorkingFile) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    PrintRun run;
+    const std::vector<JobSpec> jobs = {lines_job(), {"RAW.TXT", "raw\tbytes\r\n", 0, 1, true}};
+    for (const auto& job : jobs) run.add_file(job);
+    std::array<PortConfig, 3> ports;
+    ports[0].sink = {SinkSpec::Kind::file, "/dev/full"};
+    run.start(ports);
+    for (const auto& job : jobs) run.send(job);
+    run_until_failed(run);
+    auto& port = run.session().printers().port(0);
+    EXPECT_GT(port.buffered(), 0u);
+    ASSERT_TRUE(port.replace_sink(machine::printer::open_sink(run.port_sink(0)).sink));
+    ASSERT_TRUE(run.drain());
+    EXPECT_EQ(run.printed(0), expected_of(jobs));
+}
+
+// The command closes its standard input and says so through a FIFO; the test waits for that
+// word (no sleeping: the read returns when the command has written and gone).
+TEST(FailingSink, CommandThatExitedThenAWorkingFile) {
+    PrintRun run;
+    const std::string fifo = run.port_file(2).string() + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::array<PortConfig, 3> ports;
+    ports[0].sink = {SinkSpec::Kind::pipe, "exec 0<&-; echo gone > '" + fifo + "'"};
+    const std::vector<JobSpec> jobs = {lines_job()};
+    for (const auto& job : jobs) run.add_file(job);
+    run.start(ports);
+    std::string word;
+    for (;;) {
+        pollfd p{reader, POLLIN, 0};
+        ASSERT_GT(::poll(&p, 1, 30'000), 0) << "the command did not answer";
+        char buffer[16];
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        if (n <= 0) break;  // written and closed: the command is done with its input
+        word.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(reader);
+    ASSERT_EQ(word, "gone\n");
+
+    run.send(jobs[0]);
+    run_until_failed(run);
+    auto& port = run.session().printers().port(0);
+    EXPECT_EQ(port.failure(), "the command stopped reading");
+    ASSERT_TRUE(port.replace_sink(machine::printer::open_sink(run.port_sink(0)).sink));
+    ASSERT_TRUE(run.drain());
+    EXPECT_EQ(run.printed(0), expected_of(jobs));
+}
+
+// Takes at most `chunk` bytes a write (short writes without failure, as a full pipe does),
+// and fails for good after `limit` bytes, keeping nothing of the write that failed.
+class FlakySink : public Sink {
+  public:
+    FlakySink(std::string& out, std::size_t chunk, std::size_t limit)
+        : out_(out), chunk_(chunk), limit_(limit) {}
+    SinkWrite write(std::span<const uint8_t> bytes) override {
+        SinkWrite w;
+        w.written = std::min({bytes.size(), chunk_, limit_ - taken_});
+        out_.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(w.written));
+        taken_ += w.written;
+        if (taken_ == limit_ && w.written < bytes.size()) {
+            w.failed = true;
+            w.error = "the cable came out";
+        }
+        return w;
+    }
+
+  private:
+    std::string& out_;
+    std::size_t chunk_, limit_, taken_ = 0;
+};
+
+TEST(FailingSink, SinksThatTakePartOfEachWriteAndBreak) {
+    std::string out;  // outlives the port and its sink
+    PrintRun run;
+    const std::vector<JobSpec> jobs = {lines_job(), {"TAIL.TXT", "tail\t.", 0, 3, false}};
+    for (const auto& job : jobs) run.add_file(job);
+    run.start();
+    auto& port = run.session().printers().port(0);
+    std::mt19937 rng(12);
+    const std::size_t total = expected_of(jobs).size();
+    std::size_t given = 0;
+    int failures = 0;
+    ASSERT_TRUE(port.replace_sink(std::make_unique<FlakySink>(out, 7, 500)));
+    for (const auto& job : jobs) run.send(job);
+    // Each time a sink breaks, the next one comes after a second, with its own limits, until
+    // the remainder fits.
+    std::size_t failed_at_ms = 0, ms = 0;
+    ASSERT_TRUE(run.drain(30 * 60 * 1000, 1'000'000, [&] {
+        ms += 20;
+        if (port.failure().empty()) return;
+        if (failed_at_ms == 0) {
+            failed_at_ms = ms;
+            ++failures;
+        }
+        if (ms < failed_at_ms + 1000) return;
+        given += 1;
+        const std::size_t limit = given < 6 ? 100 + rng() % 2000 : total * 2;
+        port.replace_sink(std::make_unique<FlakySink>(out, 1 + rng() % 300, limit));
+        failed_at_ms = 0;
+    }));
+    for (int i = 0; i < 1000 && port.buffered() > 0; ++i) port.flush();
+    EXPECT_GE(failures, 3);
+    EXPECT_EQ(out, expected_of(jobs));
+}
+
+}  // namespace
+}  // namespace fault_test
