@@ -27,7 +27,7 @@ test-dev:
 bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build build/release -j$(JOBS)
-	@scripts/run-benchmarks build/release
+	@scripts/bench-report build/release docs/performance.md
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null

@@ -1,0 +1,85 @@
+// What the accessory needs of the machine: the size of its data segment against the 64 KiB a
+// segment holds, and how deep its stack goes over a busy run (the Calculator worked hard, the
+// Clock set by hand, files printed) against the 512 bytes of stack the historic accessory
+// had. Two stack figures: the guest's own frames as seen at each service call, and the whole
+// task stack's painted high-water mark, which includes the host's service routines.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "accessory/platform/segment.h"
+#include "frontends/headless/driver.h"
+#include "frontends/headless/runner.h"
+#include "frontends/headless/script.h"
+#include "frontends/session/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double SEGMENT_LIMIT_BYTES = 65536;
+constexpr double HISTORIC_STACK_BYTES = 512;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void BM_DataSegment(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(acc_data_block().size());
+    const auto bytes = static_cast<double>(acc_data_block().size());
+    state.counters["bytes"] = bytes;
+    state.counters["limit_bytes"] = SEGMENT_LIMIT_BYTES;
+    state.counters["share_of_limit"] = bytes / SEGMENT_LIMIT_BYTES;
+}
+BENCHMARK(BM_DataSegment)->Iterations(1);
+
+void BM_StackOverBusyRun(benchmark::State& state) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("zol-bench-footprint-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(SAMPLE_DRIVE, dir / "drive", fs::copy_options::recursive);
+    const headless::Script script = headless::parse_script(read_file(BUSY_RUN_SCRIPT));
+    if (!script.ok()) {
+        state.SkipWithError("the busy run's script does not parse");
+        return;
+    }
+    std::size_t guest = 0, task = 0;
+    bool failed = false;
+    for (auto _ : state) {
+        session::SessionOptions options;
+        options.dos.drive_c = dir / "drive";
+        options.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file,
+                                          (dir / "lpt1.prn").string()};
+        session::Session s(std::move(options));
+        headless::Driver driver(s);
+        driver.start();
+        std::ostringstream out, err;
+        failed |= headless::run_script(script, driver, out, err, "busy_run") ==
+                  headless::RunResult::failed;
+        guest = std::max(guest, s.machine().guest_stack_depth());
+        task = std::max(task, s.machine().task_stack_high_water());
+    }
+    const auto printed = fs::exists(dir / "lpt1.prn") ? fs::file_size(dir / "lpt1.prn") : 0;
+    fs::remove_all(dir);
+    if (failed || printed == 0) {
+        state.SkipWithError("the busy run failed or printed nothing");
+        return;
+    }
+    state.counters["guest_stack_bytes"] = static_cast<double>(guest);
+    state.counters["task_stack_bytes"] = static_cast<double>(task);
+    state.counters["historic_stack_bytes"] = HISTORIC_STACK_BYTES;
+    state.counters["printed_bytes"] = static_cast<double>(printed);
+}
+BENCHMARK(BM_StackOverBusyRun)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

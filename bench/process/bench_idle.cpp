@@ -1,0 +1,142 @@
+// Wake-ups and CPU of zol's window over seconds of real time: idle (the desktop shown, the
+// Clock closed, nothing to do), and printing a long file to a slow printer (LPT1 into a
+// file at a simulated speed, the job handed over by `zol print`). Counted from outside: each
+// voluntary context switch of a thread is a sleep that ended in a wake-up, read from /proc
+// before and after the measured span; the CPU share is user and system time over wall time.
+// The yardstick is a bare SDL program that waits for events over the same span: the best an
+// SDL window on this display can do. Needs a display (the report runs it under Xvfb).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/process/child_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_bench::Child;
+using process_bench::Sample;
+
+constexpr double SETTLE_S = 2.0;  // start-up and the first frames, not counted
+constexpr double MEASURE_S = 6.0;
+
+struct Folder {
+    Folder() {
+        dir = fs::temp_directory_path() / ("zol-bench-idle-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "drive");
+        fs::permissions(dir, fs::perms::owner_all);  // a private runtime folder for zol
+        std::ofstream job(dir / "drive" / "LONG.TXT", std::ios::binary);
+        for (int line = 0; line < 4000; ++line)
+            job << "Line " << line << "\tof a long job\tfor a slow printer\r\n";
+    }
+    ~Folder() { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+std::vector<std::string> env_for(const Folder& f) {
+    return {"SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + f.dir.string()};
+}
+
+void sleep_until(const Child& child, double wall_s) {
+    const double left = wall_s - child.sample().wall_s;
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
+// Measures a running child over MEASURE_S after it has settled and sets the counters.
+bool measure(benchmark::State& state, Child& child) {
+    sleep_until(child, SETTLE_S);
+    const Sample a = child.sample();
+    sleep_until(child, SETTLE_S + MEASURE_S);
+    const Sample b = child.sample();
+    if (b.threads == 0) {
+        state.SkipWithError("the program ended before the measurement did");
+        return false;
+    }
+    const double span = b.wall_s - a.wall_s;
+    state.SetIterationTime(span);
+    state.counters["wakeups_per_s"] = static_cast<double>(b.wakeups - a.wakeups) / span;
+    state.counters["main_thread_wakeups_per_s"] =
+        static_cast<double>(b.main_wakeups - a.main_wakeups) / span;
+    state.counters["cpu_share"] = (b.cpu_s - a.cpu_s) / span;
+    state.counters["threads"] = b.threads;
+    state.counters["rss_MiB"] = b.rss_mib;
+    state.counters["rss_growth_KiB_per_s"] = (b.rss_mib - a.rss_mib) * 1024.0 / span;
+    return true;
+}
+
+bool have_display(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) return true;
+    state.SkipWithError("no display (DISPLAY is not set)");
+    return false;
+}
+
+std::string quit_after_ms() {
+    return std::to_string(static_cast<int>((SETTLE_S + MEASURE_S + 1.0) * 1000));
+}
+
+void BM_ZolIdle(benchmark::State& state) {
+    if (!have_display(state)) return;
+    Folder f;
+    for (auto _ : state) {
+        Child zol({ZOL_PROGRAM, "--scale", "1", "--quit-after", quit_after_ms(), "--drive",
+                   "C=" + (f.dir / "drive").string()},
+                  env_for(f));
+        if (!measure(state, zol)) return;
+        zol.wait();
+    }
+}
+BENCHMARK(BM_ZolIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// range(0): the printer's speed in characters per second.
+void BM_ZolPrintingToSlowPrinter(benchmark::State& state) {
+    if (!have_display(state)) return;
+    Folder f;
+    const fs::path sink = f.dir / "lpt1.prn";
+    for (auto _ : state) {
+        Child zol({ZOL_PROGRAM, "--scale", "1", "--quit-after", quit_after_ms(), "--drive",
+                   "C=" + (f.dir / "drive").string(), "--lpt1", "file:" + sink.string(),
+                   "--lpt-speed", std::to_string(state.range(0))},
+                  env_for(f));
+        sleep_until(zol, 1.0);
+        const auto sent = process_bench::run(
+            {ZOL_PROGRAM, "print", (f.dir / "drive" / "LONG.TXT").string()}, env_for(f));
+        if (!WIFEXITED(sent.status) || WEXITSTATUS(sent.status) != 0) {
+            state.SkipWithError("zol print did not hand the job over");
+            return;
+        }
+        const double printing_from = zol.sample().wall_s;
+        if (!measure(state, zol)) return;
+        const double ended = zol.wait().wall_s;
+        const double printed = fs::exists(sink) ? static_cast<double>(fs::file_size(sink)) : 0;
+        // What reached the sink from the hand-over to the end: the printer's speed, roughly.
+        state.counters["printed_chars_per_s"] = printed / (ended - printing_from);
+    }
+}
+BENCHMARK(BM_ZolPrintingToSlowPrinter)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BareSdlIdle(benchmark::State& state) {
+    if (!have_display(state)) return;
+    for (auto _ : state) {
+        Child bare({SDL_BARE_PROGRAM, quit_after_ms()}, {"SDL_AUDIODRIVER=dummy"});
+        if (!measure(state, bare)) return;
+        bare.wait();
+    }
+}
+BENCHMARK(BM_BareSdlIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,157 @@
+// Start-up time and peak memory of whole processes, each run started and reaped here: zol
+// playing a one-line `quit` script headless, zol's window up to its first frame and closed
+// (`--quit-after 0`, with and without a sound device), and the yardsticks: a bare SDL program that
+// opens a window, shows one frame and closes it, and `dosbox -c exit` where DOSBox is installed.
+// The window runs need a display (the report runs them under Xvfb). Peak memory is the kernel's
+// maximum resident set of the process; times are wall clock, the median of the repetitions.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/process/child_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_bench::Finished;
+
+constexpr int REPETITIONS = 7;
+
+struct Folder {
+    Folder() {
+        dir = fs::temp_directory_path() / ("zol-bench-startup-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "drive");
+        fs::create_directories(dir / "home");
+        fs::permissions(dir, fs::perms::owner_all);  // a private runtime folder for zol
+        std::ofstream(dir / "quit.zol") << "quit\n";
+    }
+    ~Folder() { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+const Folder& folder() {
+    static const Folder f;
+    return f;
+}
+
+bool have_display() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+// One run of the command a repetition; its wall time is the iteration's time.
+void time_command(benchmark::State& state, const std::vector<std::string>& argv,
+                  const std::vector<std::string>& env) {
+    double peak = 0;
+    for (auto _ : state) {
+        const Finished f = process_bench::run(argv, env);
+        if (!WIFEXITED(f.status) || WEXITSTATUS(f.status) != 0) {
+            state.SkipWithError(("failed: " + argv[0]).c_str());
+            return;
+        }
+        state.SetIterationTime(f.wall_s);
+        peak = std::max(peak, f.peak_rss_mib);
+    }
+    state.counters["peak_rss_MiB"] = peak;
+}
+
+std::vector<std::string> quiet_env() {
+    const std::string dir = folder().dir.string();
+    return {"SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + dir, "HOME=" + dir + "/home",
+            "XDG_DATA_HOME=" + dir + "/home"};
+}
+
+void BM_ZolHeadlessQuit(benchmark::State& state) {
+    const std::string dir = folder().dir.string();
+    time_command(state,
+                 {ZOL_PROGRAM, "--headless", "--script", dir + "/quit.zol", "--drive",
+                  "C=" + dir + "/drive"},
+                 quiet_env());
+}
+
+void BM_ZolWindowFirstFrame(benchmark::State& state) {
+    if (!have_display()) {
+        state.SkipWithError("no display (DISPLAY is not set)");
+        return;
+    }
+    const std::string dir = folder().dir.string();
+    time_command(
+        state, {ZOL_PROGRAM, "--scale", "1", "--quit-after", "0", "--drive", "C=" + dir + "/drive"},
+        quiet_env());
+}
+
+// The same without a sound device: the bell's audio thread, whose last sleep the close waits
+// for, is not started.
+void BM_ZolWindowFirstFrameSilent(benchmark::State& state) {
+    if (!have_display()) {
+        state.SkipWithError("no display (DISPLAY is not set)");
+        return;
+    }
+    const std::string dir = folder().dir.string();
+    auto env = quiet_env();
+    env[0] = "SDL_AUDIODRIVER=none";  // no such driver: the audio subsystem does not start
+    time_command(
+        state, {ZOL_PROGRAM, "--scale", "1", "--quit-after", "0", "--drive", "C=" + dir + "/drive"},
+        env);
+}
+
+void BM_BareSdlWindow(benchmark::State& state) {
+    if (!have_display()) {
+        state.SkipWithError("no display (DISPLAY is not set)");
+        return;
+    }
+    time_command(state, {SDL_BARE_PROGRAM}, quiet_env());
+}
+
+void BM_DosboxExit(benchmark::State& state) {
+    const std::string dosbox = process_bench::find_on_path("dosbox");
+    if (dosbox.empty()) {
+        state.SkipWithError("dosbox is not installed");
+        return;
+    }
+    if (!have_display()) {
+        state.SkipWithError("no display (DISPLAY is not set)");
+        return;
+    }
+    time_command(state, {dosbox, "-c", "exit"}, quiet_env());
+}
+
+}  // namespace
+
+BENCHMARK(BM_ZolHeadlessQuit)
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZolWindowFirstFrame)
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZolWindowFirstFrameSilent)
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSdlWindow)
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DosboxExit)
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
