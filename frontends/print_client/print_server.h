@@ -25,6 +25,8 @@ class PrintServer {
     std::string listen(const std::filesystem::path& socket);
     int fd() const { return listener_.get(); }
     void poll();
+    // Requests being read or waiting for the spooler's reply: poll() again soon.
+    bool busy() const { return !clients_.empty(); }
     // For the transcript: what happened to each request.
     void on_event(std::function<void(const std::string&)> report) { report_ = std::move(report); }
 
@@ -39,7 +41,7 @@ class PrintServer {
     bool read_request(Client& client);  // false when the client is done with
     void answer(Client& client, const std::string& line);
 
-    desktop::Desktop& desktop_;
+    [[maybe_unused]] desktop::Desktop& desktop_;
     std::filesystem::path drive_;
     PrintRequester requester_;
     Fd listener_;

@@ -15,8 +15,8 @@ namespace {
 constexpr uint64_t MAX_SLEEP_US = 1'000'000;
 constexpr uint64_t POLL_SLEEP_US = 1'000;  // printing with no printer busy
 constexpr uint64_t OFF_LINE_SLEEP_US = 100'000;
-// How often a listening print server looks for requests of `zol print`.
-constexpr uint64_t PRINT_SERVER_SLEEP_US = 200'000;
+// How soon a print server with a request in hand looks at it again.
+constexpr uint64_t PRINT_SERVER_SLEEP_US = 10'000;
 }  // namespace
 
 std::string missing_display() {
@@ -44,6 +44,7 @@ Interactive::Interactive(session::Session& session, const InteractiveOptions& op
 }
 
 Interactive::~Interactive() {
+    print_watch_.reset();
     if (session_.desktop().painter() == &painter_) session_.desktop().set_painter(nullptr);
 }
 
@@ -53,6 +54,9 @@ void Interactive::start() {
         session_.desktop(), session_.dos().drive().folder());
     if (const auto failed = server->listen(socket); failed.empty()) {
         print_server_ = std::move(server);
+        print_event_ = SDL_RegisterEvents(1);
+        if (print_event_ != static_cast<Uint32>(-1))
+            print_watch_ = std::make_unique<FdWatch>(print_server_->fd(), print_event_);
     } else {
         std::fprintf(stderr, "zol: zol print will not reach this desktop: %s\n", failed.c_str());
     }
@@ -94,7 +98,9 @@ uint32_t Interactive::sleep_ms() {
             until = std::min(until, now + POLL_SLEEP_US);
         }
     }
-    if (print_server_) until = std::min(until, now + PRINT_SERVER_SLEEP_US);
+    // A connection wakes the loop by itself; a request being read or answered needs turns.
+    if (print_server_ && (print_server_->busy() || !print_watch_))
+        until = std::min(until, now + PRINT_SERVER_SLEEP_US);
     if (options_.quit_after_ms >= 0)
         until = std::min(until, static_cast<uint64_t>(options_.quit_after_ms) * 1000);
     return static_cast<uint32_t>(until > now ? (until - now + 999) / 1000 : 0);
@@ -102,6 +108,11 @@ uint32_t Interactive::sleep_ms() {
 
 bool Interactive::handle(const SDL_Event& e) {
     auto& d = session_.desktop();
+    if (print_event_ && e.type == print_event_) {
+        if (print_server_) print_server_->poll();
+        if (print_watch_) print_watch_->rearm();
+        return !quit_;
+    }
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;

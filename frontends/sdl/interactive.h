@@ -14,6 +14,7 @@
 #include "frontends/sdl/bell.h"
 #include "frontends/print_client/print_server.h"
 #include "frontends/sdl/display.h"
+#include "frontends/sdl/fd_watch.h"
 #include "frontends/session/session.h"
 
 namespace sdl_frontend {
@@ -55,6 +56,8 @@ class Interactive {
     std::unique_ptr<Display> display_;
     desktop::ScreenPainter painter_;
     std::unique_ptr<print_client::PrintServer> print_server_;  // for zol print
+    Uint32 print_event_ = 0;                 // pushed when a zol print connects
+    std::unique_ptr<FdWatch> print_watch_;
     Bell bell_;
     uint64_t bells_rung_ = 0;
     std::vector<uint8_t> shown_;  // the pixels the window shows
