@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 PRESET_TEST ?= asan
 
-.PHONY: deps run test test-dev bench fuzz clean
+.PHONY: deps run test test-dev soak bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,12 @@ test: deps
 
 test-dev:
 	@$(MAKE) test PRESET_TEST=dev
+
+# Busy virtual days on several seeds under the sanitizers (`make test` runs one short day).
+soak: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build build/asan -j$(JOBS) --target soak_long_tests
+	@ASAN_OPTIONS=detect_leaks=1 build/asan/tests/soak/soak_long_tests
 
 bench: deps
 	@cmake --preset release >/dev/null

@@ -1,0 +1,475 @@
+#include "tests/soak/soak_day.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include "accessory/clock/clock.h"
+#include "accessory/clock/clock_form.h"
+#include "accessory/spooler/spooler.h"
+#include "desktop/windows/window_frame.h"
+#include "frontends/headless/driver.h"
+#include "frontends/headless/form_view.h"
+#include "frontends/print_client/print_requester.h"
+
+namespace soak_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using machine::dos::DosClock;
+
+const char* const TOOLS[] = {"Calculator", "Clock", "Print Spooler"};
+// What the random keys type: the Calculator's keys and letters, Return, Backspace, Escape,
+// a blank, and control codes that name the Clock's objects.
+constexpr char KEYS[] = "0123456789.+-*/=%cCmMeEq \r\b\x1b\x03\x05\x07\x09\x0b\x0d\x0f\x12";
+// While jobs print, the loop takes a full pass once in 16000 polls: the Clock may show a new
+// minute up to about 4 s late, so each minute is checked 5 s after it began.
+constexpr int64_t CHECK_AFTER_MINUTE_MS = 5000;
+// Steps stop this long before a minute ends, so tidying up fits in before it.
+constexpr int64_t QUIET_BEFORE_MINUTE_MS = 3000;
+
+int64_t days_from_civil(int y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// DOS's date and time in hundredths of a second since 1980.
+int64_t dos_centiseconds(const DosClock& clock) {
+    const auto d = clock.date();
+    const auto t = clock.time();
+    return (days_from_civil(d.year, d.month, d.day) - days_from_civil(1980, 1, 1)) * 8'640'000 +
+           t.hour * 360'000 + t.minute * 6000 + t.second * 100 + t.hundredths;
+}
+
+std::string two_digits(int v, bool zero_fill) {
+    std::string s(2, ' ');
+    if (v >= 10 || zero_fill) s[0] = static_cast<char>('0' + v / 10 % 10);
+    s[1] = static_cast<char>('0' + v % 10);
+    return s;
+}
+
+std::string visible(char c) {
+    if (c >= 32 && c < 127) return std::string(1, c);
+    char code[8];
+    std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(c));
+    return code;
+}
+
+class Day {
+  public:
+    explicit Day(const SoakConfig& config);
+    ~Day();
+    SoakResult run();
+
+  private:
+    bool failed() const { return !result_.failure.empty(); }
+    void fail(const std::string& what);
+    uint64_t rand_below(uint64_t n) { return std::uniform_int_distribution<uint64_t>(0, n - 1)(rng_); }
+    void note(std::string step);
+    desktop::Desktop& desk() { return session_->desktop(); }
+    int64_t ms_to_next_minute();
+    int16_t window_handle(const char* name);
+    bool clock_on_top();
+    void step(int64_t budget_ms);
+    void after_step();
+    void answer_dialogs();
+    void send_print_request();
+    void bring_clock_on_screen();
+    void tidy_before_minute();
+    void check_minute();
+
+    SoakConfig config_;
+    std::mt19937 rng_;
+    fs::path dir_;
+    std::unique_ptr<session::Session> session_;
+    std::unique_ptr<headless::Driver> driver_;
+    std::unique_ptr<print_client::PrintRequester> requester_;
+    std::vector<std::string> files_;
+    std::deque<std::string> recent_;
+    SoakResult result_;
+    int64_t offset_cs_ = 0;      // DOS time minus machine time at the last minute checked
+    bool clock_touched_ = false;  // input went to the Clock since then: it may have set DOS time
+    uint64_t bells_ = 0;          // at the last minute checked
+};
+
+Day::Day(const SoakConfig& config) : config_(config), rng_(config.seed) {
+    char name[] = "/tmp/zol-soak-XXXXXX";
+    dir_ = ::mkdtemp(name);
+    fs::create_directory(dir_ / "drive");
+    std::string letter, tabs, longer;
+    for (int i = 0; i < 20; ++i) letter += "Dear reader, line " + std::to_string(i) + ".\r\n";
+    for (int i = 0; i < 40; ++i) tabs += "a\tbb\tccc\t" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 200; ++i) longer += "\tparagraph " + std::to_string(i) + " of a long file\r\n";
+    const std::pair<const char*, std::string> contents[] = {
+        {"LETTER.TXT", letter}, {"TABS.TXT", tabs}, {"LONG.TXT", longer}, {"NOTE.DOC", "note\f"}};
+    for (const auto& [file, text] : contents) {
+        std::ofstream(dir_ / "drive" / file, std::ios::binary) << text;
+        files_.push_back(std::string("C:\\") + file);
+    }
+    session::SessionOptions options;
+    options.dos.drive_c = dir_ / "drive";
+    options.dos.start_date = machine::dos::DosDate{2026, 12, 31};
+    options.dos.start_time = machine::dos::DosTime{6, 0, 0, 0};
+    for (int n = 0; n < 3; ++n)
+        options.printers.ports[n].sink = {machine::printer::SinkSpec::Kind::file,
+                                          (dir_ / ("lpt" + std::to_string(n + 1) + ".prn")).string()};
+    options.printers.ports[0].chars_per_second = 300;  // the slow one
+    session_ = std::make_unique<session::Session>(std::move(options));
+    desk().set_call_logging(false);
+    driver_ = std::make_unique<headless::Driver>(*session_);
+}
+
+Day::~Day() {
+    requester_.reset();
+    driver_.reset();
+    session_.reset();
+    fs::remove_all(dir_);
+}
+
+void Day::fail(const std::string& what) {
+    if (failed()) return;
+    const auto d = session_->dos().clock().date();
+    const auto t = session_->dos().clock().time();
+    char when[96];
+    std::snprintf(when, sizeof when, "seed %u, DOS %d/%d/%d %02d:%02d:%02d, virtual %.3f s: ",
+                  config_.seed, d.month, d.day, d.year, t.hour, t.minute, t.second,
+                  static_cast<double>(session_->machine().time().now_us()) / 1e6);
+    result_.failure = when + what + "\nthe steps before:";
+    for (const auto& s : recent_) result_.failure += "\n  " + s;
+    result_.failure += "\nthe windows, top " + std::to_string(desk().top_window()) + ":";
+    for (const auto& w : headless::titled_windows(desk()))
+        result_.failure += "\n  " + std::to_string(w.handle) + " " + w.title +
+                           (w.open ? " open at " : " closed at ") + std::to_string(w.outer.x) +
+                           "," + std::to_string(w.outer.y) + " " + std::to_string(w.outer.w) +
+                           "x" + std::to_string(w.outer.h);
+    const auto& lines = driver_->transcript();
+    result_.failure += "\nthe transcript's last lines:";
+    for (std::size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
+        result_.failure += "\n  " + lines[i];
+}
+
+void Day::note(std::string step) {
+    recent_.push_back(std::move(step));
+    if (recent_.size() > 16) recent_.pop_front();
+}
+
+int64_t Day::ms_to_next_minute() {
+    const auto t = session_->dos().clock().time();
+    return 60'000 - (t.second * 1000 + t.hundredths * 10);
+}
+
+int16_t Day::window_handle(const char* name) {
+    const auto w = driver_->window(name);
+    return w && w->open ? w->handle : 0;
+}
+
+bool Day::clock_on_top() {
+    const int16_t clock = window_handle("Clock");
+    return clock != 0 && desk().top_window() == clock && !desk().modal_active();
+}
+
+// The checks between steps: no fault, the accessory waiting again, the screen free.
+void Day::after_step() {
+    ++result_.steps;
+    driver_->wait_ms(0);  // lets a timed wait inside the screen bracket run out
+    const auto& faults = session_->machine().faults().all();
+    if (!faults.empty()) {
+        std::string what = "the machine recorded faults:";
+        for (const auto& f : faults) what += "\n  " + f.source + ": " + f.what;
+        fail(what);
+        return;
+    }
+    const desktop::Application* guest = desk().guest();
+    if (guest == nullptr || !guest->wait.active()) {
+        fail("the accessory did not reach its next wait");
+        return;
+    }
+    if (!desk().modal_active() && desk().screen_held())
+        fail("the accessory holds the screen between passes");
+}
+
+void Day::answer_dialogs() {
+    for (int tries = 0; tries < 20 && desk().modal_active() && !failed(); ++tries) {
+        const auto& dialog = desk().display().dialog;
+        if (!dialog) {  // following the mouse: a click ends it
+            note("click to end a mouse-following wait");
+            driver_->click(desk().mouse_x(), desk().mouse_y());
+        } else {
+            const auto controls = dialog->controls();
+            const desktop::DialogControl* chosen = controls.empty() ? nullptr : &controls[0];
+            for (const auto& c : controls)
+                if (c.label == "Cancel") chosen = &c;
+            if (chosen == nullptr) {
+                note("key Escape in a dialog without controls");
+                driver_->key("\x1b");
+            } else {
+                note("dialog: click " + chosen->label);
+                driver_->click(static_cast<int16_t>(chosen->rect.x + chosen->rect.w / 2),
+                               static_cast<int16_t>(chosen->rect.y + chosen->rect.h / 2));
+            }
+        }
+        after_step();
+    }
+    if (!failed() && desk().modal_active()) fail("a modal wait that no answer ends");
+}
+
+void Day::send_print_request() {
+    if (!requester_) requester_ = std::make_unique<print_client::PrintRequester>(desk(), "soak");
+    if (spool_count >= 6 || requester_->waiting() >= 8) return;
+    print_client::PrintJob job;
+    job.dos_path = files_[rand_below(files_.size())];
+    job.printer = static_cast<int>(rand_below(3));
+    job.copies = 1 + static_cast<int>(rand_below(2));
+    job.raw = rand_below(4) == 0;
+    note("print " + job.dos_path + " LPT" + std::to_string(job.printer + 1) + " x" +
+         std::to_string(job.copies) + (job.raw ? " raw" : ""));
+    const std::string error = requester_->send(job);
+    if (!error.empty()) fail("the print request did not go out: " + error);
+    ++result_.jobs_sent;
+}
+
+void Day::step(int64_t budget_ms) {
+    const uint64_t kind = rand_below(100);
+    if (kind < 30) {  // a click on an object of a tool's form
+        const char* tool = TOOLS[rand_below(3)];
+        const auto w = driver_->window(tool);
+        if (!w || !w->open || !w->tree) {
+            note(std::string("menu ") + tool);
+            driver_->menu(tool);
+        } else {
+            const auto objects = headless::form_objects(desk().memory(), *w->tree);
+            const int k = static_cast<int>(rand_below(objects.size()));
+            if (std::string(tool) == "Clock" && clock_on_top()) clock_touched_ = true;
+            note(std::string("click ") + tool + " " + std::to_string(k));
+            driver_->click_object(tool, k);
+        }
+    } else if (kind < 55) {
+        const char c = KEYS[rand_below(sizeof KEYS - 1)];
+        if (clock_on_top()) clock_touched_ = true;
+        note("key " + visible(c));
+        driver_->key(std::string(1, c));
+    } else if (kind < 62) {
+        const char* tool = TOOLS[rand_below(3)];
+        note(std::string("menu ") + tool);
+        driver_->menu(tool);
+    } else if (kind < 72) {  // anywhere: menu bar, frames, closers, background
+        const auto x = static_cast<int16_t>(rand_below(desktop::SCREEN_WIDTH));
+        const auto y = static_cast<int16_t>(rand_below(desktop::SCREEN_HEIGHT));
+        const bool shift = rand_below(5) == 0, right = rand_below(8) == 0,
+                   twice = rand_below(6) == 0;
+        if (clock_on_top()) clock_touched_ = true;
+        note("click " + std::to_string(x) + "," + std::to_string(y) + (shift ? " shift" : "") +
+             (right ? " right" : "") + (twice ? " double" : ""));
+        driver_->click(x, y, shift, right, twice);
+    } else if (kind < 77) {
+        const auto x1 = static_cast<int16_t>(rand_below(desktop::SCREEN_WIDTH));
+        const auto y1 = static_cast<int16_t>(rand_below(desktop::SCREEN_HEIGHT));
+        const auto x2 = static_cast<int16_t>(rand_below(desktop::SCREEN_WIDTH));
+        const auto y2 = static_cast<int16_t>(rand_below(desktop::SCREEN_HEIGHT));
+        if (clock_on_top()) clock_touched_ = true;
+        note("drag " + std::to_string(x1) + "," + std::to_string(y1) + " to " +
+             std::to_string(x2) + "," + std::to_string(y2));
+        driver_->drag(x1, y1, x2, y2, rand_below(4) == 0);
+    } else if (kind < 80) {
+        if (!desk().modal_active()) return;
+        note("answer the dialog");
+        answer_dialogs();
+        return;
+    } else {
+        const int64_t ms = static_cast<int64_t>(rand_below(8000));
+        const int64_t wait = ms < budget_ms ? ms : budget_ms;
+        note("wait " + std::to_string(wait) + " ms");
+        driver_->wait_ms(wait);
+    }
+    after_step();
+}
+
+// Drags of the movers may have left the Clock's fields off the screen: its mover takes the
+// window back to the top left corner.
+void Day::bring_clock_on_screen() {
+    const auto w = driver_->window("Clock");
+    if (failed() || !w || !w->open || !w->tree) return;
+    auto on_screen = [this](const headless::WindowInfo& info) {
+        const auto objects = headless::form_objects(desk().memory(), *info.tree);
+        for (const int16_t k : {CLOCK_HOUR, CLOCK_MODE}) {
+            const desktop::Rect r = objects[static_cast<std::size_t>(k)].rect;
+            if (r.x < 0 || r.y < 0 || r.x + r.w > desktop::SCREEN_WIDTH ||
+                r.y + r.h > desktop::SCREEN_HEIGHT)
+                return false;
+        }
+        return true;
+    };
+    if (on_screen(*w)) return;
+    const desktop::Window* window = desk().windows().find(w->handle);
+    const desktop::Rect mover = desktop::mover_of(window->kind, window->outer);
+    const auto x1 = static_cast<int16_t>(std::min(mover.x + 4, desktop::SCREEN_WIDTH - 2));
+    const auto y1 = static_cast<int16_t>(mover.y + mover.h / 2);
+    const auto x2 = static_cast<int16_t>(x1 - window->outer.x + 16);
+    const auto y2 = static_cast<int16_t>(y1 - window->outer.y + 40);
+    note("drag the Clock's mover " + std::to_string(x1) + "," + std::to_string(y1) + " to " +
+         std::to_string(x2) + "," + std::to_string(y2));
+    driver_->drag(x1, y1, x2, y2);
+    after_step();
+    if (!failed() && !on_screen(*driver_->window("Clock")))
+        fail("the Clock's window could not be brought back on the screen");
+}
+
+// Before a minute ends: no dialog open, the Clock's window open and on top, in time mode, no
+// first digit pending, every print request answered.
+void Day::tidy_before_minute() {
+    answer_dialogs();
+    if (failed()) return;
+    if (desk().menu_bar().is_open()) {  // a click on the bar away from its titles closes it
+        note("click 600,5 to close the Desk menu");
+        driver_->click(600, 5);
+        after_step();
+    }
+    note("menu Clock");
+    driver_->menu("Clock");
+    after_step();
+    bring_clock_on_screen();
+    if (first_digit_typed != 0) {
+        note("click Clock hour to drop the digit typed");
+        driver_->click_object("Clock", CLOCK_HOUR);
+        after_step();
+    }
+    if (clock_in_alarm_mode()) {
+        note("click Clock mode");
+        driver_->click_object("Clock", CLOCK_MODE);
+        after_step();
+    }
+    if (failed()) return;
+    if (desk().modal_active() || first_digit_typed != 0 || clock_in_alarm_mode() ||
+        !clock_on_top() || desk().menu_bar().is_open()) {
+        fail(std::string("the Clock could not be brought back to showing the time:") +
+             (desk().modal_active() ? " a modal wait" : "") +
+             (first_digit_typed != 0 ? " a digit pending" : "") +
+             (clock_in_alarm_mode() ? " in alarm mode" : "") +
+             (!clock_on_top() ? " not on top" : "") +
+             (desk().menu_bar().is_open() ? " the Desk menu open" : ""));
+        return;
+    }
+    if (requester_) {
+        requester_->take_replies();
+        if (requester_->waiting() > 0)
+            fail(std::to_string(requester_->waiting()) + " print requests are not answered");
+    }
+}
+
+void Day::check_minute() {
+    ++result_.minutes_checked;
+    const DosClock& clock = session_->dos().clock();
+    const int64_t offset =
+        dos_centiseconds(clock) - static_cast<int64_t>(session_->machine().time().now_us() / 10'000);
+    if (!clock_touched_ && (offset - offset_cs_ > 1 || offset_cs_ - offset > 1)) {
+        fail("DOS time moved " + std::to_string(offset - offset_cs_) +
+             " hundredths away from the machine's clock without a setting");
+        return;
+    }
+    if (offset != offset_cs_) ++result_.clock_sets;
+    const auto d = clock.date();
+    const auto t = clock.time();
+    const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
+    const std::pair<int16_t, std::string> shown[] = {
+        {CLOCK_HOUR, two_digits(hour12, false)},    {CLOCK_MINUTE, two_digits(t.minute, true)},
+        {CLOCK_AMPM, t.hour < 12 ? "am" : "pm"},     {CLOCK_MONTH, two_digits(d.month, false)},
+        {CLOCK_DAY, two_digits(d.day, false)},      {CLOCK_YEAR, two_digits(d.year % 100, true)}};
+    for (const auto& [object, text] : shown) {
+        const headless::Outcome o = driver_->expect_text("Clock", object, text);
+        if (!o.ok) {
+            fail("the Clock does not show the DOS time: " + o.error);
+            return;
+        }
+    }
+    const uint64_t bells = session_->dos().bells();
+    if (!clock_touched_ && alarm_on != 0 && t.hour == alarm_hour && t.minute == alarm_minute &&
+        bells == bells_)
+        fail("the alarm did not ring in its minute");
+    offset_cs_ = offset;
+    bells_ = bells;
+    clock_touched_ = false;
+}
+
+SoakResult Day::run() {
+    driver_->start();
+    for (const char* tool : {"Print Spooler", "Calculator", "Clock"}) {
+        note(std::string("menu ") + tool);
+        driver_->menu(tool);
+        after_step();
+    }
+    // The alarm at 7:15 in the morning: alarm mode, the hour field, 07, the minute field, 15,
+    // the alarm switch on, and back to the time.
+    for (const char* keys : {"\x03", "\x05", "07", "\x07", "15"}) {
+        note(std::string("key ") + keys);
+        driver_->key(keys);
+        after_step();
+    }
+    note("click Clock alarm switch");
+    driver_->click_object("Clock", CLOCK_ALARM);
+    after_step();
+    note("key mode");
+    driver_->key("\x03");
+    after_step();
+    if (!failed() && (alarm_on == 0 || alarm_hour != 7 || alarm_minute != 15 || clock_in_alarm_mode()))
+        fail("the alarm could not be set");
+    // The first jobs, one of them on the slow printer.
+    requester_ = std::make_unique<print_client::PrintRequester>(desk(), "soak");
+    for (int i = 0; i < 3 && !failed(); ++i) {
+        print_client::PrintJob job{files_[static_cast<std::size_t>(i)], i % 2, 1, false, false};
+        note("print " + job.dos_path);
+        if (!requester_->send(job).empty()) fail("the first print requests did not go out");
+        ++result_.jobs_sent;
+    }
+    tidy_before_minute();
+    driver_->wait_ms(ms_to_next_minute() + CHECK_AFTER_MINUTE_MS);
+    offset_cs_ = dos_centiseconds(session_->dos().clock()) -
+                 static_cast<int64_t>(session_->machine().time().now_us() / 10'000);
+    if (!failed()) check_minute();
+
+    std::poisson_distribution<int> steps(config_.steps_per_minute);
+    const double request_chance = config_.print_requests_per_hour / 60.0;
+    for (int minute = 0; minute < config_.minutes && !failed(); ++minute) {
+        if (std::uniform_real_distribution<double>(0, 1)(rng_) < request_chance) send_print_request();
+        for (int n = steps(rng_); n > 0 && !failed(); --n) {
+            const int64_t budget = ms_to_next_minute() - QUIET_BEFORE_MINUTE_MS;
+            if (budget <= 0) break;
+            step(budget);
+        }
+        if (failed()) break;
+        tidy_before_minute();
+        if (failed()) break;
+        note("wait for the next minute");
+        driver_->wait_ms(ms_to_next_minute() + CHECK_AFTER_MINUTE_MS);
+        after_step();
+        if (!failed()) check_minute();
+    }
+    // The end of the day: what is queued prints out, and nothing went wrong meanwhile.
+    for (int i = 0; i < 120 && spool_count > 0 && !failed(); ++i) {
+        driver_->wait_ms(10'000);
+        after_step();
+    }
+    if (!failed() && spool_count > 0)
+        fail(std::to_string(spool_count) + " jobs still queued 20 minutes after the day");
+    result_.bells = session_->dos().bells();
+    return result_;
+}
+
+}  // namespace
+
+SoakResult run_soak_day(const SoakConfig& config) {
+    Day day(config);
+    return day.run();
+}
+
+}  // namespace soak_test
