@@ -1,9 +1,10 @@
 // Start-up time and peak memory of whole processes, each run started and reaped here: zol
 // playing a one-line `quit` script headless, zol's window up to its first frame and closed
-// (`--quit-after 0`, with and without a sound device), and the yardsticks: a bare SDL program that
-// opens a window, shows one frame and closes it, and `dosbox -c exit` where DOSBox is installed.
-// The window runs need a display (the report runs them under Xvfb). Peak memory is the kernel's
-// maximum resident set of the process; times are wall clock, the median of the repetitions.
+// (`--quit-after 0`, with and without a sound device), and the yardsticks: a bare SDL
+// program that opens a window, shows one frame and closes it, and `dosbox -c exit` where
+// DOSBox is installed. The window runs need a display (the report runs them under Xvfb).
+// Peak memory is the kernel's maximum resident set of the process; times are wall clock, the
+// median of the repetitions.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -39,9 +40,12 @@ const Folder& folder() {
     return f;
 }
 
-bool have_display() {
+// False, and the run skipped, when there is no display to open a window on.
+bool have_display(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
-    return display && *display;
+    if (display && *display) return true;
+    state.SkipWithError("no display (DISPLAY is not set)");
+    return false;
 }
 
 // One run of the command a repetition; its wall time is the iteration's time.
@@ -60,10 +64,21 @@ void time_command(benchmark::State& state, const std::vector<std::string>& argv,
     state.counters["peak_rss_MiB"] = peak;
 }
 
-std::vector<std::string> quiet_env() {
+// The sound driver: "dummy", or "none", which SDL does not know, so no audio starts.
+std::vector<std::string> quiet_env(const std::string& audio = "dummy") {
     const std::string dir = folder().dir.string();
-    return {"SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + dir, "HOME=" + dir + "/home",
+    return {"SDL_AUDIODRIVER=" + audio, "XDG_RUNTIME_DIR=" + dir, "HOME=" + dir + "/home",
             "XDG_DATA_HOME=" + dir + "/home"};
+}
+
+std::vector<std::string> zol_window() {
+    return {ZOL_PROGRAM,
+            "--scale",
+            "1",
+            "--quit-after",
+            "0",
+            "--drive",
+            "C=" + folder().dir.string() + "/drive"};
 }
 
 void BM_ZolHeadlessQuit(benchmark::State& state) {
@@ -75,37 +90,17 @@ void BM_ZolHeadlessQuit(benchmark::State& state) {
 }
 
 void BM_ZolWindowFirstFrame(benchmark::State& state) {
-    if (!have_display()) {
-        state.SkipWithError("no display (DISPLAY is not set)");
-        return;
-    }
-    const std::string dir = folder().dir.string();
-    time_command(
-        state, {ZOL_PROGRAM, "--scale", "1", "--quit-after", "0", "--drive", "C=" + dir + "/drive"},
-        quiet_env());
+    if (have_display(state)) time_command(state, zol_window(), quiet_env());
 }
 
-// The same without a sound device: the bell's audio thread, whose last sleep the close waits
-// for, is not started.
+// Without a sound device: the bell's audio thread, whose last sleep the close waits for,
+// is not started.
 void BM_ZolWindowFirstFrameSilent(benchmark::State& state) {
-    if (!have_display()) {
-        state.SkipWithError("no display (DISPLAY is not set)");
-        return;
-    }
-    const std::string dir = folder().dir.string();
-    auto env = quiet_env();
-    env[0] = "SDL_AUDIODRIVER=none";  // no such driver: the audio subsystem does not start
-    time_command(
-        state, {ZOL_PROGRAM, "--scale", "1", "--quit-after", "0", "--drive", "C=" + dir + "/drive"},
-        env);
+    if (have_display(state)) time_command(state, zol_window(), quiet_env("none"));
 }
 
 void BM_BareSdlWindow(benchmark::State& state) {
-    if (!have_display()) {
-        state.SkipWithError("no display (DISPLAY is not set)");
-        return;
-    }
-    time_command(state, {SDL_BARE_PROGRAM}, quiet_env());
+    if (have_display(state)) time_command(state, {SDL_BARE_PROGRAM}, quiet_env());
 }
 
 void BM_DosboxExit(benchmark::State& state) {
@@ -114,44 +109,23 @@ void BM_DosboxExit(benchmark::State& state) {
         state.SkipWithError("dosbox is not installed");
         return;
     }
-    if (!have_display()) {
-        state.SkipWithError("no display (DISPLAY is not set)");
-        return;
-    }
-    time_command(state, {dosbox, "-c", "exit"}, quiet_env());
+    if (have_display(state)) time_command(state, {dosbox, "-c", "exit"}, quiet_env());
+}
+
+void whole_process_runs(benchmark::internal::Benchmark* b) {
+    b->Iterations(1)
+        ->Repetitions(REPETITIONS)
+        ->UseManualTime()
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
-BENCHMARK(BM_ZolHeadlessQuit)
-    ->Iterations(1)
-    ->Repetitions(REPETITIONS)
-    ->UseManualTime()
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZolWindowFirstFrame)
-    ->Iterations(1)
-    ->Repetitions(REPETITIONS)
-    ->UseManualTime()
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZolWindowFirstFrameSilent)
-    ->Iterations(1)
-    ->Repetitions(REPETITIONS)
-    ->UseManualTime()
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareSdlWindow)
-    ->Iterations(1)
-    ->Repetitions(REPETITIONS)
-    ->UseManualTime()
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DosboxExit)
-    ->Iterations(1)
-    ->Repetitions(REPETITIONS)
-    ->UseManualTime()
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZolHeadlessQuit)->Apply(whole_process_runs);
+BENCHMARK(BM_ZolWindowFirstFrame)->Apply(whole_process_runs);
+BENCHMARK(BM_ZolWindowFirstFrameSilent)->Apply(whole_process_runs);
+BENCHMARK(BM_BareSdlWindow)->Apply(whole_process_runs);
+BENCHMARK(BM_DosboxExit)->Apply(whole_process_runs);
 
 BENCHMARK_MAIN();
