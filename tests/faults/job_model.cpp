@@ -30,8 +30,8 @@ void append_expected(std::string& printed, const JobSpec& job, char& last) {
 }
 
 std::string random_text(std::mt19937& rng, std::size_t size) {
-    static const char* const words[] = {"alpha", "be", "gamma", "delta9", "e", "zol",
-                                        "printer", "x", "spool", "%&*!"};
+    static const char* const words[] = {"alpha", "be",      "gamma", "delta9", "e",
+                                        "zol",   "printer", "x",     "spool",  "%&*!"};
     std::uniform_int_distribution<int> pick(0, 99);
     std::string text;
     while (text.size() < size) {

@@ -16,6 +16,7 @@ struct JobSpec {
     int printer = 0;
     int copies = 1;
     bool raw = false;
+    bool delete_after = false;  // the file goes once the last copy is out
 };
 
 // Appends what the printer gets for `job`; `last` is the printer's last character so far.

@@ -36,6 +36,10 @@ void PrintRun::add_file(const JobSpec& job) {
     std::ofstream(dir_ / "drive" / job.name, std::ios::binary) << job.text;
 }
 
+bool PrintRun::on_drive(const JobSpec& job) const {
+    return fs::exists(dir_ / "drive" / job.name);
+}
+
 void PrintRun::start(std::array<machine::printer::PortConfig, 3> ports) {
     session::SessionOptions options;
     options.dos.drive_c = dir_ / "drive";
@@ -59,7 +63,8 @@ print_client::PrintRequester& PrintRun::requester(int n) {
 }
 
 void PrintRun::send(const JobSpec& job, int n) {
-    EXPECT_EQ(requester(n).send({dos_path(job), job.printer, job.copies, job.raw, false}), "");
+    EXPECT_EQ(
+        requester(n).send({dos_path(job), job.printer, job.copies, job.raw, job.delete_after}), "");
 }
 
 bool PrintRun::drain(uint64_t max_ms, uint64_t clear_after_ms,

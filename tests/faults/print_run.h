@@ -28,6 +28,7 @@ class PrintRun {
     machine::printer::SinkSpec port_sink(int port) const;
     // Writes the job's file on drive C: (and remembers it for `expected`).
     void add_file(const JobSpec& job);
+    bool on_drive(const JobSpec& job) const;
     // Starts the session; ports keep their faults and speed, and get the file sinks unless
     // a sink is given.
     void start(std::array<machine::printer::PortConfig, 3> ports = {});

@@ -1,7 +1,8 @@
 // Printers that go busy, off line, out of paper or time out at seeded random points of a
 // queue of jobs (formatted and raw, several copies, all three ports, now and then a slow
-// one): whatever the faults, each port's file holds exactly what its jobs should print,
-// nothing lost and nothing doubled.
+// one, some deleted after printing): whatever the faults, each port's file holds exactly
+// what its jobs should print, nothing lost and nothing doubled, and only the files of jobs
+// that asked for it are gone.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -58,9 +59,11 @@ Plan plan_for(uint32_t seed) {
         job.printer = static_cast<int>(below(3));
         job.copies = 1 + static_cast<int>(below(3));
         job.raw = below(3) == 0;
+        job.delete_after = below(4) == 0;
         append_expected(plan.expected[job.printer], job, last[job.printer]);
         summary << " " << job.name << "(" << job.text.size() << "B LPT" << job.printer + 1 << " x"
-                << job.copies << (job.raw ? " raw" : "") << ")";
+                << job.copies << (job.raw ? " raw" : "") << (job.delete_after ? " delete" : "")
+                << ")";
         plan.jobs.push_back(std::move(job));
     }
     static const Condition kinds[] = {Condition::busy, Condition::off_line, Condition::paper_out,
@@ -83,7 +86,8 @@ Plan plan_for(uint32_t seed) {
                     << "+" << fault.duration_us << "us";
             port.faults.push_back(fault);
         }
-        if (port.chars_per_second) summary << " LPT" << p + 1 << ":" << port.chars_per_second << "cps";
+        if (port.chars_per_second)
+            summary << " LPT" << p + 1 << ":" << port.chars_per_second << "cps";
     }
     plan.summary = summary.str();
     return plan;
@@ -104,14 +108,15 @@ TEST_P(SeededFaults, EachPortPrintsItsJobsExactlyOnce) {
     for (int p = 0; p < 3; ++p) {
         const std::string got = run.printed(p);
         EXPECT_EQ(got.size(), plan.expected[p].size()) << "LPT" << p + 1;
-        EXPECT_TRUE(got == plan.expected[p]) << "LPT" << p + 1 << " differs first at byte "
-                                             << std::mismatch(got.begin(), got.end(),
-                                                              plan.expected[p].begin(),
-                                                              plan.expected[p].end())
-                                                        .first -
-                                                    got.begin();
+        EXPECT_TRUE(got == plan.expected[p])
+            << "LPT" << p + 1 << " differs first at byte "
+            << std::mismatch(got.begin(), got.end(), plan.expected[p].begin(),
+                             plan.expected[p].end())
+                       .first -
+                   got.begin();
         EXPECT_EQ(run.session().printers().port(p).buffered(), 0u);
     }
+    for (const auto& job : plan.jobs) EXPECT_EQ(run.on_drive(job), !job.delete_after) << job.name;
     EXPECT_TRUE(run.session().machine().faults().empty());
 }
 
@@ -130,8 +135,8 @@ TEST(FaultModel, ExpectedOutputOfHandWorkedJobs) {
         {{"A", "ab\r\tc", 0, 1, false}, 0, "ab\r        c\f"},
         {{"A", "\x01\x1b\t|", 0, 1, false}, 0, "\x01\x1b        |\f"},  // controls take no column
         {{"A", "\xe9\t", 0, 1, false}, 0, "\xe9       \f"},
-        {{"A", "p\f", 0, 1, false}, 0, "p\f"},          // ends with its own form feed
-        {{"A", "", 0, 1, false}, '\f', ""},              // the page is out already
+        {{"A", "p\f", 0, 1, false}, 0, "p\f"},  // ends with its own form feed
+        {{"A", "", 0, 1, false}, '\f', ""},     // the page is out already
         {{"A", "", 0, 1, false}, 'x', "\f"},
         {{"A", "a\t", 0, 2, false}, 0, "a       a       \f"},  // each copy from column 0
         {{"A", "a\tb\f", 0, 2, true}, 0, "a\tb\fa\tb\f"},

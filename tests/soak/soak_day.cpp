@@ -28,7 +28,7 @@ using machine::dos::DosClock;
 const char* const TOOLS[] = {"Calculator", "Clock", "Print Spooler"};
 // What the random keys type: the Calculator's keys and letters, Return, Backspace, Escape,
 // a blank, and control codes that name the Clock's objects.
-constexpr char KEYS[] = "0123456789.+-*/=%cCmMeEq \r\b\x1b\x03\x05\x07\x09\x0b\x0d\x0f\x12";
+constexpr char KEYS[] = "0123456789.+-*/=%\\cCmMeErRq \r\b\x1b\x03\x05\x07\x09\x0b\x0d\x0f\x12";
 // While jobs print, the loop takes a full pass once in 16000 polls: the Clock may show a new
 // minute up to about 4 s late, so each minute is checked 5 s after it began.
 constexpr int64_t CHECK_AFTER_MINUTE_MS = 5000;
@@ -75,17 +75,22 @@ class Day {
   private:
     bool failed() const { return !result_.failure.empty(); }
     void fail(const std::string& what);
-    uint64_t rand_below(uint64_t n) { return std::uniform_int_distribution<uint64_t>(0, n - 1)(rng_); }
+    uint64_t rand_below(uint64_t n) {
+        return std::uniform_int_distribution<uint64_t>(0, n - 1)(rng_);
+    }
     void note(std::string step);
     desktop::Desktop& desk() { return session_->desktop(); }
     int64_t ms_to_next_minute();
     int16_t window_handle(const char* name);
     bool clock_on_top();
+    void touch_clock_at(int16_t x, int16_t y);
     void step(int64_t budget_ms);
     void after_step();
     void answer_dialogs();
     void send_print_request();
-    void bring_clock_on_screen();
+    void bring_on_screen(const char* tool);
+    void close_desk_menu();
+    void check_calculator();
     void tidy_before_minute();
     void check_minute();
 
@@ -98,7 +103,7 @@ class Day {
     std::vector<std::string> files_;
     std::deque<std::string> recent_;
     SoakResult result_;
-    int64_t offset_cs_ = 0;      // DOS time minus machine time at the last minute checked
+    int64_t offset_cs_ = 0;       // DOS time minus machine time at the last minute checked
     bool clock_touched_ = false;  // input went to the Clock since then: it may have set DOS time
     uint64_t bells_ = 0;          // at the last minute checked
 };
@@ -110,7 +115,8 @@ Day::Day(const SoakConfig& config) : config_(config), rng_(config.seed) {
     std::string letter, tabs, longer;
     for (int i = 0; i < 20; ++i) letter += "Dear reader, line " + std::to_string(i) + ".\r\n";
     for (int i = 0; i < 40; ++i) tabs += "a\tbb\tccc\t" + std::to_string(i) + "\r\n";
-    for (int i = 0; i < 200; ++i) longer += "\tparagraph " + std::to_string(i) + " of a long file\r\n";
+    for (int i = 0; i < 200; ++i)
+        longer += "\tparagraph " + std::to_string(i) + " of a long file\r\n";
     const std::pair<const char*, std::string> contents[] = {
         {"LETTER.TXT", letter}, {"TABS.TXT", tabs}, {"LONG.TXT", longer}, {"NOTE.DOC", "note\f"}};
     for (const auto& [file, text] : contents) {
@@ -122,8 +128,9 @@ Day::Day(const SoakConfig& config) : config_(config), rng_(config.seed) {
     options.dos.start_date = machine::dos::DosDate{2026, 12, 31};
     options.dos.start_time = machine::dos::DosTime{6, 0, 0, 0};
     for (int n = 0; n < 3; ++n)
-        options.printers.ports[n].sink = {machine::printer::SinkSpec::Kind::file,
-                                          (dir_ / ("lpt" + std::to_string(n + 1) + ".prn")).string()};
+        options.printers.ports[n].sink = {
+            machine::printer::SinkSpec::Kind::file,
+            (dir_ / ("lpt" + std::to_string(n + 1) + ".prn")).string()};
     options.printers.ports[0].chars_per_second = 300;  // the slow one
     session_ = std::make_unique<session::Session>(std::move(options));
     desk().set_call_logging(false);
@@ -142,8 +149,9 @@ void Day::fail(const std::string& what) {
     const auto d = session_->dos().clock().date();
     const auto t = session_->dos().clock().time();
     char when[96];
-    std::snprintf(when, sizeof when, "seed %u, DOS %d/%d/%d %02d:%02d:%02d, virtual %.3f s: ",
-                  config_.seed, d.month, d.day, d.year, t.hour, t.minute, t.second,
+    std::snprintf(when, sizeof when,
+                  "seed %u, DOS %d/%d/%d %02d:%02d:%02d, virtual %.3f s: ", config_.seed, d.month,
+                  d.day, d.year, t.hour, t.minute, t.second,
                   static_cast<double>(session_->machine().time().now_us()) / 1e6);
     result_.failure = when + what + "\nthe steps before:";
     for (const auto& s : recent_) result_.failure += "\n  " + s;
@@ -151,8 +159,8 @@ void Day::fail(const std::string& what) {
     for (const auto& w : headless::titled_windows(desk()))
         result_.failure += "\n  " + std::to_string(w.handle) + " " + w.title +
                            (w.open ? " open at " : " closed at ") + std::to_string(w.outer.x) +
-                           "," + std::to_string(w.outer.y) + " " + std::to_string(w.outer.w) +
-                           "x" + std::to_string(w.outer.h);
+                           "," + std::to_string(w.outer.y) + " " + std::to_string(w.outer.w) + "x" +
+                           std::to_string(w.outer.h);
     const auto& lines = driver_->transcript();
     result_.failure += "\nthe transcript's last lines:";
     for (std::size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
@@ -177,6 +185,14 @@ int16_t Day::window_handle(const char* name) {
 bool Day::clock_on_top() {
     const int16_t clock = window_handle("Clock");
     return clock != 0 && desk().top_window() == clock && !desk().modal_active();
+}
+
+// A click there reaches the Clock's form, and may set the DOS time (the am/pm field does).
+void Day::touch_clock_at(int16_t x, int16_t y) {
+    const auto w = driver_->window("Clock");
+    if (clock_on_top() && x >= w->outer.x && y >= w->outer.y && x < w->outer.x + w->outer.w &&
+        y < w->outer.y + w->outer.h)
+        clock_touched_ = true;
 }
 
 // The checks between steps: no fault, the accessory waiting again, the screen free.
@@ -250,7 +266,9 @@ void Day::step(int64_t budget_ms) {
         } else {
             const auto objects = headless::form_objects(desk().memory(), *w->tree);
             const int k = static_cast<int>(rand_below(objects.size()));
-            if (std::string(tool) == "Clock" && clock_on_top()) clock_touched_ = true;
+            const desktop::Rect r = objects[static_cast<std::size_t>(k)].rect;
+            touch_clock_at(static_cast<int16_t>(r.x + r.w / 2),
+                           static_cast<int16_t>(r.y + r.h / 2));
             note(std::string("click ") + tool + " " + std::to_string(k));
             driver_->click_object(tool, k);
         }
@@ -268,7 +286,7 @@ void Day::step(int64_t budget_ms) {
         const auto y = static_cast<int16_t>(rand_below(desktop::SCREEN_HEIGHT));
         const bool shift = rand_below(5) == 0, right = rand_below(8) == 0,
                    twice = rand_below(6) == 0;
-        if (clock_on_top()) clock_touched_ = true;
+        touch_clock_at(x, y);
         note("click " + std::to_string(x) + "," + std::to_string(y) + (shift ? " shift" : "") +
              (right ? " right" : "") + (twice ? " double" : ""));
         driver_->click(x, y, shift, right, twice);
@@ -277,9 +295,9 @@ void Day::step(int64_t budget_ms) {
         const auto y1 = static_cast<int16_t>(rand_below(desktop::SCREEN_HEIGHT));
         const auto x2 = static_cast<int16_t>(rand_below(desktop::SCREEN_WIDTH));
         const auto y2 = static_cast<int16_t>(rand_below(desktop::SCREEN_HEIGHT));
-        if (clock_on_top()) clock_touched_ = true;
-        note("drag " + std::to_string(x1) + "," + std::to_string(y1) + " to " +
-             std::to_string(x2) + "," + std::to_string(y2));
+        touch_clock_at(x1, y1);
+        note("drag " + std::to_string(x1) + "," + std::to_string(y1) + " to " + std::to_string(x2) +
+             "," + std::to_string(y2));
         driver_->drag(x1, y1, x2, y2, rand_below(4) == 0);
     } else if (kind < 80) {
         if (!desk().modal_active()) return;
@@ -295,34 +313,56 @@ void Day::step(int64_t budget_ms) {
     after_step();
 }
 
-// Drags of the movers may have left the Clock's fields off the screen: its mover takes the
-// window back to the top left corner.
-void Day::bring_clock_on_screen() {
-    const auto w = driver_->window("Clock");
-    if (failed() || !w || !w->open || !w->tree) return;
-    auto on_screen = [this](const headless::WindowInfo& info) {
-        const auto objects = headless::form_objects(desk().memory(), *info.tree);
-        for (const int16_t k : {CLOCK_HOUR, CLOCK_MODE}) {
-            const desktop::Rect r = objects[static_cast<std::size_t>(k)].rect;
-            if (r.x < 0 || r.y < 0 || r.x + r.w > desktop::SCREEN_WIDTH ||
-                r.y + r.h > desktop::SCREEN_HEIGHT)
-                return false;
-        }
-        return true;
+// Drags of the movers may have left a tool's window partly off the screen: its mover takes
+// it back near the top left corner.
+void Day::bring_on_screen(const char* tool) {
+    const auto w = driver_->window(tool);
+    if (failed() || !w || !w->open) return;
+    auto on_screen = [](const desktop::Rect& r) {
+        return r.x >= 0 && r.y >= 0 && r.x + r.w <= desktop::SCREEN_WIDTH &&
+               r.y + r.h <= desktop::SCREEN_HEIGHT;
     };
-    if (on_screen(*w)) return;
+    if (on_screen(w->outer)) return;
     const desktop::Window* window = desk().windows().find(w->handle);
     const desktop::Rect mover = desktop::mover_of(window->kind, window->outer);
     const auto x1 = static_cast<int16_t>(std::min(mover.x + 4, desktop::SCREEN_WIDTH - 2));
     const auto y1 = static_cast<int16_t>(mover.y + mover.h / 2);
     const auto x2 = static_cast<int16_t>(x1 - window->outer.x + 16);
     const auto y2 = static_cast<int16_t>(y1 - window->outer.y + 40);
-    note("drag the Clock's mover " + std::to_string(x1) + "," + std::to_string(y1) + " to " +
-         std::to_string(x2) + "," + std::to_string(y2));
+    note(std::string("drag the mover of ") + tool + " " + std::to_string(x1) + "," +
+         std::to_string(y1) + " to " + std::to_string(x2) + "," + std::to_string(y2));
     driver_->drag(x1, y1, x2, y2);
     after_step();
-    if (!failed() && !on_screen(*driver_->window("Clock")))
-        fail("the Clock's window could not be brought back on the screen");
+    if (!failed() && !on_screen(driver_->window(tool)->outer))
+        fail(std::string("the window of ") + tool + " could not be brought back on the screen");
+}
+
+// Once an hour, the Calculator still computes: C, 12+3= with the mouse shows 15.
+void Day::check_calculator() {
+    answer_dialogs();
+    close_desk_menu();
+    note("menu Calculator");
+    driver_->menu("Calculator");
+    after_step();
+    bring_on_screen("Calculator");
+    for (const int16_t key : {3, 3, 17, 18, 15, 19, 27}) {  // C C 1 2 + 3 =
+        if (failed()) return;
+        note("click Calculator " + std::to_string(key));
+        const headless::Outcome o = driver_->click_object("Calculator", key);
+        if (!o.ok) fail("the Calculator's key cannot be clicked: " + o.error);
+        after_step();
+    }
+    if (failed()) return;
+    ++result_.calculator_checks;
+    const headless::Outcome o = driver_->expect_text("Calculator", 1, "            15");
+    if (!o.ok) fail("the Calculator does not compute: " + o.error);
+}
+
+void Day::close_desk_menu() {
+    if (failed() || !desk().menu_bar().is_open()) return;
+    note("click 600,5 to close the Desk menu");  // on the bar, away from its titles
+    driver_->click(600, 5);
+    after_step();
 }
 
 // Before a minute ends: no dialog open, the Clock's window open and on top, in time mode, no
@@ -330,15 +370,11 @@ void Day::bring_clock_on_screen() {
 void Day::tidy_before_minute() {
     answer_dialogs();
     if (failed()) return;
-    if (desk().menu_bar().is_open()) {  // a click on the bar away from its titles closes it
-        note("click 600,5 to close the Desk menu");
-        driver_->click(600, 5);
-        after_step();
-    }
+    close_desk_menu();
     note("menu Clock");
     driver_->menu("Clock");
     after_step();
-    bring_clock_on_screen();
+    bring_on_screen("Clock");
     if (first_digit_typed != 0) {
         note("click Clock hour to drop the digit typed");
         driver_->click_object("Clock", CLOCK_HOUR);
@@ -370,8 +406,8 @@ void Day::tidy_before_minute() {
 void Day::check_minute() {
     ++result_.minutes_checked;
     const DosClock& clock = session_->dos().clock();
-    const int64_t offset =
-        dos_centiseconds(clock) - static_cast<int64_t>(session_->machine().time().now_us() / 10'000);
+    const int64_t offset = dos_centiseconds(clock) -
+                           static_cast<int64_t>(session_->machine().time().now_us() / 10'000);
     if (!clock_touched_ && (offset - offset_cs_ > 1 || offset_cs_ - offset > 1)) {
         fail("DOS time moved " + std::to_string(offset - offset_cs_) +
              " hundredths away from the machine's clock without a setting");
@@ -382,9 +418,9 @@ void Day::check_minute() {
     const auto t = clock.time();
     const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
     const std::pair<int16_t, std::string> shown[] = {
-        {CLOCK_HOUR, two_digits(hour12, false)},    {CLOCK_MINUTE, two_digits(t.minute, true)},
-        {CLOCK_AMPM, t.hour < 12 ? "am" : "pm"},     {CLOCK_MONTH, two_digits(d.month, false)},
-        {CLOCK_DAY, two_digits(d.day, false)},      {CLOCK_YEAR, two_digits(d.year % 100, true)}};
+        {CLOCK_HOUR, two_digits(hour12, false)}, {CLOCK_MINUTE, two_digits(t.minute, true)},
+        {CLOCK_AMPM, t.hour < 12 ? "am" : "pm"}, {CLOCK_MONTH, two_digits(d.month, false)},
+        {CLOCK_DAY, two_digits(d.day, false)},   {CLOCK_YEAR, two_digits(d.year % 100, true)}};
     for (const auto& [object, text] : shown) {
         const headless::Outcome o = driver_->expect_text("Clock", object, text);
         if (!o.ok) {
@@ -421,7 +457,8 @@ SoakResult Day::run() {
     note("key mode");
     driver_->key("\x03");
     after_step();
-    if (!failed() && (alarm_on == 0 || alarm_hour != 7 || alarm_minute != 15 || clock_in_alarm_mode()))
+    if (!failed() &&
+        (alarm_on == 0 || alarm_hour != 7 || alarm_minute != 15 || clock_in_alarm_mode()))
         fail("the alarm could not be set");
     // The first jobs, one of them on the slow printer.
     requester_ = std::make_unique<print_client::PrintRequester>(desk(), "soak");
@@ -440,13 +477,15 @@ SoakResult Day::run() {
     std::poisson_distribution<int> steps(config_.steps_per_minute);
     const double request_chance = config_.print_requests_per_hour / 60.0;
     for (int minute = 0; minute < config_.minutes && !failed(); ++minute) {
-        if (std::uniform_real_distribution<double>(0, 1)(rng_) < request_chance) send_print_request();
+        if (std::uniform_real_distribution<double>(0, 1)(rng_) < request_chance)
+            send_print_request();
         for (int n = steps(rng_); n > 0 && !failed(); --n) {
             const int64_t budget = ms_to_next_minute() - QUIET_BEFORE_MINUTE_MS;
             if (budget <= 0) break;
             step(budget);
         }
         if (failed()) break;
+        if (minute % 60 == 30) check_calculator();
         tidy_before_minute();
         if (failed()) break;
         note("wait for the next minute");

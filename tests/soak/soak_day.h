@@ -6,8 +6,9 @@
 // that the machine recorded no fault, that the accessory has reached its next wait and does
 // not hold the screen; at every minute that the Clock shows the DOS time, that the DOS clock
 // moved with the machine's clock except where the Clock set it, and that the alarm rang in
-// its minute; print requests are all answered. The first failure is reported with the
-// seed, the virtual time and the steps before it.
+// its minute; once an hour that the Calculator computes; that print requests are all
+// answered. The first failure is reported with the seed, the virtual time, the steps before
+// it, the windows and the transcript's last lines.
 #include <cstdint>
 #include <string>
 
@@ -22,7 +23,8 @@ struct SoakConfig {
 
 struct SoakResult {
     std::string failure;  // empty when the day went well
-    uint64_t steps = 0, minutes_checked = 0, jobs_sent = 0, bells = 0, clock_sets = 0;
+    uint64_t steps = 0, minutes_checked = 0, calculator_checks = 0, jobs_sent = 0, bells = 0,
+             clock_sets = 0;
 };
 
 SoakResult run_soak_day(const SoakConfig& config);

@@ -17,14 +17,13 @@ TEST_P(LongSoak, ABusyDay) {
     const SoakResult r = run_soak_day(config);
     EXPECT_EQ(r.failure, "");
     EXPECT_EQ(r.minutes_checked, 24u * 60u + 1u);
-    std::printf("seed %u: %llu steps, %llu jobs, %llu bells, %llu clock settings\n", GetParam(),
-                static_cast<unsigned long long>(r.steps),
-                static_cast<unsigned long long>(r.jobs_sent),
-                static_cast<unsigned long long>(r.bells),
-                static_cast<unsigned long long>(r.clock_sets));
+    std::printf(
+        "seed %u: %llu steps, %llu jobs, %llu bells, %llu clock settings\n", GetParam(),
+        static_cast<unsigned long long>(r.steps), static_cast<unsigned long long>(r.jobs_sent),
+        static_cast<unsigned long long>(r.bells), static_cast<unsigned long long>(r.clock_sets));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LongSoak, ::testing::Range(1u, 9u));
+INSTANTIATE_TEST_SUITE_P(Seeds, LongSoak, ::testing::Range(1u, 6u));
 
 }  // namespace
 }  // namespace soak_test

@@ -12,6 +12,7 @@ TEST(Soak, AVirtualDayOfUse) {
     const SoakResult r = run_soak_day(config);
     EXPECT_EQ(r.failure, "");
     EXPECT_EQ(r.minutes_checked, 24u * 60u + 1u);
+    EXPECT_EQ(r.calculator_checks, 24u);
     EXPECT_GT(r.steps, 1000u);
     EXPECT_GT(r.bells, 0u);  // the alarm rang at least
     RecordProperty("steps", static_cast<int>(r.steps));
