@@ -6,9 +6,11 @@
 // deleted, and every file DOS opened is closed again when DOS goes.
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/support/fuzz_input.h"
@@ -96,25 +98,30 @@ void fuzz_one(const uint8_t* data, std::size_t size) {
             } else {
                 r.dx = in.u16(), r.ds = in.u16();
             }
+            // Six bytes for the function's own registers, whichever it is.
+            std::array<uint8_t, 6> b{};
+            for (uint8_t& x : b) x = in.u8();
+            const auto word = [&](int i) { return static_cast<uint16_t>(b[i] | b[i + 1] << 8); };
             switch (op % 6) {
-                case 0:
-                    r.ax = static_cast<uint16_t>(0x3d00 | in.u8());
+                case 0:  // open, any access code
+                    r.ax = static_cast<uint16_t>(0x3d00 | b[0]);
                     break;
-                case 1:
-                    r.ax = 0x4e00, r.cx = in.u8();
+                case 1:  // find first, any attributes
+                    r.ax = 0x4e00, r.cx = b[0];
                     break;
-                case 2:
+                case 2:  // delete
                     r.ax = 0x4100;
                     break;
-                case 3:
-                    r.ax = 0x3e00, r.bx = in.u8() % 24;
+                case 3:  // close
+                    r.ax = 0x3e00, r.bx = b[0] % 24;
                     break;
-                case 4:
-                    r.ax = 0x3f00, r.bx = in.u8() % 24, r.cx = in.u16() % 0x200, r.dx = BUFFER_AT;
+                case 4:  // read into the segment
+                    r.ax = 0x3f00, r.bx = b[0] % 24, r.cx = word(1) % 0x200, r.dx = BUFFER_AT;
+                    r.ds = GUEST;
                     break;
-                default:
-                    r.ax = static_cast<uint16_t>(0x4200 | in.u8() % 4), r.bx = in.u8() % 24,
-                    r.cx = in.u16(), r.dx = in.u16();
+                default:  // move the file pointer
+                    r.ax = static_cast<uint16_t>(0x4200 | b[0] % 4), r.bx = b[1] % 24;
+                    r.cx = word(2), r.dx = word(4);
                     break;
             }
             m.interrupt(0x21, r);
@@ -136,19 +143,43 @@ std::vector<uint8_t> fuzz_random_input(std::mt19937_64& random) {
     for (int n = 0; n < operations; ++n) {
         const uint8_t op = static_cast<uint8_t>(out.below(4) == 0 ? random() : out.below(3));
         out.u8(op);
-        const int pieces = static_cast<int>(out.below(10));
-        out.u8(static_cast<uint8_t>(pieces));
-        for (int i = 0; i < pieces; ++i) {
-            if (out.below(8) != 0) {
-                out.u8(static_cast<uint8_t>(out.below(std::size(PIECES))));
-            } else {
-                const uint8_t length = static_cast<uint8_t>(out.below(8));
-                out.u8(static_cast<uint8_t>(0xC0 | length));
-                for (int k = 0; k < length; ++k) out.any_u8();
+        // Mostly a path as a program would write one: a drive, folders, a last name.
+        std::vector<uint8_t> pieces;
+        const auto piece = [&](const char* text) {
+            for (std::size_t i = 0; i < std::size(PIECES); ++i)
+                if (std::string_view(PIECES[i]) == text) pieces.push_back(static_cast<uint8_t>(i));
+        };
+        if (out.below(4) != 0) {
+            if (out.below(2)) piece(out.below(4) ? "C:" : "c:");
+            if (out.below(4)) piece("\\");
+            for (uint64_t k = out.below(4); k > 0 && pieces.size() < 6; --k) {
+                constexpr const char* folders[] = {"SUB", "DEEP", "OUTDIR", "..", ".", "drive"};
+                piece(folders[out.below(std::size(folders))]);
+                piece(out.below(4) ? "\\" : "/");
             }
         }
+        if (out.below(4) != 0) {
+            constexpr const char* names[] = {"A.TXT",      "a.txt",      "B.TXT",  "C.TXT",
+                                             "D.TXT",      "LINK.TXT",   "UP.TXT", "SECRET.TXT",
+                                             "CANARY.TXT", "EMPTY.TXT",  "*.*",    "*.TXT",
+                                             "????????.???", "SUB",      "DEEP",   "OUTDIR"};
+            piece(names[out.below(std::size(names))]);
+        }
+        while (pieces.size() < 9 && (pieces.empty() || out.below(4) == 0)) {
+            if (out.below(8) != 0) {
+                pieces.push_back(static_cast<uint8_t>(out.below(std::size(PIECES))));
+            } else {
+                pieces.push_back(static_cast<uint8_t>(0xC0 | out.below(8)));
+            }
+        }
+        out.u8(static_cast<uint8_t>(pieces.size()));
+        for (const uint8_t p : pieces) {
+            out.u8(p);
+            for (int k = 0; k < (p >= 0xC0 ? p - 0xC0 : 0); ++k) out.any_u8();
+        }
         out.u8(static_cast<uint8_t>(out.below(8) == 0 ? random() : out.below(0xC0)));
-        for (int i = 0; i < 6; ++i) out.u8(static_cast<uint8_t>(out.below(2) ? 0 : random()));
+        for (int i = 0; i < 6; ++i)
+            out.u8(static_cast<uint8_t>(out.below(4) == 0 ? random() : out.below(3)));
     }
     return out.bytes();
 }

@@ -1,7 +1,7 @@
 // The print requests fuzz target: MSG_PRINT_FILE to the running accessory from three host
 // applications, with any length word, any path bytes (the drive's own file names among them)
 // and far addresses anywhere (the sender's segment, past its limit, unmapped, low memory, the
-// another sender's segment), any options, copies and delete flags, between stretches of printing
+// the accessory's own data), any options, copies and delete flags, between stretches of printing
 // to LPT1. Every request must be answered with exactly one MSG_PRINT_ACK to its sender, and
 // the queue must stay consistent: 0 to 12 jobs, each with its own terminated, non-empty path
 // in the pool, and no pool buffer taken that no job holds.
@@ -31,6 +31,15 @@ using machine::FarAddress;
 constexpr int SENDERS = 3;
 constexpr uint16_t SENDER_SEGMENT = 0x3000, SENDER_SIZE = 128;
 constexpr int MAX_BATCHES = 16, MAX_BATCH = 6;
+
+// The accessory's own data as a path. Under g++'s ASan that segment holds red zones between
+// its records, and the machine's copies out of them would be reported, so only other builds
+// point there.
+#if defined(__clang__) || !defined(__SANITIZE_ADDRESS__)
+constexpr bool POINT_INTO_ACCESSORY = true;
+#else
+constexpr bool POINT_INTO_ACCESSORY = false;
+#endif
 
 const fuzz::Sandbox& sandbox() {
     static const fuzz::Sandbox box;
@@ -64,7 +73,7 @@ FarAddress path_address(fuzz::FuzzInput& in, uint16_t segment) {
         case 5:
             return {static_cast<uint16_t>(in.u16() % 0x700), machine::LOW_MEMORY_SEGMENT};
         case 6:
-            return {in.u16(), segment};
+            return {in.u16(), POINT_INTO_ACCESSORY ? ACC_DATA_SEGMENT : segment};
         default: {
             const uint16_t offset = in.u16();
             return {offset, in.u16()};
