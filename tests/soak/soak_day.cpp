@@ -124,6 +124,7 @@ Day::Day(const SoakConfig& config) : config_(config), rng_(config.seed) {
         files_.push_back(std::string("C:\\") + file);
     }
     session::SessionOptions options;
+    options.desktop.colour_planes = config.colour_planes;
     options.dos.drive_c = dir_ / "drive";
     options.dos.start_date = machine::dos::DosDate{2026, 12, 31};
     options.dos.start_time = machine::dos::DosTime{6, 0, 0, 0};
@@ -492,6 +493,11 @@ SoakResult Day::run() {
         driver_->wait_ms(ms_to_next_minute() + CHECK_AFTER_MINUTE_MS);
         after_step();
         if (!failed()) check_minute();
+        // The check left the Clock on top; the next minute's input starts on any tool.
+        const char* tool = TOOLS[rand_below(3)];
+        note(std::string("menu ") + tool);
+        driver_->menu(tool);
+        after_step();
     }
     // The end of the day: what is queued prints out, and nothing went wrong meanwhile.
     for (int i = 0; i < 120 && spool_count > 0 && !failed(); ++i) {
@@ -501,6 +507,9 @@ SoakResult Day::run() {
     if (!failed() && spool_count > 0)
         fail(std::to_string(spool_count) + " jobs still queued 20 minutes after the day");
     result_.bells = session_->dos().bells();
+    for (const auto& line : driver_->transcript())
+        if (line.starts_with("file selector answered") || line.starts_with("alert answered"))
+            ++result_.dialogs;
     return result_;
 }
 

@@ -19,12 +19,13 @@ struct SoakConfig {
     int minutes = 24 * 60;
     double steps_per_minute = 1.0;  // the mean; each minute draws its own number
     int print_requests_per_hour = 2;
+    int16_t colour_planes = 4;  // 1: a monochrome screen
 };
 
 struct SoakResult {
     std::string failure;  // empty when the day went well
     uint64_t steps = 0, minutes_checked = 0, calculator_checks = 0, jobs_sent = 0, bells = 0,
-             clock_sets = 0;
+             clock_sets = 0, dialogs = 0;  // file selectors and alerts answered
 };
 
 SoakResult run_soak_day(const SoakConfig& config);

@@ -18,9 +18,10 @@ TEST_P(LongSoak, ABusyDay) {
     EXPECT_EQ(r.failure, "");
     EXPECT_EQ(r.minutes_checked, 24u * 60u + 1u);
     std::printf(
-        "seed %u: %llu steps, %llu jobs, %llu bells, %llu clock settings\n", GetParam(),
-        static_cast<unsigned long long>(r.steps), static_cast<unsigned long long>(r.jobs_sent),
-        static_cast<unsigned long long>(r.bells), static_cast<unsigned long long>(r.clock_sets));
+        "seed %u: %llu steps, %llu jobs, %llu bells, %llu clock settings, %llu dialogs\n",
+        GetParam(), static_cast<unsigned long long>(r.steps),
+        static_cast<unsigned long long>(r.jobs_sent), static_cast<unsigned long long>(r.bells),
+        static_cast<unsigned long long>(r.clock_sets), static_cast<unsigned long long>(r.dialogs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LongSoak, ::testing::Range(1u, 6u));
