@@ -40,8 +40,9 @@ struct Folder {
     fs::path dir;
 };
 
-std::vector<std::string> env_for(const Folder& f) {
-    return {"SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + f.dir.string()};
+// The sound driver: "dummy", or "none", which SDL does not know, so no audio starts.
+std::vector<std::string> env_for(const Folder& f, const std::string& audio = "dummy") {
+    return {"SDL_AUDIODRIVER=" + audio, "XDG_RUNTIME_DIR=" + f.dir.string()};
 }
 
 void sleep_until(const Child& child, double wall_s) {
@@ -82,18 +83,25 @@ std::string quit_after_ms() {
     return std::to_string(static_cast<int>((SETTLE_S + MEASURE_S + 1.0) * 1000));
 }
 
+// range(0): 1 with SDL's dummy sound device, 0 without one, to tell the bell's audio thread
+// from the window's loop.
 void BM_ZolIdle(benchmark::State& state) {
     if (!have_display(state)) return;
     Folder f;
     for (auto _ : state) {
         Child zol({ZOL_PROGRAM, "--scale", "1", "--quit-after", quit_after_ms(), "--drive",
                    "C=" + (f.dir / "drive").string()},
-                  env_for(f));
+                  env_for(f, state.range(0) ? "dummy" : "none"));
         if (!measure(state, zol)) return;
         zol.wait();
     }
 }
-BENCHMARK(BM_ZolIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZolIdle)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // range(0): the printer's speed in characters per second.
 void BM_ZolPrintingToSlowPrinter(benchmark::State& state) {
