@@ -13,6 +13,7 @@
 #include "accessory/clock/clock.h"
 #include "accessory/clock/clock_form.h"
 #include "accessory/spooler/spooler.h"
+#include "desktop/event_wait.h"
 #include "desktop/windows/window_frame.h"
 #include "frontends/headless/driver.h"
 #include "frontends/headless/form_view.h"
@@ -196,7 +197,24 @@ void Day::touch_clock_at(int16_t x, int16_t y) {
         clock_touched_ = true;
 }
 
-// The checks between steps: no fault, the accessory waiting again, the screen free.
+// What the accessory's multi-event wait could take but has not: messages, keys, and presses
+// of the buttons it waits for (a press of another button stays until the next wake, which
+// drops it). None while it waits only for a time.
+std::size_t unread_events(const desktop::Application& guest) {
+    const desktop::PendingWait& wait = guest.wait;
+    if (wait.kind != desktop::PendingWait::Kind::events) return 0;
+    std::size_t unread = (wait.mask & desktop::EV_MESSAGE) ? guest.messages.size() : 0;
+    for (const desktop::InputEvent& e : guest.input) {
+        if (e.kind == desktop::InputEvent::Kind::key && (wait.mask & desktop::EV_KEY)) ++unread;
+        if (e.kind == desktop::InputEvent::Kind::button && (wait.mask & desktop::EV_BUTTON) &&
+            desktop::press_matches(wait.request, e))
+            ++unread;
+    }
+    return unread;
+}
+
+// The checks between steps: no fault, the accessory waiting again with nothing left unread,
+// the screen free, no DOS file left open.
 void Day::after_step() {
     ++result_.steps;
     driver_->wait_ms(0);  // lets a timed wait inside the screen bracket run out
@@ -212,8 +230,14 @@ void Day::after_step() {
         fail("the accessory did not reach its next wait");
         return;
     }
-    if (!desk().modal_active() && desk().screen_held())
+    if (desk().modal_active()) return;
+    if (desk().screen_held()) {
         fail("the accessory holds the screen between passes");
+    } else if (const std::size_t unread = unread_events(*guest); unread > 0) {
+        fail("the accessory waits for events with " + std::to_string(unread) + " of them unread");
+    } else if (session_->dos().open_files() != 0) {
+        fail(std::to_string(session_->dos().open_files()) + " DOS files open between passes");
+    }
 }
 
 void Day::answer_dialogs() {
@@ -326,7 +350,10 @@ void Day::bring_on_screen(const char* tool) {
     if (on_screen(w->outer)) return;
     const desktop::Window* window = desk().windows().find(w->handle);
     const desktop::Rect mover = desktop::mover_of(window->kind, window->outer);
-    const auto x1 = static_cast<int16_t>(std::min(mover.x + 4, desktop::SCREEN_WIDTH - 2));
+    // A point of the mover that is on the screen.
+    const int left = std::max<int>(mover.x, 0),
+              right = std::min<int>(mover.x + mover.w, desktop::SCREEN_WIDTH);
+    const auto x1 = static_cast<int16_t>((left + right) / 2);
     const auto y1 = static_cast<int16_t>(mover.y + mover.h / 2);
     const auto x2 = static_cast<int16_t>(x1 - window->outer.x + 16);
     const auto y2 = static_cast<int16_t>(y1 - window->outer.y + 40);
