@@ -1,5 +1,5 @@
 // Sinks that fail under a printing spooler: a file on a full disk, a command that has stopped
-// reading, and a sink that takes part of a write and then breaks. The port goes off line
+// reading, a sink that takes part of a write and then breaks, and one that stalls. The port goes off line
 // and keeps what it took; the spooler waits; once the host gives the port a working sink
 // again, the job comes out whole, with no character lost or printed twice.
 #include <fcntl.h>
@@ -151,6 +151,46 @@ TEST(FailingSink, SinksThatTakePartOfEachWriteAndBreak) {
     for (int i = 0; i < 1000 && port.buffered() > 0; ++i) port.flush();
     EXPECT_GE(failures, 3);
     EXPECT_EQ(out, expected_of(jobs));
+}
+
+// A sink that takes nothing for a while without failing, as a command that stops reading
+// does: the port keeps what it took, turns busy once its backlog is full, and the job goes
+// on where it stopped when the sink takes again.
+class StalledSink : public Sink {
+  public:
+    StalledSink(std::string& out, const bool& open) : out_(out), open_(open) {}
+    SinkWrite write(std::span<const uint8_t> bytes) override {
+        if (!open_) return {};
+        out_.append(bytes.begin(), bytes.end());
+        return {bytes.size(), false, ""};
+    }
+
+  private:
+    std::string& out_;
+    const bool& open_;
+};
+
+TEST(FailingSink, StalledSinkHoldsThePortBusyAtItsBacklog) {
+    std::string out;
+    bool open = false;
+    PrintRun run;
+    JobSpec big{"BIG.TXT", "", 0, 1, true};
+    for (int i = 0; big.text.size() < 100'000; ++i) big.text += "row " + std::to_string(i) + "\r\n";
+    run.add_file(big);
+    run.start();
+    auto& port = run.session().printers().port(0);
+    ASSERT_TRUE(port.replace_sink(std::make_unique<StalledSink>(out, open)));
+    run.send(big);
+    run.session().desktop().run_for_ms(10'000);
+    EXPECT_EQ(out, "");
+    EXPECT_GE(port.buffered(), 64u * 1024u);
+    EXPECT_LT(port.buffered(), big.text.size());
+    EXPECT_EQ(port.status() & machine::printer::STATUS_NOT_BUSY, 0);
+    EXPECT_EQ(spool_count, 1);
+    open = true;
+    ASSERT_TRUE(run.drain(30 * 60 * 1000, 1'000'000));
+    port.flush();
+    EXPECT_EQ(out, big.text);
 }
 
 }  // namespace
