@@ -1,7 +1,7 @@
 // Sinks that fail under a printing spooler: a file on a full disk, a command that has stopped
-// reading, a sink that takes part of a write and then breaks, and one that stalls. The port goes off line
-// and keeps what it took; the spooler waits; once the host gives the port a working sink
-// again, the job comes out whole, with no character lost or printed twice.
+// reading, a sink that takes part of a write and then breaks, and one that stalls. The port
+// goes off line (or busy) and keeps what it took; the spooler waits; once the host gives the
+// port a working sink again, the job comes out whole, with no character lost or printed twice.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -94,6 +95,7 @@ class Day {
     void check_calculator();
     void tidy_before_minute();
     void check_minute();
+    void see_to_printers();
 
     SoakConfig config_;
     std::mt19937 rng_;
@@ -107,6 +109,7 @@ class Day {
     int64_t offset_cs_ = 0;       // DOS time minus machine time at the last minute checked
     bool clock_touched_ = false;  // input went to the Clock since then: it may have set DOS time
     uint64_t bells_ = 0;          // at the last minute checked
+    std::array<int, 3> stuck_minutes_{};
 };
 
 Day::Day(const SoakConfig& config) : config_(config), rng_(config.seed) {
@@ -133,7 +136,16 @@ Day::Day(const SoakConfig& config) : config_(config), rng_(config.seed) {
         options.printers.ports[n].sink = {
             machine::printer::SinkSpec::Kind::file,
             (dir_ / ("lpt" + std::to_string(n + 1) + ".prn")).string()};
-    options.printers.ports[0].chars_per_second = 300;  // the slow one
+    // The slow one, which also goes off line, runs out of paper (until the user sees to it),
+    // times out and stays busy for a while during the day.
+    auto& slow = options.printers.ports[0];
+    slow.chars_per_second = 300;
+    using machine::printer::Condition;
+    constexpr uint64_t HOUR_US = 3'600'000'000;
+    slow.faults = {{Condition::off_line, std::nullopt, 2 * HOUR_US, 20'000'000},
+                   {Condition::paper_out, std::nullopt, 5 * HOUR_US, 0},
+                   {Condition::time_out, std::nullopt, 9 * HOUR_US, 5'000'000},
+                   {Condition::busy, 3000, std::nullopt, 2'000'000}};
     session_ = std::make_unique<session::Session>(std::move(options));
     desk().set_call_logging(false);
     driver_ = std::make_unique<headless::Driver>(*session_);
@@ -393,6 +405,20 @@ void Day::close_desk_menu() {
     after_step();
 }
 
+// A printer that stays not ready with nothing to end it (out of paper) is seen to by the
+// user after two minutes.
+void Day::see_to_printers() {
+    for (int n = 0; n < 3; ++n) {
+        auto& port = session_->printers().port(n);
+        stuck_minutes_[n] = port.ready_at_us() ? 0 : stuck_minutes_[n] + 1;
+        if (stuck_minutes_[n] < 2) continue;
+        note("the user sees to LPT" + std::to_string(n + 1));
+        port.set_condition(machine::printer::Condition::ready);
+        stuck_minutes_[n] = 0;
+        ++result_.printers_seen_to;
+    }
+}
+
 // Before a minute ends: no dialog open, the Clock's window open and on top, in time mode, no
 // first digit pending, every print request answered.
 void Day::tidy_before_minute() {
@@ -520,6 +546,7 @@ SoakResult Day::run() {
         driver_->wait_ms(ms_to_next_minute() + CHECK_AFTER_MINUTE_MS);
         after_step();
         if (!failed()) check_minute();
+        see_to_printers();
         // The check left the Clock on top; the next minute's input starts on any tool.
         const char* tool = TOOLS[rand_below(3)];
         note(std::string("menu ") + tool);

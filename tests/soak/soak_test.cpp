@@ -14,8 +14,10 @@ TEST(Soak, AVirtualDayOfUse) {
     EXPECT_EQ(r.minutes_checked, 24u * 60u + 1u);
     EXPECT_EQ(r.calculator_checks, 24u);
     EXPECT_GT(r.steps, 1000u);
-    EXPECT_GT(r.bells, 0u);    // the alarm rang at least
-    EXPECT_GT(r.dialogs, 0u);  // the file selector was opened and answered
+    EXPECT_GT(r.bells, 0u);  // the alarm rang at least
+    EXPECT_GT(r.dialogs, 0u);
+    EXPECT_EQ(r.printers_seen_to,
+              1u);  // paper for the slow printer  // the file selector was opened and answered
     RecordProperty("steps", static_cast<int>(r.steps));
 }
 
