@@ -47,7 +47,7 @@ TEST(DecimalFormat, AZeroIsStoredAsByteZeroOnly) {
 
 TEST(DecimalFormat, NibblesAboveNineAreReadAsNine) {
     const Decimal x = dec_from_hex("41 0A F5 00 00 00 00 00 00 1C");
-    Decimal y;
+    Decimal y{};
     dec_store(dec_load(&x), &y);
     EXPECT_EQ(dec_to_hex(y), "41 09 95 00 00 00 00 00 00 19");
 }
@@ -106,7 +106,7 @@ TEST(DecimalFormat, RoundHalfUpAndClearTheGuard) {
     }
     DecRegister r = make_register("99999999999999999950", 64);
     dec_round(r);
-    Decimal one;
+    Decimal one{};
     dec_store(r, &one);
     EXPECT_EQ(dec_to_hex(one), "41 00 00 00 00 00 00 00 00 10");
 }

@@ -22,7 +22,7 @@ inline Decimal dec_from_hex(std::string_view text) {
         bytes[count++] = uint8_t(dec_hex_nibble(text[i]) << 4 | dec_hex_nibble(text[i + 1]));
         i += 2;
     }
-    Decimal x;
+    Decimal x{};
     x.sign_exp = bytes[0];
     for (int i = 0; i < 9; ++i) x.digits[i] = bytes[i + 1];
     return x;

@@ -60,7 +60,7 @@ Decimal dec_rounded(const mpq_class& exact, bool half_rounds_down) {
     const int exponent = e + DEC_BIAS;
     if (exponent < 1 || exponent > 127) return DEC_ZERO;
     const std::string digits = units.get_str(10);
-    Decimal x;
+    Decimal x{};
     x.sign_exp = uint8_t((exact < 0 ? DEC_SIGN : 0) | exponent);
     for (int i = 0; i < 9; ++i)
         x.digits[8 - i] = uint8_t((digits[2 * i] - '0') << 4 | (digits[2 * i + 1] - '0'));
@@ -133,7 +133,7 @@ Decimal dec_random(std::mt19937_64& random, int exponent) {
     }
     if (kind == 3) digits[length - 1] = 5;
     if (digits[0] == 0) digits[0] = 1 + int(random() % 9);
-    Decimal x;
+    Decimal x{};
     for (int i = 0; i < 9; ++i) x.digits[8 - i] = uint8_t(digits[2 * i] << 4 | digits[2 * i + 1]);
     exponent = exponent < 1 ? 1 : exponent > 127 ? 127 : exponent;
     x.sign_exp = uint8_t((random() % 2 ? DEC_SIGN : 0) | exponent);
