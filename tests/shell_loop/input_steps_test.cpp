@@ -156,7 +156,7 @@ TEST_F(InputStep, AnObjectNumberOutsideTheSegmentIsHandedOnWithoutDrawing) {
 
 TEST_F(InputStep, CalculatorInputTicksTheClockFirstWhenAMinuteHasJustBegun) {
     open_all_and_top(Top::calc);
-    fake_tools::settings().keys['5'] = 20;
+    fake_tools::settings().keys[int{'5'}] = 20;
     fake_tools::settings().timer_interval_ms = 59000;
     key(0x0635);
     answers().found = 7;
@@ -168,7 +168,7 @@ TEST_F(InputStep, CalculatorInputTicksTheClockFirstWhenAMinuteHasJustBegun) {
 
 TEST_F(InputStep, NoMinuteTickOnceTwoSecondsHavePassed) {
     open_all_and_top(Top::calc);
-    fake_tools::settings().keys['5'] = 20;
+    fake_tools::settings().keys[int{'5'}] = 20;
     fake_tools::settings().timer_interval_ms = 58000;  // second 2: not more than 58000
     key(0x0635);
     EXPECT_EQ(fake_tools::count("clock_tick"), 0);
