@@ -54,4 +54,6 @@ std::vector<uint8_t> fuzz_random_input(std::mt19937_64& random) {
     return input;
 }
 
-void fuzz_one(const uint8_t* data, size_t size) { dec_fuzz_one(data, size); }
+void fuzz_one(const uint8_t* data, size_t size) {
+    dec_fuzz_one(data, size);
+}

@@ -131,9 +131,9 @@ void messages(fuzz::FuzzInput& in) {
     m.memory().map_owned(DATA_SEGMENT, DATA_SIZE, "fuzz sender data");
     fuzz::serve_until_waiting(desk);
     const int16_t guest = desk.guest()->id;
-    constexpr int16_t codes[] = {MSG_REDRAW,     MSG_TOPPED,    MSG_CLOSED, MSG_MOVED,
-                                 MSG_ACC_OPEN,   MSG_ACC_CLOSE, MSG_PRINT_FILE,
-                                 MSG_PRINT_ACK,  0,             -1};
+    constexpr int16_t codes[] = {
+        MSG_REDRAW,    MSG_TOPPED,     MSG_CLOSED,    MSG_MOVED, MSG_ACC_OPEN,
+        MSG_ACC_CLOSE, MSG_PRINT_FILE, MSG_PRINT_ACK, 0,         -1};
     for (int n = 0; n < MAX_MESSAGES && !in.empty(); ++n) {
         desktop::Message message;
         auto& w = message.words;
@@ -165,8 +165,10 @@ void messages(fuzz::FuzzInput& in) {
 
 void fuzz_one(const uint8_t* data, std::size_t size) {
     fuzz::FuzzInput in(data, size);
-    if (in.u8() % 2 == 0) calls(in);
-    else messages(in);
+    if (in.u8() % 2 == 0)
+        calls(in);
+    else
+        messages(in);
 }
 
 const int fuzz_random_inputs = 2000;

@@ -15,7 +15,6 @@
 
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/fuzz_target.h"
-#include "fuzz/support/guest_watch.h"
 #include "fuzz/support/random_bytes.h"
 #include "fuzz/support/sandbox.h"
 #include "machine/dos/dos.h"
@@ -32,11 +31,40 @@ const fuzz::Sandbox& sandbox() {
 }
 
 constexpr const char* PIECES[] = {
-    "C:",     "c:",         "D:",       "\\",         "/",         "..",         ".",
-    "*",      "?",          "*.*",      "A.TXT",      "a.txt",     "B.TXT",      "SUB",
-    "DEEP",   "C.TXT",      "D.TXT",    "LINK.TXT",   "OUTDIR",    "SECRET.TXT", "CANARY.TXT",
-    "UP.TXT", "EMPTY.TXT",  "drive",    "OUTSIDE",    "????????.???", "LONGNAMEXX.TXT",
-    ":",      " ",          "...",      "A.TXT.",     "*.TXT",     "\\\\",       "/tmp",
+    "C:",
+    "c:",
+    "D:",
+    "\\",
+    "/",
+    "..",
+    ".",
+    "*",
+    "?",
+    "*.*",
+    "A.TXT",
+    "a.txt",
+    "B.TXT",
+    "SUB",
+    "DEEP",
+    "C.TXT",
+    "D.TXT",
+    "LINK.TXT",
+    "OUTDIR",
+    "SECRET.TXT",
+    "CANARY.TXT",
+    "UP.TXT",
+    "EMPTY.TXT",
+    "drive",
+    "OUTSIDE",
+    "????????.???",
+    "LONGNAMEXX.TXT",
+    ":",
+    " ",
+    "...",
+    "A.TXT.",
+    "*.TXT",
+    "\\\\",
+    "/tmp",
 };
 
 std::set<std::string> open_descriptors() {
@@ -66,8 +94,10 @@ std::string path_from(fuzz::FuzzInput& in) {
     const int pieces = in.u8() % 10;
     for (int i = 0; i < pieces; ++i) {
         const uint8_t t = in.u8();
-        if (t < 0xC0) path += PIECES[t % std::size(PIECES)];
-        else path += in.bytes(t % 8);
+        if (t < 0xC0)
+            path += PIECES[t % std::size(PIECES)];
+        else
+            path += in.bytes(t % 8);
     }
     return path;
 }
@@ -90,9 +120,11 @@ void fuzz_one(const uint8_t* data, std::size_t size) {
             const std::string path = path_from(in) + '\0';
             const uint8_t where = in.u8();
             if (where < 0xC0) {
-                std::copy_n(path.begin(), std::min<std::size_t>(path.size(), BUFFER_AT), guest.begin());
+                std::copy_n(path.begin(), std::min<std::size_t>(path.size(), BUFFER_AT),
+                            guest.begin());
             } else if (where < 0xE0) {  // at the end of the segment, cut short of its terminator
-                const std::size_t at = GUEST_SIZE - std::min<std::size_t>(path.size() - 1, GUEST_SIZE);
+                const std::size_t at =
+                    GUEST_SIZE - std::min<std::size_t>(path.size() - 1, GUEST_SIZE);
                 std::copy_n(path.begin(), GUEST_SIZE - at, guest.begin() + at);
                 r.dx = static_cast<uint16_t>(at);
             } else {
@@ -159,10 +191,10 @@ std::vector<uint8_t> fuzz_random_input(std::mt19937_64& random) {
             }
         }
         if (out.below(4) != 0) {
-            constexpr const char* names[] = {"A.TXT",      "a.txt",      "B.TXT",  "C.TXT",
-                                             "D.TXT",      "LINK.TXT",   "UP.TXT", "SECRET.TXT",
-                                             "CANARY.TXT", "EMPTY.TXT",  "*.*",    "*.TXT",
-                                             "????????.???", "SUB",      "DEEP",   "OUTDIR"};
+            constexpr const char* names[] = {"A.TXT",        "a.txt",     "B.TXT",  "C.TXT",
+                                             "D.TXT",        "LINK.TXT",  "UP.TXT", "SECRET.TXT",
+                                             "CANARY.TXT",   "EMPTY.TXT", "*.*",    "*.TXT",
+                                             "????????.???", "SUB",       "DEEP",   "OUTDIR"};
             piece(names[out.below(std::size(names))]);
         }
         while (pieces.size() < 9 && (pieces.empty() || out.below(4) == 0)) {

@@ -46,9 +46,15 @@ std::vector<uint8_t> fuzz_random_input(std::mt19937_64& random) {
     const auto link = [&]() -> uint16_t {
         return static_cast<uint16_t>(out.below(3) == 0 ? 0xFFFF : out.below(objects + 2));
     };
-    constexpr uint16_t types[] = {desktop::OBJ_BOX,     desktop::OBJ_BOXTEXT, desktop::OBJ_IBOX,
-                                  desktop::OBJ_BUTTON,  desktop::OBJ_BOXCHAR, desktop::OBJ_STRING,
-                                  0,                    21,                   0xFFFF};
+    constexpr uint16_t types[] = {desktop::OBJ_BOX,
+                                  desktop::OBJ_BOXTEXT,
+                                  desktop::OBJ_IBOX,
+                                  desktop::OBJ_BUTTON,
+                                  desktop::OBJ_BOXCHAR,
+                                  desktop::OBJ_STRING,
+                                  0,
+                                  21,
+                                  0xFFFF};
     for (int i = 0; i < objects; ++i) {
         out.u16(link()), out.u16(link()), out.u16(link());
         out.u16(types[out.below(std::size(types))]);
@@ -60,8 +66,9 @@ std::vector<uint8_t> fuzz_random_input(std::mt19937_64& random) {
         out.u16(out.below(4) == 0 ? static_cast<uint16_t>(random()) : TREE_SEGMENT);
         for (int k = 0; k < 4; ++k) {
             const int16_t edges[] = {0, 1, -1, 8, 16, 320, 639, 640, 400, -32768, 32767};
-            out.u16(static_cast<uint16_t>(out.below(3) == 0 ? edges[out.below(std::size(edges))]
-                                                            : static_cast<int16_t>(out.below(200))));
+            out.u16(static_cast<uint16_t>(out.below(3) == 0
+                                              ? edges[out.below(std::size(edges))]
+                                              : static_cast<int16_t>(out.below(200))));
         }
     }
     for (uint16_t i = 0; i < tail_bytes; ++i)

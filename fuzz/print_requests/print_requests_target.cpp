@@ -49,9 +49,9 @@ const fuzz::Sandbox& sandbox() {
 // Paths a request may carry: the drive's files in DOS's spellings, and some that are not.
 std::string known_path(uint8_t pick) {
     const auto& files = fuzz::Sandbox::files();
-    static const char* others[] = {"C:\\LINK.TXT", "C:\\OUTDIR\\SECRET.TXT", "C:\\..\\CANARY.TXT",
-                                   "C:\\SUB",      "C:\\NOSUCH.TXT",        "C:\\SUB\\UP.TXT",
-                                   "c:/sub/c.txt", "A.TXT"};
+    static const char* others[] = {
+        "C:\\LINK.TXT",   "C:\\OUTDIR\\SECRET.TXT", "C:\\..\\CANARY.TXT", "C:\\SUB",
+        "C:\\NOSUCH.TXT", "C:\\SUB\\UP.TXT",        "c:/sub/c.txt",       "A.TXT"};
     if (pick % 2 == 0) {
         std::string name = "C:\\" + files[pick / 2 % files.size()].first;
         std::replace(name.begin(), name.end(), '/', '\\');
@@ -100,8 +100,7 @@ void check_queue() {
     for (int16_t k = 0; k < spool_count; ++k) {
         const uint16_t at = spool_path[k];
         bool in_pool = false;
-        for (const auto& buffer : spool_paths)
-            in_pool = in_pool || far_of(buffer).offset == at;
+        for (const auto& buffer : spool_paths) in_pool = in_pool || far_of(buffer).offset == at;
         if (!in_pool) fuzz::fuzz_fail("a job's path is not a buffer of the pool");
         if (!held.insert(at).second) fuzz::fuzz_fail("two jobs share a path buffer");
         const char* path = spool_job_path(k);

@@ -7,20 +7,22 @@
 
 #include "frontends/headless/script.h"
 #include "fuzz/support/fuzz_target.h"
-#include "fuzz/support/guest_watch.h"
 #include "fuzz/support/random_bytes.h"
 
 namespace {
 
 constexpr const char* WORDS[] = {
-    "menu",  "click",   "drag",      "key",     "keycode",  "wait",   "date",    "time",
-    "show",  "screenshot", "close",  "accessories", "expect", "window", "top",  "text",
-    "state", "rect",    "seen",      "faults",  "print",    "quit",   "open",    "closed",
-    "none",  "shift",   "right",     "double",  "Calculator", "Clock", "\"", "\"TEXT\"",
-    "0",     "-1",      "65535",     "99999999999999999999", "0x1C0D", "0x", "500ms", "3s",
-    "2m",    "1h",      "ms",        "12/31/2099", "2/29/2024", "23:59:59", "25:61:61",
-    "--printer", "--copies", "--raw", "--delete", "#", "\\#", "\\x4", "\\xZZ", "\\",
-    "\\n",   "\\e",     "out.png",   " ",       "\t",       "\n",     "\r\n",    "\r",
+    "menu",     "click",      "drag",      "key",        "keycode",    "wait",
+    "date",     "time",       "show",      "screenshot", "close",      "accessories",
+    "expect",   "window",     "top",       "text",       "state",      "rect",
+    "seen",     "faults",     "print",     "quit",       "open",       "closed",
+    "none",     "shift",      "right",     "double",     "Calculator", "Clock",
+    "\"",       "\"TEXT\"",   "0",         "-1",         "65535",      "99999999999999999999",
+    "0x1C0D",   "0x",         "500ms",     "3s",         "2m",         "1h",
+    "ms",       "12/31/2099", "2/29/2024", "23:59:59",   "25:61:61",   "--printer",
+    "--copies", "--raw",      "--delete",  "#",          "\\#",        "\\x4",
+    "\\xZZ",    "\\",         "\\n",       "\\e",        "out.png",    " ",
+    "\t",       "\n",         "\r\n",      "\r",
 };
 
 }  // namespace
@@ -37,7 +39,8 @@ void fuzz_one(const uint8_t* data, std::size_t size) {
         if (e.message.empty()) fuzz::fuzz_fail("an error without a message");
     }
     for (const headless::Command& c : script.commands)
-        if (c.line < 1 || c.line > lines) fuzz::fuzz_fail("a command names a line outside the text");
+        if (c.line < 1 || c.line > lines)
+            fuzz::fuzz_fail("a command names a line outside the text");
 }
 
 const int fuzz_random_inputs = 4000;
@@ -49,8 +52,10 @@ std::vector<uint8_t> fuzz_random_input(std::mt19937_64& random) {
     for (int l = 0; l < lines; ++l) {
         const int words = static_cast<int>(out.below(7));
         for (int w = 0; w < words; ++w) {
-            if (out.below(10) == 0) out.any_u8();
-            else out.text(WORDS[out.below(std::size(WORDS))]);
+            if (out.below(10) == 0)
+                out.any_u8();
+            else
+                out.text(WORDS[out.below(std::size(WORDS))]);
             if (out.below(4) != 0) out.u8(' ');
         }
         if (l + 1 < lines || out.below(2)) out.u8('\n');

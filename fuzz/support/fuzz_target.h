@@ -4,6 +4,8 @@
 // fails prints the case and aborts; a crash or a sanitizer report is a failure as well.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -14,3 +16,13 @@ std::vector<uint8_t> fuzz_random_input(std::mt19937_64& random);
 
 // How many random inputs the replay runs after the corpus.
 extern const int fuzz_random_inputs;
+
+namespace fuzz {
+
+// A check that did not hold: says which and aborts, so libFuzzer keeps the input.
+[[noreturn]] inline void fuzz_fail(const char* what) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+}  // namespace fuzz

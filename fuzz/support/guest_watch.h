@@ -2,26 +2,21 @@
 // Driving the running accessory from a fuzz target: it gets its turns until it waits again,
 // a modal wait (an alert, the file selector, a box following the mouse) is answered the way a
 // user would, and a guest that ended or stopped anywhere but in a wait is reported.
-#include <cstdio>
-#include <cstdlib>
-
 #include "desktop/desktop.h"
 #include "desktop/dialogs/dialog.h"
+#include "fuzz/support/fuzz_target.h"
 
 namespace fuzz {
-
-[[noreturn]] inline void fuzz_fail(const char* what) {
-    std::fprintf(stderr, "fuzz check failed: %s\n", what);
-    std::abort();
-}
 
 // Runs the guest until it waits for something other than the user's answer to a dialog.
 inline void serve_until_waiting(desktop::Desktop& desk) {
     for (int answer = 0; answer < 8; ++answer) {
         desk.service_guest();
         if (!desk.modal_active()) break;
-        if (answer % 2 == 0) desk.press_key(desktop::KEY_ESCAPE);
-        else desk.press_button(desk.mouse_x(), desk.mouse_y());
+        if (answer % 2 == 0)
+            desk.press_key(desktop::KEY_ESCAPE);
+        else
+            desk.press_button(desk.mouse_x(), desk.mouse_y());
     }
     auto& machine = desk.machine();
     if (machine.guest_finished()) fuzz_fail("the accessory ended");

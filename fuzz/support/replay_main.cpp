@@ -30,13 +30,15 @@ int write_seeds(const std::filesystem::path& folder, int count) {
     for (int n = 0; n < count; ++n) {
         const std::vector<uint8_t> input = fuzz_random_input(random);
         std::ofstream(folder / ("seed_" + std::to_string(n)), std::ios::binary)
-            .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+            .write(reinterpret_cast<const char*>(input.data()),
+                   static_cast<std::streamsize>(input.size()));
     }
     return 0;
 }
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--write-seeds") return write_seeds(argv[2], std::stoi(argv[3]));
+    if (argc == 4 && std::string(argv[1]) == "--write-seeds")
+        return write_seeds(argv[2], std::stoi(argv[3]));
     int files = 0;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path path = argv[i];

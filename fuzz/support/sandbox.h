@@ -51,7 +51,8 @@ class Sandbox {
 
     // True while both canaries are there with their contents.
     bool canaries_intact() const {
-        return read(root_ / "CANARY.TXT") == CANARY && read(root_ / "OUTSIDE" / "SECRET.TXT") == CANARY;
+        return read(root_ / "CANARY.TXT") == CANARY &&
+               read(root_ / "OUTSIDE" / "SECRET.TXT") == CANARY;
     }
 
     // The drive's files, as DOS names them, for inputs to pick from.
