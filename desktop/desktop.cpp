@@ -156,6 +156,9 @@ std::optional<uint64_t> Desktop::guest_deadline_us() {
     Application* app = guest();
     if (!app || !app->wait.active()) return std::nullopt;
     const PendingWait& w = app->wait;
+    // A guest that gave the host a turn while polling is ready at once: its timer of 0 is
+    // no deadline to wait for.
+    if (w.yielded) return std::nullopt;
     if (w.kind == PendingWait::Kind::timer || (w.kind == PendingWait::Kind::events && w.has_deadline))
         return w.deadline_us;
     return std::nullopt;

@@ -100,6 +100,7 @@ int run_script_file(const std::string& path, const session::SessionOptions& opti
     if (!script.ok()) return 2;
 
     session::Session session(options);
+    session.desktop().set_call_logging(false);  // the log is for tests; a long run would grow it
     Driver driver(session, [&out](const std::string& line) { out << line << "\n"; });
     driver.start();
     return run_script(script, driver, out, err, name) == RunResult::failed ? 1 : 0;

@@ -10,8 +10,11 @@ constexpr double TONE_HZ = 880.0;
 constexpr double TONE_SECONDS = 0.12, GAP_SECONDS = 0.08;
 }  // namespace
 
-Bell::Bell() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+Bell::~Bell() { close(); }
+
+bool Bell::open() {
+    if (device_ != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = rate_;
     want.format = AUDIO_S16SYS;
@@ -20,20 +23,26 @@ Bell::Bell() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     rate_ = have.freq;
     SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
-Bell::~Bell() {
+void Bell::close() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
+}
+
+void Bell::settle() {
+    if (device_ != 0 && SDL_GetQueuedAudioSize(device_) == 0) close();
 }
 
 void Bell::ring(int times) {
-    if (device_ == 0 || times <= 0) return;
+    if (times <= 0 || !open()) return;
     const int tone = static_cast<int>(rate_ * TONE_SECONDS);
     const int gap = static_cast<int>(rate_ * GAP_SECONDS);
     std::vector<int16_t> samples;

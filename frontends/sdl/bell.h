@@ -1,21 +1,27 @@
 #pragma once
-// The console bell as a short tone on the host's sound device. Without a sound device it
-// stays silent; nothing else depends on it.
+// The console bell as a short tone on the host's sound device. The device is opened for a
+// ring and closed once the tone has played, so an idle desktop keeps no audio thread awake.
+// Without a sound device the bell stays silent; nothing else depends on it.
 #include <SDL2/SDL.h>
 
 namespace sdl_frontend {
 
 class Bell {
-public:
-    Bell();
+  public:
+    Bell() = default;
     ~Bell();
     Bell(const Bell&) = delete;
     Bell& operator=(const Bell&) = delete;
 
-    bool available() const { return device_ != 0; }
     void ring(int times = 1);
+    // Closes the device when what was rung has played.
+    void settle();
+    bool sounding() const { return device_ != 0; }
 
-private:
+  private:
+    bool open();
+    void close();
+
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 22050;
 };

@@ -12,9 +12,11 @@
 namespace sdl_frontend {
 
 namespace {
-constexpr uint64_t MAX_SLEEP_US = 1'000'000;
+// The accessory always has a timer (the next minute), so this only bounds a lost wake-up.
+constexpr uint64_t MAX_SLEEP_US = 60'000'000;
 constexpr uint64_t POLL_SLEEP_US = 1'000;  // printing with no printer busy
 constexpr uint64_t OFF_LINE_SLEEP_US = 100'000;
+constexpr uint64_t BELL_SLEEP_US = 100'000;
 // How soon a print server with a request in hand looks at it again.
 constexpr uint64_t PRINT_SERVER_SLEEP_US = 10'000;
 }  // namespace
@@ -41,6 +43,7 @@ Interactive::Interactive(session::Session& session, const InteractiveOptions& op
     : session_(session), options_(options), display_(std::move(display)),
       painter_(session.desktop()) {
     session_.desktop().set_painter(&painter_);
+    session_.desktop().set_call_logging(false);  // the log is for tests; it would grow for ever
 }
 
 Interactive::~Interactive() {
@@ -76,6 +79,7 @@ void Interactive::refresh() {
     }
     const uint64_t bells = session_.dos().bells();
     bell_.ring(static_cast<int>(bells - bells_rung_));
+    bell_.settle();
     bells_rung_ = bells;
 }
 
@@ -98,6 +102,7 @@ uint32_t Interactive::sleep_ms() {
             until = std::min(until, now + POLL_SLEEP_US);
         }
     }
+    if (bell_.sounding()) until = std::min(until, now + BELL_SLEEP_US);  // to close it after
     // A connection wakes the loop by itself; a request being read or answered needs turns.
     if (print_server_ && (print_server_->busy() || !print_watch_))
         until = std::min(until, now + PRINT_SERVER_SLEEP_US);
