@@ -16,6 +16,7 @@
 #include "accessory/platform/app_types.h"
 #include "desktop/desktop.h"
 #include "frontends/session/session.h"
+#include "fuzz/support/accessory_data.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/guest_watch.h"
@@ -152,6 +153,8 @@ void messages(fuzz::FuzzInput& in) {
         }
         w[6] = coordinate_word(in);
         w[7] = coordinate_word(in);
+        w[5] = static_cast<int16_t>(
+            fuzz::reachable_segment(static_cast<uint16_t>(w[5]), DATA_SEGMENT));
         desk.send(sender.id, guest, message);
         const uint8_t wait = in.u8();
         if (wait >= 0xC0) desk.run_for_ms(wait - 0xC0);

@@ -18,6 +18,7 @@
 #include "accessory/spooler/spool_internal.h"
 #include "accessory/spooler/spooler.h"
 #include "frontends/session/session.h"
+#include "fuzz/support/accessory_data.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/guest_watch.h"
@@ -31,15 +32,6 @@ using machine::FarAddress;
 constexpr int SENDERS = 3;
 constexpr uint16_t SENDER_SEGMENT = 0x3000, SENDER_SIZE = 128;
 constexpr int MAX_BATCHES = 16, MAX_BATCH = 6;
-
-// The accessory's own data as a path. Under g++'s ASan that segment holds red zones between
-// its records, and the machine's copies out of them would be reported, so only other builds
-// point there.
-#if defined(__clang__) || !defined(__SANITIZE_ADDRESS__)
-constexpr bool POINT_INTO_ACCESSORY = true;
-#else
-constexpr bool POINT_INTO_ACCESSORY = false;
-#endif
 
 const fuzz::Sandbox& sandbox() {
     static const fuzz::Sandbox box;
@@ -60,7 +52,7 @@ std::string known_path(uint8_t pick) {
     return others[pick / 2 % std::size(others)];
 }
 
-FarAddress path_address(fuzz::FuzzInput& in, uint16_t segment) {
+FarAddress any_path_address(fuzz::FuzzInput& in, uint16_t segment) {
     switch (in.u8() % 8) {
         case 0:
         case 1:
@@ -73,12 +65,17 @@ FarAddress path_address(fuzz::FuzzInput& in, uint16_t segment) {
         case 5:
             return {static_cast<uint16_t>(in.u16() % 0x700), machine::LOW_MEMORY_SEGMENT};
         case 6:
-            return {in.u16(), POINT_INTO_ACCESSORY ? ACC_DATA_SEGMENT : segment};
+            return {in.u16(), ACC_DATA_SEGMENT};
         default: {
             const uint16_t offset = in.u16();
             return {offset, in.u16()};
         }
     }
+}
+
+FarAddress path_address(fuzz::FuzzInput& in, uint16_t segment) {
+    const FarAddress at = any_path_address(in, segment);
+    return {at.offset, fuzz::reachable_segment(at.segment, segment)};
 }
 
 // The length word: the true length of what is there, near the limits, or anything.

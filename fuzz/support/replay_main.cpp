@@ -1,7 +1,8 @@
 // Runs a fuzz target's check without libFuzzer: over every file of the folders (or files)
 // named on the command line, then over seeded random inputs. Exits 0 when every check held;
 // a failed check aborts with the case. `--write-seeds DIR N` instead writes the first N
-// random inputs to DIR, as seeds for a corpus.
+// random inputs to DIR, as seeds for a corpus; `--random N SEED` runs N random inputs from
+// another seed, for a longer search in builds libFuzzer does not cover (g++'s ASan).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,8 +40,16 @@ int write_seeds(const std::filesystem::path& folder, int count) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--write-seeds")
         return write_seeds(argv[2], std::stoi(argv[3]));
+    int random_inputs = fuzz_random_inputs;
+    uint64_t seed = 20240601;
+    int first_path = 1;
+    if (argc >= 4 && std::string(argv[1]) == "--random") {
+        random_inputs = std::stoi(argv[2]);
+        seed = std::stoull(argv[3]);
+        first_path = 4;
+    }
     int files = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first_path; i < argc; ++i) {
         const std::filesystem::path path = argv[i];
         if (std::filesystem::is_directory(path)) {
             for (const auto& entry : std::filesystem::directory_iterator(path))
@@ -49,12 +58,12 @@ int main(int argc, char** argv) {
             files += replay_file(path);
         }
     }
-    std::mt19937_64 random(20240601);
-    for (int n = 0; n < fuzz_random_inputs; ++n) {
+    std::mt19937_64 random(seed);
+    for (int n = 0; n < random_inputs; ++n) {
         const std::vector<uint8_t> input = fuzz_random_input(random);
         fuzz_one(input.data(), input.size());
     }
     std::printf("%s: %d corpus files and %d random inputs, all checks held\n", argv[0], files,
-                fuzz_random_inputs);
+                random_inputs);
     return 0;
 }
