@@ -1,6 +1,6 @@
 // One pass of the event loop. While print jobs are queued the wait's timer is 0, so the loop
 // becomes a busy poll: a pass with only the timer prints a few characters and, except for one
-// pass in 16000, ends there without taking the screen.
+// pass in 16000 and the one that empties the queue, ends there without taking the screen.
 #include "accessory/shell/event_loop.h"
 
 #include "accessory/calculator/calculator.h"
@@ -102,7 +102,10 @@ void shell_pass() {
     if (events == EV_TIMER && spool_count != 0) {
         if (spool_print_step() == 0) spool_next_file();
         const uint16_t n = pace_counter++;
-        if (n % LOOP_FULL_PASS_EVERY != 0) events = 0;
+        // The pass that empties the queue is processed fully too: the Clock has had no tick
+        // since the last full pass, and would otherwise show the old minute (and miss an
+        // alarm in this one) until the next minute's timer.
+        if (n % LOOP_FULL_PASS_EVERY != 0 && spool_count != 0) events = 0;
     }
     if (events == 0) return;
 

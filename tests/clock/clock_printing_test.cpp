@@ -1,0 +1,87 @@
+// The Clock while jobs print: the loop ticks the Clock only in one printing pass in 16000
+// (every 4 s or so), so a job that ends just after a minute began must not leave the Clock
+// showing the old minute until the next minute's timer, nor miss an alarm in that minute.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "accessory/clock/clock.h"
+#include "accessory/clock/clock_form.h"
+#include "accessory/shell/shell_state.h"
+#include "accessory/spooler/spooler.h"
+#include "frontends/print_client/print_requester.h"
+#include "frontends/session/session.h"
+
+namespace clock_test {
+namespace {
+
+namespace fs = std::filesystem;
+using machine::printer::Condition;
+using machine::printer::ScheduledFault;
+
+class ClockWhilePrinting : public ::testing::Test {
+  protected:
+    ClockWhilePrinting() {
+        char name[] = "/tmp/zol-clock-print-XXXXXX";
+        dir_ = ::mkdtemp(name);
+        fs::create_directory(dir_ / "drive");
+        std::ofstream(dir_ / "drive" / "X.TXT") << "x";
+    }
+    ~ClockWhilePrinting() override {
+        session_.reset();
+        fs::remove_all(dir_);
+    }
+    // 9:00:00 at machine time 0; LPT1 off line until 0.3 s into 9:01.
+    void start() {
+        session::SessionOptions o;
+        o.dos.drive_c = dir_ / "drive";
+        o.dos.start_date = machine::dos::DosDate{2026, 12, 22};
+        o.dos.start_time = machine::dos::DosTime{9, 0, 0, 0};
+        o.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file,
+                                    (dir_ / "lpt1.prn").string()};
+        o.printers.ports[0].faults.push_back(
+            ScheduledFault{Condition::off_line, std::nullopt, 0, 60'300'000});
+        session_.emplace(std::move(o));
+        session_->start();
+        ASSERT_TRUE(desk().choose_menu_entry(clock_menu_id));
+        desk().service_guest();
+        ASSERT_NE(clock_window, 0);
+    }
+    desktop::Desktop& desk() { return session_->desktop(); }
+    std::string minute_shown() const { return std::string(clock_texts[1], 2); }
+    // A raw one-character job at 9:00:30, which prints once LPT1 is back.
+    void print_across_the_minute() {
+        desk().run_until(30'000'000);
+        print_client::PrintRequester requester(desk());
+        ASSERT_EQ(requester.send({"C:\\X.TXT", 0, 1, true, false}), "");
+        desk().run_until(59'000'000);
+        ASSERT_EQ(spool_count, 1);
+        ASSERT_EQ(minute_shown(), "00");
+        desk().run_until(61'500'000);
+        // Done at 9:01:00.3, between the full passes of 9:00:58 and 9:01:02.
+        ASSERT_EQ(spool_count, 0);
+    }
+
+    fs::path dir_;
+    std::optional<session::Session> session_;
+};
+
+TEST_F(ClockWhilePrinting, AJobEndingAsAMinuteBeginsLeavesTheNewMinuteShown) {
+    start();
+    print_across_the_minute();
+    EXPECT_EQ(minute_shown(), "01");
+}
+
+TEST_F(ClockWhilePrinting, AlarmInTheMinuteAJobEndsRings) {
+    start();
+    alarm_on = 1, alarm_hour = 9, alarm_minute = 1;
+    const uint64_t before = session_->dos().bells();
+    print_across_the_minute();
+    EXPECT_GT(session_->dos().bells(), before);
+}
+
+}  // namespace
+}  // namespace clock_test
