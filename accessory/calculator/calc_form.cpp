@@ -107,8 +107,8 @@ ACC_DATA constinit char* calc_text_table[7] = {
 ACC_DATA constinit uint32_t indicator_empty = 0;
 ACC_DATA constinit uint32_t indicator_full = 0;
 
-static void calc_set_colour(uint32_t& spec, uint16_t colour) {
-    spec = (spec & 0xffff0000u) | colour;
+static void calc_set_colour(uint32_t& packed, uint16_t colour) {
+    packed = (packed & 0xffff0000u) | colour;
 }
 
 static void calc_apply_colours(const CalcColours& set) {

@@ -69,8 +69,8 @@ static constexpr ClockColours CLOCK_COLOURS_2 = {0x1170, 0x1170, 0x1170, 0x1273,
 static constexpr ClockColours CLOCK_COLOURS_3 = {0x1170, 0x1270, 0x1170, 0x1273, 0x1173,
                                                  0x1173, 0x1475, 0x1475, 0x1173, 0x1175};
 
-static void clock_recolour(uint32_t& spec, uint16_t colour) {
-    spec = (spec & 0xffff0000u) | colour;
+static void clock_recolour(uint32_t& packed, uint16_t colour) {
+    packed = (packed & 0xffff0000u) | colour;
 }
 
 static void clock_apply_colours(const ClockColours& c) {

@@ -7,27 +7,14 @@
 #include <sstream>
 
 #include "frontends/headless/runner.h"
+#include "tests/support/script_run.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 
-struct ScriptRun {
-    int code;
-    std::string out, err;
-};
-
-ScriptRun run(const std::string& script) {
-    // One file per case: ctest may run the cases at the same time.
-    const std::string path = ::testing::TempDir() + "calc_scenario_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                             ".zol";
-    std::ofstream(path) << script;
-    std::ostringstream out, err;
-    const int code = headless::run_script_file(path, {}, out, err);
-    std::remove(path.c_str());
-    return {code, out.str(), err.str()};
-}
+using script_run::ScriptRun;
+using script_run::run;
 
 TEST(CalcScenario, TypedSumShowsOnTheDisplay) {
     const ScriptRun r =

@@ -9,32 +9,15 @@
 
 #include "frontends/headless/command_line.h"
 #include "frontends/headless/runner.h"
+#include "tests/support/script_run.h"
 
 namespace headless {
 namespace {
 
 using ::testing::HasSubstr;
 
-std::string write_file(const std::string& name, const std::string& text) {
-    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
-    std::ofstream(path) << text;
-    return path;
-}
-
-struct ScriptRun {
-    int code;
-    std::string out, err;
-};
-
-ScriptRun run(const std::string& script) {
-    std::ostringstream out, err;
-    // One file per test: ctest runs the cases side by side.
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::string path = write_file(name + ".zol", script);
-    const int code = run_script_file(path, {}, out, err);
-    std::remove(path.c_str());
-    return {code, out.str(), err.str()};
-}
+using script_run::ScriptRun;
+using script_run::run;
 
 TEST(Runner, AScriptRunsToItsEndAndPrintsTheTranscript) {
     const ScriptRun r =
