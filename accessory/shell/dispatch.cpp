@@ -3,7 +3,7 @@
 #include "accessory/calculator/calculator.h"
 #include "accessory/clock/clock.h"
 #include "accessory/platform/app_ops.h"
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/shell/shell_state.h"
 #include "accessory/shell/windows.h"
 #include "accessory/spooler/spooler.h"

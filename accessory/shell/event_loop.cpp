@@ -7,7 +7,7 @@
 #include "accessory/clock/clock.h"
 #include "accessory/platform/segment.h"
 #include "accessory/shell/accessory_main.h"
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/shell/shell_state.h"
 #include "accessory/shell/windows.h"
 #include "accessory/spooler/spooler.h"

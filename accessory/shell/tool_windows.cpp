@@ -1,7 +1,7 @@
 // Opening, closing and redrawing the tools' windows, and the rectangle arithmetic they use.
 #include "accessory/platform/app_ops.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/shell/shell_state.h"
 #include "accessory/shell/windows.h"
 

@@ -1,7 +1,7 @@
 #include "tests/clock/clock_fixture.h"
 
 #include "accessory/platform/segment.h"
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/shell/shell_state.h"
 #include "desktop/geometry.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "accessory/platform/segment.h"
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/shell/shell_state.h"
 #include "desktop/screen/png.h"
 #include "frontends/sdl/interactive.h"

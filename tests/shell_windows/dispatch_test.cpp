@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/shell/shell_state.h"
 #include "tests/shell_windows/window_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/shell/shell_state.h"
 #include "accessory/shell/windows.h"
 #include "desktop/windows/window_frame.h"

@@ -1,6 +1,6 @@
 #include "tests/shell_windows/window_fixture.h"
 
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/shell/shell_state.h"
 
 namespace windows_test {

@@ -5,7 +5,7 @@
 #include "accessory/calculator/calculator.h"
 #include "accessory/clock/clock.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/spooler/spooler.h"
 
 // The tools' state that the shell reads or writes.
