@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "accessory/platform/segment.h"
+#include "accessory/calculator/calculator.h"
 #include "accessory/forms/object_tree.h"
-#include "accessory/shell/shell_state.h"
+#include "accessory/platform/segment.h"
 #include "desktop/screen/png.h"
 #include "frontends/sdl/interactive.h"
 

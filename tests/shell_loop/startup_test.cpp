@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "accessory/clock/clock.h"
+#include "accessory/forms/desk.h"
 #include "accessory/forms/object_tree.h"
 #include "tests/shell_loop/loop_fixture.h"
 
