@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "accessory/calculator/calculator.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/object_tree.h"
-#include "accessory/shell/shell_state.h"
 #include "desktop/screen/png.h"
 #include "frontends/print_client/print_requester.h"
 #include "frontends/sdl/interactive.h"

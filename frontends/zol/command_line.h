@@ -12,7 +12,7 @@ namespace CLI {
 class App;
 }
 
-namespace headless {
+namespace zol_command {
 
 struct WindowOptions {
     int scale = 0;  // 0: the largest whole factor that fits
@@ -52,4 +52,4 @@ void add_session_options(CLI::App& app, SessionOptionTexts& texts);
 std::string apply_session_options(const SessionOptionTexts& texts, bool headless,
                                   session::SessionOptions& options);
 
-}  // namespace headless
+}  // namespace zol_command

@@ -1,11 +1,11 @@
-#include "frontends/headless/command_line.h"
+#include "frontends/zol/command_line.h"
 
 #include <CLI/CLI.hpp>
 #include <sstream>
 
 #include "frontends/session/options.h"
 
-namespace headless {
+namespace zol_command {
 
 namespace {
 
@@ -119,4 +119,4 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     return parsed;
 }
 
-}  // namespace headless
+}  // namespace zol_command
