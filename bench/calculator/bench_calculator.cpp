@@ -10,7 +10,6 @@
 
 #include "accessory/calculator/calc_state.h"
 #include "accessory/calculator/calculator.h"
-#include "accessory/shell/shell_state.h"
 #include "frontends/session/session.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // (the printing poll), and a pass that switches to the host and back (a timer wait).
 #include <benchmark/benchmark.h>
 
-#include "accessory/shell/shell_state.h"
 #include "frontends/session/session.h"
 #include "tests/support/fake_tools.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "accessory/calculator/calc_state.h"
-#include "accessory/shell/shell_state.h"
+#include "accessory/calculator/calculator.h"
 #include "frontends/session/session.h"
 #include "tests/calculator/calc_fixture.h"
 

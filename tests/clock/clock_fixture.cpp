@@ -1,8 +1,9 @@
 #include "tests/clock/clock_fixture.h"
 
+#include "accessory/clock/clock.h"
+#include "accessory/forms/desk.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/object_tree.h"
-#include "accessory/shell/shell_state.h"
 #include "desktop/geometry.h"
 
 namespace clock_test {

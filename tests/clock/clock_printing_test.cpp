@@ -10,7 +10,6 @@
 
 #include "accessory/clock/clock.h"
 #include "accessory/clock/clock_form.h"
-#include "accessory/shell/shell_state.h"
 #include "accessory/spooler/spooler.h"
 #include "frontends/print_client/print_requester.h"
 #include "frontends/session/session.h"

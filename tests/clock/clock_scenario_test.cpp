@@ -9,8 +9,8 @@
 
 #include "accessory/clock/clock.h"
 #include "accessory/clock/clock_form.h"
+#include "accessory/forms/desk.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/shell_state.h"
 #include "desktop/windows/window_frame.h"
 #include "frontends/session/session.h"
 

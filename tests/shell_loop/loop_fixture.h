@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "accessory/calculator/calculator.h"
+#include "accessory/clock/clock.h"
 #include "accessory/shell/shell_state.h"
+#include "accessory/spooler/spooler.h"
 #include "frontends/session/session.h"
 #include "tests/support/fake_tools.h"
 

@@ -2,7 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "accessory/clock/clock.h"
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/desk.h"
+#include "accessory/forms/object_tree.h"
 #include "tests/shell_loop/loop_fixture.h"
 
 namespace loop_test {

@@ -4,9 +4,12 @@
 
 #include <string>
 
-#include "accessory/shell/object_tree.h"
-#include "accessory/shell/shell_state.h"
-#include "accessory/shell/windows.h"
+#include "accessory/calculator/calculator.h"
+#include "accessory/clock/clock.h"
+#include "accessory/forms/desk.h"
+#include "accessory/forms/object_tree.h"
+#include "accessory/forms/windows.h"
+#include "accessory/spooler/spooler.h"
 #include "desktop/windows/window_frame.h"
 #include "frontends/session/session.h"
 

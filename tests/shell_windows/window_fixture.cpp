@@ -1,7 +1,9 @@
 #include "tests/shell_windows/window_fixture.h"
 
-#include "accessory/shell/object_tree.h"
-#include "accessory/shell/shell_state.h"
+#include "accessory/calculator/calculator.h"
+#include "accessory/clock/clock.h"
+#include "accessory/forms/object_tree.h"
+#include "accessory/spooler/spooler.h"
 
 namespace windows_test {
 

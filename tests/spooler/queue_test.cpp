@@ -1,7 +1,7 @@
 // The queue, its list lines and buttons, and print requests: what is queued, what is refused,
 // and that every sender is answered.
+#include "accessory/forms/desk.h"
 #include "accessory/platform/app_types.h"
-#include "accessory/shell/shell_state.h"
 #include "accessory/spooler/spool_internal.h"
 #include "accessory/spooler/spooler.h"
 #include "tests/spooler/spool_fixture.h"

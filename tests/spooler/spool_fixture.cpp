@@ -1,7 +1,6 @@
 #include "tests/spooler/spool_fixture.h"
 
 #include "accessory/platform/segment.h"
-#include "accessory/shell/shell_state.h"
 #include "accessory/spooler/spool_internal.h"
 #include "accessory/spooler/spooler.h"
 #include "desktop/geometry.h"
