@@ -12,9 +12,6 @@
 namespace web {
 
 namespace {
-// While the accessory polls a printer with nothing to wait for, the page looks again this soon.
-constexpr uint64_t POLL_SLEEP_MS = 1;
-constexpr uint64_t OFF_LINE_SLEEP_MS = 100;
 // A played script shows each step this long, and a wait at most this long.
 constexpr uint64_t STEP_SHOW_MS = 300;
 constexpr uint64_t WAIT_SHOW_MS = 2000;
@@ -88,7 +85,7 @@ void Page::pump() {
         const auto input = std::move(input_);
         input_.clear();
         for (const auto& in : input) apply(in);
-        session_->desktop().service_guest();
+        session_->scheduler().service_guest();
     }
     session_->printers().flush();
     tray_->settle(script_ && !script_status_.empty());
@@ -124,25 +121,11 @@ std::optional<uint64_t> Page::sleep_ms() {
         if (!script_status_.empty()) return std::nullopt;
         return options_.script_pace ? step_shown_ms_ : 0;
     }
-    auto& d = session_->desktop();
-    if (!input_.empty() || d.guest_has_work()) return 0;
+    if (!input_.empty()) return 0;
     const uint64_t now = session_->machine().time().now_us();
-    std::optional<uint64_t> until = d.guest_deadline_us();
-    const auto sooner = [&until](uint64_t t) { until = until ? std::min(*until, t) : t; };
-    if (d.guest_ready()) {
-        // Polling while it prints: wake when the busy printer takes characters again.
-        auto& printers = session_->printers();
-        const auto ready = printers.busy_until_us();
-        if (ready && *ready > now)
-            sooner(*ready);
-        else if (printers.polling_busy_port() && !ready)
-            sooner(now + OFF_LINE_SLEEP_MS * 1000);
-        else
-            sooner(now + POLL_SLEEP_MS * 1000);
-    }
-    if (const auto end = tray_->job_end_us()) sooner(*end);
-    if (!until) return std::nullopt;
-    return *until > now ? (*until - now + 999) / 1000 : 0;
+    uint64_t until = now + session_->scheduler().sleep_us();
+    if (const auto end = tray_->job_end_us()) until = std::min(until, *end);
+    return until > now ? (until - now + 999) / 1000 : 0;
 }
 
 void Page::render() {
