@@ -68,6 +68,11 @@ EMSCRIPTEN_KEEPALIVE void web_mouse(int kind, int x, int y, int button, int clic
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* web_frame() { return page->frame(); }
 EMSCRIPTEN_KEEPALIVE int web_frame_changed() { return page->take_frame_changed() ? 1 : 0; }
+// The pointer's form (desktop::Pointer::Form as a number), or -1 while it is hidden.
+EMSCRIPTEN_KEEPALIVE int web_pointer() {
+    const auto& pointer = page->pointer();
+    return pointer.visible() ? static_cast<int>(pointer.form) : -1;
+}
 EMSCRIPTEN_KEEPALIVE double web_bells() { return static_cast<double>(page->bells()); }
 
 // The oldest finished print job: its number (0: none), size and bytes; then web_job_done.

@@ -51,6 +51,7 @@ class Page {
     // The screen as RGBA bytes (640 x 400), and whether it changed since last asked.
     const uint8_t* frame() const { return rgba_.data(); }
     bool take_frame_changed();
+    const desktop::Pointer& pointer() { return session_->desktop().display().pointer; }
     uint64_t bells() const { return session_->dos().bells(); }
     PrintTray& tray() { return *tray_; }
 

@@ -8,12 +8,12 @@
 const WIDTH = 640, HEIGHT = 400;
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d');
-const started = performance.now();
 
 // What tests and measurements read.
 const zolPage = window.zolPage = {
+  // Times in ms since the page began to load.
   ready: false, firstFrameMs: null, frames: 0, jobs: [], status: '', output: '',
-  pumps: 0, lastPresentMs: null,
+  pumps: 0, lastKeyMs: null, lastPumpMs: null, lastPresentMs: null,
 };
 
 var Module = {
@@ -56,11 +56,13 @@ function pump() {
   if (timer !== null) { clearTimeout(timer); timer = null; }
   Module._web_pump();
   zolPage.pumps++;
+  zolPage.lastPumpMs = performance.now();
   afterPump();
 }
 
 function afterPump() {
   if (Module._web_frame_changed()) requestPresent();
+  showPointer();
   ringBells();
   takeJobs();
   showScript();
@@ -85,7 +87,7 @@ function present() {
   context.putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0);
   zolPage.frames++;
   zolPage.lastPresentMs = performance.now();
-  if (zolPage.firstFrameMs === null) zolPage.firstFrameMs = zolPage.lastPresentMs - started;
+  if (zolPage.firstFrameMs === null) zolPage.firstFrameMs = zolPage.lastPresentMs;
 }
 
 // Whole factors only, so every pixel stays square and crisp.
@@ -99,6 +101,14 @@ addEventListener('resize', fit);
 fit();
 
 // ---- mouse and keyboard ----
+
+// The desktop's pointer forms as the browser's cursors; -1: hidden.
+const CURSORS = ['default', 'text', 'wait', 'pointer', 'move', 'crosshair', 'crosshair', 'crosshair', 'default'];
+function showPointer() {
+  const form = Module._web_pointer();
+  const cursor = form < 0 ? 'none' : CURSORS[form] ?? 'default';
+  if (canvas.style.cursor !== cursor) canvas.style.cursor = cursor;
+}
 
 function screenPoint(event) {
   const box = canvas.getBoundingClientRect();
@@ -147,6 +157,7 @@ addEventListener('keydown', (event) => {
   const taken = call('web_key_event', {ret: 'number', args: ['string', 'string', 'number']},
                      [event.code, event.key, modifiers]);
   if (taken) {
+    zolPage.lastKeyMs = event.timeStamp;
     event.preventDefault();
     pumpSoon();
   }
@@ -167,7 +178,11 @@ function ringBells() {
   const bells = Module._web_bells();
   let count = bells - bellsRung;
   bellsRung = bells;
-  if (!audio || count <= 0) return;
+  if (count <= 0) return;
+  // The screen flashes too, for those who hear nothing.
+  canvas.classList.add('flash');
+  setTimeout(() => canvas.classList.remove('flash'), 100);
+  if (!audio) return;
   let at = audio.currentTime;
   for (count = Math.min(count, 8); count > 0; --count) {
     const tone = audio.createOscillator();

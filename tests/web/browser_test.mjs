@@ -2,14 +2,17 @@
 // folder, drives the page through the DevTools protocol with real mouse and key events, and
 // compares what it shows and prints with the native runner's answers for the same input.
 // Usage: node --experimental-websocket browser_test.mjs PAGE_DIR ZOL SAMPLE_DRIVE
-import {spawn, execFileSync} from 'node:child_process';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {pathToFileURL} from 'node:url';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const {startChromium, clickMenu, typeKeys, pause} =
+    await import(pathToFileURL(path.join(here, '../../scripts/chromium-devtools.mjs')).href);
 
 const [pageDir, zol, sampleDrive] = process.argv.slice(2);
-const WAIT_MS = 20000;  // bound on every wait for the browser
 
 let failures = 0;
 function check(ok, what, detail) {
@@ -17,90 +20,10 @@ function check(ok, what, detail) {
   if (!ok) failures++;
 }
 
-// ---- the browser ----
-
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'zol-web-test-'));
-const browser = spawn('chromium', [
-  '--headless=new', '--no-sandbox', '--user-data-dir=' + path.join(scratch, 'profile'),
-  '--remote-debugging-port=0', '--window-size=1300,820', '--no-first-run', 'about:blank',
-], {stdio: ['ignore', 'ignore', 'pipe']});
-function stopBrowser() {
-  try { process.kill(browser.pid, 'SIGKILL'); } catch {}
-}
-process.on('exit', () => {
-  stopBrowser();
-  fs.rmSync(scratch, {recursive: true, force: true});
-});
-
-function within(ms, promise, what) {
-  let timer;
-  return Promise.race([promise, new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error('no ' + what + ' within ' + ms + ' ms')), ms);
-  })]).finally(() => clearTimeout(timer));
-}
-
-const wsUrl = await within(WAIT_MS, new Promise((resolve, reject) => {
-  let seen = '';
-  browser.stderr.on('data', (chunk) => {
-    seen += chunk;
-    const found = /DevTools listening on (ws:\S+)/.exec(seen);
-    if (found) resolve(found[1]);
-  });
-  browser.on('exit', (code) => reject(new Error('chromium ended (' + code + '): ' + seen)));
-}), 'DevTools address from chromium');
-
-// ---- a minimal DevTools client over node's WebSocket ----
-
-const socket = new WebSocket(wsUrl);
-await within(WAIT_MS, new Promise((resolve, reject) => {
-  socket.onopen = resolve;
-  socket.onerror = () => reject(new Error('cannot connect to ' + wsUrl));
-}), 'DevTools connection');
-let nextId = 1;
-const pending = new Map();
-socket.onmessage = (event) => {
-  const message = JSON.parse(event.data);
-  const waiter = pending.get(message.id);
-  if (!waiter) return;
-  pending.delete(message.id);
-  if (message.error) waiter.reject(new Error(JSON.stringify(message.error)));
-  else waiter.resolve(message.result);
-};
-function send(method, params = {}, sessionId = undefined) {
-  const id = nextId++;
-  socket.send(JSON.stringify({id, method, params, sessionId}));
-  return within(WAIT_MS, new Promise((resolve, reject) => pending.set(id, {resolve, reject})), method);
-}
-
-// A tab on a page; its calls go to that tab's session.
-async function openTab(url) {
-  const {targetId} = await send('Target.createTarget', {url: 'about:blank'});
-  const {sessionId} = await send('Target.attachToTarget', {targetId, flatten: true});
-  const tab = {
-    call: (method, params) => send(method, params, sessionId),
-    async evaluate(expression) {
-      const r = await tab.call('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
-      if (r.exceptionDetails) throw new Error(expression + ': ' + r.exceptionDetails.text +
-                                              ' ' + (r.exceptionDetails.exception?.description ?? ''));
-      return r.result.value;
-    },
-    // Polls a condition in the page (bounded); its last value.
-    async until(expression, what) {
-      const end = Date.now() + WAIT_MS;
-      for (;;) {
-        const value = await tab.evaluate(expression);
-        if (value) return value;
-        if (Date.now() > end) throw new Error('the page never had ' + what);
-        await new Promise((r) => setTimeout(r, 20));
-      }
-    },
-    close: () => send('Target.closeTarget', {targetId}),
-  };
-  await tab.call('Page.enable');
-  await tab.call('Page.navigate', {url});
-  await tab.until('window.zolPage && zolPage.ready && zolPage.firstFrameMs !== null', 'its first frame');
-  return tab;
-}
+process.on('exit', () => fs.rmSync(scratch, {recursive: true, force: true}));
+const browser = await startChromium();
+const openTab = browser.openTab;
 
 const page = pathToFileURL(path.join(pageDir, 'index.html')).href;
 
@@ -120,36 +43,6 @@ function native(script) {
 
 // ---- the Calculator from the Desk menu, with real mouse and key events ----
 
-async function clickScreen(tab, text) {
-  const point = await tab.evaluate(`Module.ccall('web_menu_point', 'number', ['string'], [${JSON.stringify(text)}])`);
-  if (point < 0) throw new Error('the Desk menu has no ' + text);
-  const [x, y] = await tab.evaluate(`(() => {
-      const box = document.getElementById('screen').getBoundingClientRect();
-      return [box.left + (${point % 65536} + 0.5) * box.width / 640,
-              box.top + (${Math.floor(point / 65536)} + 0.5) * box.height / 400];
-    })()`);
-  await tab.call('Input.dispatchMouseEvent', {type: 'mouseMoved', x, y});
-  await tab.call('Input.dispatchMouseEvent', {type: 'mousePressed', x, y, button: 'left', clickCount: 1});
-  await tab.call('Input.dispatchMouseEvent', {type: 'mouseReleased', x, y, button: 'left', clickCount: 1});
-}
-
-// Keys as a keyboard sends them: [key, code, shift, virtual key code].
-const KEYS = {
-  '1': ['1', 'Digit1', false, 49], '2': ['2', 'Digit2', false, 50],
-  '.': ['.', 'NumpadDecimal', false, 110], '5': ['5', 'Digit5', false, 53],
-  '+': ['+', 'NumpadAdd', false, 107], '3': ['3', 'Numpad3', false, 99],
-  '=': ['=', 'Equal', false, 187], 'm': ['m', 'KeyM', false, 77], 'M': ['M', 'KeyM', true, 77],
-  'r': ['r', 'KeyR', false, 82], 'c': ['c', 'KeyC', false, 67], '*': ['*', 'Digit8', true, 56],
-};
-async function typeKeys(tab, text) {
-  for (const c of text) {
-    const [key, code, shift, vk] = KEYS[c];
-    const common = {key, code, windowsVirtualKeyCode: vk, modifiers: shift ? 8 : 0};
-    await tab.call('Input.dispatchKeyEvent', {type: 'keyDown', text: key, ...common});
-    await tab.call('Input.dispatchKeyEvent', {type: 'keyUp', ...common});
-  }
-}
-
 function displayOf(transcript) {
   const line = transcript.split('\n').find((l) => /^\s+1 type /.test(l));
   return line ? /"(.*)"$/.exec(line)[1] : undefined;
@@ -157,8 +50,8 @@ function displayOf(transcript) {
 
 async function calculatorCase() {
   const tab = await openTab(page);
-  await clickScreen(tab, 'Desk');
-  await clickScreen(tab, 'Calculator');
+  await clickMenu(tab, 'Desk');
+  await clickMenu(tab, 'Calculator');
   await tab.until(`Module.ccall('web_object_text', 'string', ['string', 'number'], ['Calculator', 1]) !== ''`,
                   'a Calculator window');
   // Main row, keypad and the M prefix: 12.5+3= then M+ (memory), C, MR.
@@ -176,9 +69,9 @@ async function calculatorCase() {
         'the M prefix through browser keys: M+ then MR', JSON.stringify(await tab.evaluate(read)));
   // Idle: no timer but the Clock's minute, so the page is not pumped again at once.
   const pumps = await tab.evaluate('zolPage.pumps');
-  await new Promise((r) => setTimeout(r, 300));
+  await pause(300);
   const frames = await tab.evaluate('zolPage.frames');
-  await new Promise((r) => setTimeout(r, 300));
+  await pause(300);
   check(await tab.evaluate('zolPage.pumps') === pumps && await tab.evaluate('zolPage.frames') === frames,
         'the idle page neither pumps nor draws', 'pumps ' + pumps + ' -> ' + await tab.evaluate('zolPage.pumps'));
   await tab.close();
@@ -213,7 +106,6 @@ try {
 } catch (error) {
   check(false, 'the browser test ran to its end', error.stack);
 }
-socket.close();
-stopBrowser();
+await browser.stop();
 console.log(failures ? failures + ' check(s) failed' : 'all checks passed');
 process.exit(failures ? 1 : 0);
