@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "accessory/accessory.h"
+#include "accessory/spooler/spooler.h"
 #include "desktop/dialogs/file_source.h"
 
 namespace session {
@@ -43,5 +44,7 @@ void Session::start() {
     machine_->load(accessory_program());
     desktop_->service_guest();
 }
+
+int Session::queued_print_jobs() const { return started_ ? spool_count : 0; }
 
 }  // namespace session

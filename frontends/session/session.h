@@ -34,6 +34,8 @@ class Session {
     // Loads the accessory and runs it until it first waits.
     void start();
     bool started() const { return started_; }
+    // Lines of the spooler's queue in use (0 to 12); 0 before the accessory starts.
+    int queued_print_jobs() const;
 
   private:
     std::unique_ptr<machine::Machine> machine_;
