@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "accessory/decimal/decimal.h"
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 
 // Objects of the form with a role of their own.
 inline constexpr int16_t CALC_OBJECTS = 28;

@@ -13,3 +13,11 @@ void calc_memory_clear_indicator();
 
 // The key of the last keyboard step, written by the shell.
 extern int16_t prev_key;
+
+// The tool's form and window: the fixed-up tree, the window (0 while closed), the window's
+// title and the menu entry, texts that stay in place, and the entry's id from the desktop.
+extern FarAddr calc_tree;
+extern int16_t calc_window;
+extern char calc_title[];
+extern char calc_menu_text[];
+extern int16_t calc_menu_id;

@@ -2,19 +2,26 @@
 // the accessory menu's open and close, and print requests handed to the spooler.
 #include "accessory/calculator/calculator.h"
 #include "accessory/clock/clock.h"
+#include "accessory/forms/object_tree.h"
+#include "accessory/forms/windows.h"
 #include "accessory/platform/app_ops.h"
-#include "accessory/shell/object_tree.h"
 #include "accessory/shell/shell_state.h"
-#include "accessory/shell/windows.h"
+#include "accessory/shell/tool_windows.h"
 #include "accessory/spooler/spooler.h"
+
+// The tree of the tool whose window is `handle`; null for any other window.
+static const FarAddr* dispatch_tree_of(int16_t handle) {
+    if (handle == 0) return nullptr;
+    if (handle == calc_window) return &calc_tree;
+    if (handle == clock_window) return &clock_tree;
+    if (handle == spool_window) return &spool_tree;
+    return nullptr;
+}
 
 // The root of the tool whose window is `handle`; null for any other window.
 static FormObject* dispatch_root_of(int16_t handle) {
-    if (handle == 0) return nullptr;
-    if (handle == calc_window) return tree_objects(calc_tree);
-    if (handle == clock_window) return tree_objects(clock_tree);
-    if (handle == spool_window) return tree_objects(spool_tree);
-    return nullptr;
+    const FarAddr* tree = dispatch_tree_of(handle);
+    return tree != nullptr ? tree_objects(*tree) : nullptr;
 }
 
 static void dispatch_closed(int16_t handle) {
@@ -58,7 +65,8 @@ void dispatch_message() {
     const int16_t* w = m.word;
     switch (w[0]) {
         case MSG_REDRAW:
-            window_redraw(w[3], 0, 8, {w[4], w[5], w[6], w[7]});
+            if (const FarAddr* tree = dispatch_tree_of(w[3]))
+                window_redraw(w[3], *tree, 0, 8, {w[4], w[5], w[6], w[7]});
             if (w[3] != 0 && w[3] == clock_window) clock_show_fields();
             break;
         case MSG_TOPPED:

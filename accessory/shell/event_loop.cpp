@@ -5,11 +5,11 @@
 
 #include "accessory/calculator/calculator.h"
 #include "accessory/clock/clock.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/platform/segment.h"
 #include "accessory/shell/accessory_main.h"
-#include "accessory/shell/object_tree.h"
 #include "accessory/shell/shell_state.h"
-#include "accessory/shell/windows.h"
+#include "accessory/shell/tool_windows.h"
 #include "accessory/spooler/spooler.h"
 
 ACC_DATA constinit WaitParams loop_wait = {};
@@ -24,7 +24,7 @@ static void shell_read_top() {
 }
 
 void shell_minute_check() {
-    if (static_cast<int32_t>(clock_timer_interval()) > LOOP_MINUTE_JUST_BEGUN_MS) clock_tick();
+    if (static_cast<int32_t>(clock_timer_interval(spool_count)) > LOOP_MINUTE_JUST_BEGUN_MS) clock_tick();
 }
 
 // Redraws object k of a tree in the given state, clipped to its own rectangle. An object
@@ -96,7 +96,7 @@ void shell_button_step() {
 }
 
 void shell_pass() {
-    const uint32_t timer = clock_timer_interval();
+    const uint32_t timer = clock_timer_interval(spool_count);
     int16_t events = wait_events(loop_wait, &message_buffer, timer, loop_result);
 
     if (events == EV_TIMER && spool_count != 0) {

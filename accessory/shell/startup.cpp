@@ -2,18 +2,15 @@
 // and the printer vector; then the loop.
 #include "accessory/calculator/calculator.h"
 #include "accessory/clock/clock.h"
+#include "accessory/forms/desk.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/platform/app_ops.h"
 #include "accessory/platform/printer.h"
 #include "accessory/platform/segment.h"
 #include "accessory/shell/accessory_main.h"
 #include "accessory/shell/event_loop.h"
-#include "accessory/shell/object_tree.h"
 #include "accessory/shell/shell_state.h"
 #include "accessory/spooler/spooler.h"
-
-ACC_DATA constinit char calc_menu_text[] = "  Calculator";
-ACC_DATA constinit char clock_menu_text[] = "  Clock";
-ACC_DATA constinit char spool_menu_text[] = "  Print Spooler";
 
 void shell_start() {
     colour_planes = app_attach(app_id);

@@ -18,3 +18,11 @@ void spool_request(int16_t path_length, FarAddr path, int16_t copies, int16_t de
 void spool_reply(int16_t sender);
 
 extern int16_t spool_count;  // queued print jobs
+
+// The tool's form and window: the fixed-up tree, the window (0 while closed), the window's
+// title and the menu entry, texts that stay in place, and the entry's id from the desktop.
+extern FarAddr spool_tree;
+extern int16_t spool_window;
+extern char spool_title[];
+extern char spool_menu_text[];
+extern int16_t spool_menu_id;

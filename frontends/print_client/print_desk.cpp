@@ -37,13 +37,14 @@ std::string unreadable(const machine::dos::Drive& drive, const std::string& dos_
 
 }  // namespace
 
-PortKinds port_kinds(machine::printer::Printers& printers) {
-    PortKinds kinds;
+DeskSetup desk_setup(session::Session& session) {
+    DeskSetup setup{&session.dos().drive(), {}, [&session] { return session.queued_print_jobs(); }};
     for (int n = 0; n < machine::printer::PORTS; ++n) {
-        const std::string described = machine::printer::describe(printers.port(n).config().sink);
-        kinds[static_cast<std::size_t>(n)] = described.substr(0, described.find(':'));
+        const auto& sink = session.printers().port(n).config().sink;
+        const std::string described = machine::printer::describe(sink);
+        setup.ports[static_cast<std::size_t>(n)] = described.substr(0, described.find(':'));
     }
-    return kinds;
+    return setup;
 }
 
 PrintDesk::PrintDesk(desktop::Desktop& desktop, DeskSetup setup)

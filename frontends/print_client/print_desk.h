@@ -16,7 +16,7 @@
 #include "frontends/print_client/print_protocol.h"
 #include "frontends/print_client/print_requester.h"
 #include "machine/dos/drive.h"
-#include "machine/printer/printers.h"
+#include "frontends/session/session.h"
 
 namespace print_client {
 
@@ -26,8 +26,8 @@ struct DeskSetup {
     std::function<int()> queued_jobs;            // lines of the spooler's queue in use now
 };
 
-// The kind of each of the machine's ports ("file", "pipe", "none"...).
-PortKinds port_kinds(machine::printer::Printers& printers);
+// The session's drive, its ports' kinds ("file", "pipe", "none"...) and its spooler's queue.
+DeskSetup desk_setup(session::Session& session);
 
 class PrintDesk {
   public:

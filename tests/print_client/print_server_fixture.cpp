@@ -40,11 +40,7 @@ PrintServerTest::~PrintServerTest() {
 
 void PrintServerTest::start_server(ServerLimits limits) {
     server_.reset();
-    server_ = std::make_unique<PrintServer>(
-        session_->desktop(),
-        DeskSetup{&session_->dos().drive(), port_kinds(session_->printers()),
-                  [this] { return session_->queued_print_jobs(); }},
-        limits);
+    server_ = std::make_unique<PrintServer>(session_->desktop(), desk_setup(*session_), limits);
     server_->on_event([this](const std::string& line) { events_.push_back(line); });
     ASSERT_EQ(server_->listen(socket_), "");
 }
@@ -90,7 +86,7 @@ PrintServerTest::Asked PrintServerTest::ask_alone(const PrintArgs& args, int tim
 
 void PrintServerTest::pump_ms(uint64_t ms) {
     if (server_) server_->poll();
-    session_->desktop().run_for_ms(ms);
+    session_->scheduler().run_for_ms(ms);
     if (server_) server_->poll();
 }
 
