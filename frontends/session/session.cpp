@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "accessory/accessory.h"
+#include "accessory/spooler/spooler.h"
 #include "desktop/dialogs/file_source.h"
 
 namespace session {
@@ -31,6 +32,8 @@ Session::~Session() {
         accessory_in_use = false;
     }
 }
+
+int Session::queued_print_jobs() const { return started_ ? spool_count : 0; }
 
 void Session::start() {
     if (started_) return;

@@ -34,6 +34,9 @@ class Session {
     // Loads the accessory and runs it until it first waits.
     void start();
     bool started() const { return started_; }
+    // The print jobs the accessory's spooler holds now (0 before the start): what a user loses
+    // by ending the session.
+    int queued_print_jobs() const;
 
   private:
     std::unique_ptr<machine::Machine> machine_;

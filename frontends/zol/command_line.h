@@ -19,6 +19,7 @@ struct WindowOptions {
     bool fullscreen = false;
     int64_t quit_after_ms = -1;
     std::string window_shot;
+    bool yes = false;  // closing the window does not ask, even with print jobs queued
 };
 
 struct CommandLine {

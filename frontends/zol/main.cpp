@@ -28,6 +28,7 @@ int run_in_window(zol_command::CommandLine& line) {
     options.display.fullscreen = line.window.fullscreen;
     options.quit_after_ms = line.window.quit_after_ms;
     options.window_shot = line.window.window_shot;
+    options.quit_without_asking = line.window.yes;
     std::string error;
     auto window = sdl_frontend::Interactive::open(session, options, error);
     if (!window) {

@@ -161,7 +161,7 @@ TEST_F(Services, AnimationsAreRecordedAndTakeNoTime) {
     EXPECT_EQ(machine.time().now_us(), t0);
 }
 
-TEST_F(Services, HidesNestAndAShowTooManyIsIgnored) {
+TEST_F(Services, FormsByNumberAndHidesNestAndAShowTooManyIsIgnored) {
     struct Step {
         int16_t form;
         bool visible;
@@ -170,7 +170,10 @@ TEST_F(Services, HidesNestAndAShowTooManyIsIgnored) {
     const Step steps[] = {{256, false, Pointer::Form::arrow}, {256, false, Pointer::Form::arrow},
                           {2, false, Pointer::Form::busy},    {257, false, Pointer::Form::busy},
                           {257, true, Pointer::Form::busy},   {257, true, Pointer::Form::busy},
-                          {256, false, Pointer::Form::busy},  {0, false, Pointer::Form::arrow}};
+                          {256, false, Pointer::Form::busy},  {0, false, Pointer::Form::arrow},
+                          {3, false, Pointer::Form::pointing_hand},
+                          {7, false, Pointer::Form::outline_cross},
+                          {255, false, Pointer::Form::other}, {8, false, Pointer::Form::other}};
     for (const Step& s : steps) {
         run([&](TestGuest& g) { g.call(MOUSE_FORM, {s.form}, 1, {FarAddress{}}); });
         EXPECT_EQ(desk.display().pointer.visible(), s.visible) << s.form;
