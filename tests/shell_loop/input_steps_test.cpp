@@ -24,7 +24,7 @@ protected:
                         : top == Top::clock ? CLOCK
                         : top == Top::spool ? SPOOL
                                             : 0;
-        desk().run_for_ms(60000);  // a pass that reads the new top window
+        turns().run_for_ms(60000);  // a pass that reads the new top window
         fake_tools::trace().clear();
         desk().clear_calls();
     }
