@@ -60,8 +60,9 @@ export async function startChromium() {
     return within(WAIT_MS, new Promise((resolve, reject) => pending.set(id, {resolve, reject})), method);
   };
 
-  // A tab on `url`, ready once the page showed its first frame.
-  async function openTab(url) {
+  // A tab on `url`, ready once the page showed its first frame; `prepare(tab)` runs before
+  // the page loads (time zone, device metrics).
+  async function openTab(url, prepare = async () => {}) {
     const {targetId} = await send('Target.createTarget', {url: 'about:blank'});
     const {sessionId} = await send('Target.attachToTarget', {targetId, flatten: true});
     const tab = {
@@ -86,6 +87,7 @@ export async function startChromium() {
       close: () => send('Target.closeTarget', {targetId}),
     };
     await tab.call('Page.enable');
+    await prepare(tab);
     await tab.call('Page.navigate', {url});
     await tab.until('window.zolPage && zolPage.ready && zolPage.firstFrameMs !== null', 'its first frame');
     return tab;

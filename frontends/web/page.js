@@ -246,10 +246,11 @@ box.addEventListener('dragleave', () => box.classList.remove('dropping'));
 box.addEventListener('drop', (event) => {
   event.preventDefault();
   box.classList.remove('dropping');
-  if (zolPage.ready) addFiles(event.dataTransfer.files);
+  if (zolPage.ready) addFiles(Array.from(event.dataTransfer.files));
 });
 document.getElementById('pick').addEventListener('change', (event) => {
-  if (zolPage.ready) addFiles(event.target.files);
+  // A copy: clearing the input (so the same file can be picked again) empties its list.
+  if (zolPage.ready) addFiles(Array.from(event.target.files));
   event.target.value = '';
 });
 

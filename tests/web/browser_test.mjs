@@ -77,6 +77,45 @@ async function calculatorCase() {
   await tab.close();
 }
 
+// ---- the Clock on the browser's local time, in a zone a quarter of an hour off ----
+
+async function clockCase() {
+  const tab = await openTab(page, (t) => t.call('Emulation.setTimezoneOverride', {timezoneId: 'Pacific/Chatham'}));
+  await clickMenu(tab, 'Desk');
+  await clickMenu(tab, 'Clock');
+  const read = (n) => `Module.ccall('web_object_text', 'string', ['string', 'number'], ['Clock', ${n}])`;
+  const local = `(() => { const d = new Date(); const h = d.getHours() % 12 || 12;
+      return String(h).padStart(2, ' ') + ':' + String(d.getMinutes()).padStart(2, '0') +
+             (d.getHours() < 12 ? 'am' : 'pm'); })()`;
+  const before = await tab.evaluate(local);
+  const shown = await tab.until(`${read(5)} !== '' && ${read(5)} + ':' + ${read(7)} + ${read(9)}`, 'a Clock window');
+  const after = await tab.evaluate(local);
+  check(shown === before || shown === after, 'the Clock starts from the browser\'s local time',
+        JSON.stringify(shown) + ' vs ' + JSON.stringify(before));
+  await tab.close();
+}
+
+// ---- files picked for drive C: ----
+
+async function pickCase() {
+  const tab = await openTab(page);
+  const picked = [path.join(scratch, 'my notes.txt'), path.join(scratch, 'huge.txt')];
+  fs.writeFileSync(picked[0], 'picked in the browser\r\n');
+  fs.writeFileSync(picked[1], Buffer.alloc(8 * 1024 * 1024 + 1, 0x41));
+  const {root} = await tab.call('DOM.getDocument');
+  const {nodeId} = await tab.call('DOM.querySelector', {nodeId: root.nodeId, selector: '#pick'});
+  await tab.call('DOM.setFileInputFiles', {nodeId, files: picked});
+  const notes = await tab.until(`document.querySelectorAll('#drive-messages li').length === 2 &&
+      Array.from(document.querySelectorAll('#drive-messages li')).map((li) => [li.textContent, li.className])`,
+      'a message for each picked file');
+  check(notes[0][0] === 'my notes.txt is C:\\MYNOTES.TXT' && notes[0][1] === '' &&
+        /huge.txt is too large/.test(notes[1][0]) && notes[1][1] === 'refused',
+        'a picked file gets an 8.3 name on drive C:, one too large is refused', JSON.stringify(notes));
+  check(await tab.evaluate(`Module.ccall('web_read_file', 'string', ['string'], ['/drive-c/MYNOTES.TXT'])`) ===
+        'picked in the browser\r\n', 'the picked file\'s bytes are on drive C:');
+  await tab.close();
+}
+
 // ---- printing: the tray's jobs against the native runner's LPT1 ----
 
 async function printCase() {
@@ -102,6 +141,8 @@ async function printCase() {
 
 try {
   await calculatorCase();
+  await clockCase();
+  await pickCase();
   await printCase();
 } catch (error) {
   check(false, 'the browser test ran to its end', error.stack);
