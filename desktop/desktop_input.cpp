@@ -7,8 +7,6 @@
 namespace desktop {
 
 namespace {
-constexpr int16_t MSG_TOPPED = 21, MSG_CLOSED = 22, MSG_MOVED = 28, MSG_ACC_OPEN = 40,
-                  MSG_ACC_CLOSE = 41;
 constexpr uint16_t LEFT_BUTTON = 1;
 // A dragged window keeps its title bar below the menu bar and part of it on the screen.
 constexpr int16_t KEEP_ON_SCREEN = 16;
