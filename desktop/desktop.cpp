@@ -131,7 +131,8 @@ void Desktop::flush_screen_changes() {
 }
 
 bool Desktop::guest_ready() {
-    if (!machine_.guest_loaded() || machine_.guest_finished()) return false;
+    // The desktop's own alert is modal for everyone: the guest goes on once it is answered.
+    if (own_dialog_ || !machine_.guest_loaded() || machine_.guest_finished()) return false;
     Application* app = guest();
     if (!app) return true;  // not attached yet: still starting
     const PendingWait& w = app->wait;
@@ -154,7 +155,7 @@ bool Desktop::guest_ready() {
 
 std::optional<uint64_t> Desktop::guest_deadline_us() {
     Application* app = guest();
-    if (!app || !app->wait.active()) return std::nullopt;
+    if (own_dialog_ || !app || !app->wait.active()) return std::nullopt;
     const PendingWait& w = app->wait;
     // A guest that gave the host a turn while polling is ready at once: its timer of 0 is
     // no deadline to wait for.
