@@ -12,10 +12,6 @@
 namespace sdl_frontend {
 
 namespace {
-// The accessory always has a timer (the next minute), so this only bounds a lost wake-up.
-constexpr uint64_t MAX_SLEEP_US = 60'000'000;
-constexpr uint64_t POLL_SLEEP_US = 1'000;  // printing with no printer busy
-constexpr uint64_t OFF_LINE_SLEEP_US = 100'000;
 constexpr uint64_t BELL_SLEEP_US = 100'000;
 constexpr uint64_t VISUAL_BELL_US = 150'000;  // the picture inverted, once per ring
 // How soon a print server with a request in hand looks at it again.
@@ -93,7 +89,7 @@ void Interactive::start() {
 
 void Interactive::refresh() {
     if (print_server_) print_server_->poll();
-    session_.desktop().service_guest();
+    session_.scheduler().service_guest();
     const uint64_t bells = session_.dos().bells();
     if (bells != bells_rung_) {
         bell_.ring(static_cast<int>(bells - bells_rung_));
@@ -141,24 +137,10 @@ void Interactive::close_requested() {
 }
 
 uint32_t Interactive::sleep_ms() {
-    auto& d = session_.desktop();
-    if (d.guest_has_work()) return 0;
+    const uint64_t guest_sleep = session_.scheduler().sleep_us();
+    if (guest_sleep == 0) return 0;
     const uint64_t now = session_.machine().time().now_us();
-    uint64_t until = now + MAX_SLEEP_US;
-    if (const auto deadline = d.guest_deadline_us()) until = std::min(until, *deadline);
-    if (d.guest_ready()) {
-        // Polling while it prints: wake when the busy printer takes characters again; a
-        // printer that is off line comes back only by the user's hand.
-        auto& printers = session_.printers();
-        const auto ready = printers.busy_until_us();
-        if (ready && *ready > now) {
-            until = std::min(until, *ready);
-        } else if (printers.polling_busy_port() && !ready) {
-            until = std::min(until, now + OFF_LINE_SLEEP_US);
-        } else {
-            until = std::min(until, now + POLL_SLEEP_US);
-        }
-    }
+    uint64_t until = now + guest_sleep;
     if (bell_.sounding()) until = std::min(until, now + BELL_SLEEP_US);  // to close it after
     if (bell_shown_) until = std::min(until, visual_bell_until_us_);
     // A connection wakes the loop by itself; a request being read or answered needs turns.

@@ -154,8 +154,8 @@ TEST_F(DriverTest, AboutShowsTheDesktopsAlertAndTheAccessoryWaitsMeanwhile) {
     EXPECT_THAT(all, HasSubstr("Licence"));
     EXPECT_TRUE(driver.expect_seen("desktop: about: ZOL desktop").ok);
     // The accessory is not resumed while the alert is up, not even by its minute.
-    EXPECT_FALSE(desk.guest_ready());
-    EXPECT_FALSE(desk.guest_deadline_us().has_value());
+    EXPECT_FALSE(session.scheduler().guest_ready());
+    EXPECT_FALSE(session.scheduler().guest_deadline_us().has_value());
     const std::size_t seen = driver.transcript().size();
     driver.wait_ms(61'000);
     EXPECT_EQ(lines_with("accessory sees", seen), 0);

@@ -28,6 +28,7 @@ class LoopTest : public ::testing::Test {
 protected:
     void SetUp() override;
     desktop::Desktop& desk() { return session_.desktop(); }
+    session::Scheduler& turns() { return session_.scheduler(); }
     machine::Machine& machine() { return session_.machine(); }
     // Starts the accessory and lets its first wait (a minute's timer) run out.
     void start_and_settle();

@@ -47,7 +47,7 @@ void WindowTest::deliver(std::array<int16_t, 8> words) {
     desktop::Message m;
     m.words = words;
     ASSERT_TRUE(desk().send(0, desk().guest()->id, m));
-    desk().service_guest();
+    turns().service_guest();
 }
 
 }  // namespace windows_test
