@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "frontends/print_client/print_requester.h"
+#include "machine/dos/drive.h"
 #include "frontends/print_client/print_socket.h"
 
 namespace print_client {
@@ -22,7 +23,7 @@ ParsedPrint parse_print_words(std::string_view words);
 // Sends the request and runs the desktop until the reply, at most `wait_ms` of virtual time.
 // What to write in the transcript: "print: C:\... queued" or "print: error: ...".
 std::string run_print(desktop::Desktop& desktop, PrintRequester& requester, const PrintArgs& args,
-                      const std::filesystem::path& drive_folder, int64_t wait_ms = 10'000);
+                      const machine::dos::Drive& drive, int64_t wait_ms = 10'000);
 
 // parse_print_words and run_print together, for a runner's `print` command.
 struct PrintOutcome {
@@ -30,7 +31,7 @@ struct PrintOutcome {
     std::string line;  // the transcript line, or the error
 };
 PrintOutcome print_from_script(desktop::Desktop& desktop, PrintRequester& requester,
-                               std::string_view words, const std::filesystem::path& drive_folder,
+                               std::string_view words, const machine::dos::Drive& drive,
                                int64_t wait_ms = 10'000);
 
 }  // namespace print_client

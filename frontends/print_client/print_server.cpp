@@ -41,8 +41,8 @@ bool same_user(int fd) {
 
 }  // namespace
 
-PrintServer::PrintServer(desktop::Desktop& desktop, fs::path drive_folder)
-    : desktop_(desktop), drive_(std::move(drive_folder)), requester_(desktop, "zol print") {}
+PrintServer::PrintServer(desktop::Desktop& desktop, machine::dos::Drive drive)
+    : desktop_(desktop), drive_(std::move(drive)), requester_(desktop, "zol print") {}
 
 PrintServer::~PrintServer() {
     if (listener_) ::unlink(socket_.c_str());

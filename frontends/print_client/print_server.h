@@ -9,13 +9,14 @@
 #include <string>
 
 #include "frontends/print_client/print_requester.h"
+#include "machine/dos/drive.h"
 #include "frontends/print_client/print_socket.h"
 
 namespace print_client {
 
 class PrintServer {
   public:
-    PrintServer(desktop::Desktop& desktop, std::filesystem::path drive_folder);
+    PrintServer(desktop::Desktop& desktop, machine::dos::Drive drive);
     ~PrintServer();
     PrintServer(const PrintServer&) = delete;
     PrintServer& operator=(const PrintServer&) = delete;
@@ -42,7 +43,7 @@ class PrintServer {
     void answer(Client& client, const std::string& line);
 
     [[maybe_unused]] desktop::Desktop& desktop_;
-    std::filesystem::path drive_;
+    machine::dos::Drive drive_;
     PrintRequester requester_;
     Fd listener_;
     std::filesystem::path socket_;

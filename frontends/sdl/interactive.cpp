@@ -54,7 +54,7 @@ Interactive::~Interactive() {
 void Interactive::start() {
     const auto socket = print_client::default_socket_path();
     auto server = std::make_unique<print_client::PrintServer>(
-        session_.desktop(), session_.dos().drive().folder());
+        session_.desktop(), session_.dos().drive());
     if (const auto failed = server->listen(socket); failed.empty()) {
         print_server_ = std::move(server);
         print_event_ = SDL_RegisterEvents(1);
@@ -66,6 +66,8 @@ void Interactive::start() {
     painter_.repaint_all();
     session_.start();
     bells_rung_ = session_.dos().bells();
+    session_.dos().on_refusal(
+        [](const std::string& why) { std::fprintf(stderr, "zol: drive %s\n", why.c_str()); });
     refresh();
 }
 

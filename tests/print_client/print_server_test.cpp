@@ -64,7 +64,7 @@ class PrintServerTest : public ::testing::Test {
 
 TEST_F(PrintServerTest, RequestIsQueuedAndAnswered) {
     world_.files["C:\\DOCS\\MEMO.TXT"] = "memo";
-    PrintServer server(session_.desktop(), folder_);
+    PrintServer server(session_.desktop(), machine::dos::Drive(folder_));
     ASSERT_EQ(server.listen(socket_), "");
     EXPECT_EQ(fs::status(socket_).permissions() & fs::perms::all, fs::perms(0600));
     PrintArgs args;
@@ -81,7 +81,7 @@ TEST_F(PrintServerTest, RequestIsQueuedAndAnswered) {
 TEST_F(PrintServerTest, FileOutsideTheDriveIsRefused) {
     fs::create_directory(folder_ / "drive");
     std::ofstream(folder_ / "OUTSIDE.TXT") << "x";
-    PrintServer server(session_.desktop(), folder_ / "drive");
+    PrintServer server(session_.desktop(), machine::dos::Drive(folder_ / "drive"));
     ASSERT_EQ(server.listen(socket_), "");
     PrintArgs args;
     args.file = (folder_ / "OUTSIDE.TXT").string();
@@ -113,7 +113,7 @@ TEST_F(PrintServerTest, NoReplyInTime) {
     EXPECT_EQ(request_print(args, socket_, 50, message), 1);  // nothing will ever answer
     EXPECT_NE(message.find("no reply"), std::string::npos) << message;
     // And a second desktop does not take the socket over.
-    PrintServer server(session_.desktop(), folder_);
+    PrintServer server(session_.desktop(), machine::dos::Drive(folder_));
     EXPECT_NE(server.listen(socket_).find("already listens"), std::string::npos);
     ::close(fd);
 }
@@ -123,15 +123,17 @@ TEST_F(PrintServerTest, ScriptCommandRunsUntilTheReply) {
     PrintRequester requester(session_.desktop(), "script");
     const ParsedPrint p = parse_print_words("C:\\NOTE.TXT --raw");
     ASSERT_EQ(p.error, "");
-    EXPECT_EQ(run_print(session_.desktop(), requester, p.args, folder_),
+    EXPECT_EQ(run_print(session_.desktop(), requester, p.args, machine::dos::Drive(folder_)),
               "print: C:\\NOTE.TXT handed to the spooler");
     ASSERT_TRUE(print_all());
     EXPECT_EQ(world_.ports[0].accepted, "a\tb");
     const PrintOutcome refused =
-        print_from_script(session_.desktop(), requester, "E:\\X --copies 2", folder_);
+        print_from_script(session_.desktop(), requester, "E:\\X --copies 2",
+                          machine::dos::Drive(folder_));
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.line.find("only drive C:"), std::string::npos) << refused.line;
-    EXPECT_FALSE(print_from_script(session_.desktop(), requester, "--copies", folder_).ok);
+    EXPECT_FALSE(print_from_script(session_.desktop(), requester, "--copies",
+                                   machine::dos::Drive(folder_)).ok);
 }
 
 }  // namespace
