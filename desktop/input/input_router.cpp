@@ -1,5 +1,7 @@
-// Input routing: what a key, a press or a drag means, and the messages the desktop sends for
-// its own parts of the screen (the Desk menu, window closers and movers, topping).
+// What a key, a press or a drag means, and the messages the desktop sends for its own parts
+// of the screen (the Desk menu, window closers and movers, topping).
+#include "desktop/input/input_router.h"
+
 #include <algorithm>
 
 #include "desktop/desktop.h"
@@ -7,8 +9,7 @@
 namespace desktop {
 
 namespace {
-constexpr int16_t MSG_TOPPED = 21, MSG_CLOSED = 22, MSG_MOVED = 28, MSG_ACC_OPEN = 40,
-                  MSG_ACC_CLOSE = 41;
+constexpr int16_t MSG_TOPPED = 21, MSG_CLOSED = 22, MSG_MOVED = 28, MSG_ACC_OPEN = 40;
 constexpr uint16_t LEFT_BUTTON = 1;
 // A dragged window keeps its title bar below the menu bar and part of it on the screen.
 constexpr int16_t KEEP_ON_SCREEN = 16;
@@ -20,14 +21,15 @@ Rect dragged(Rect outer, int dx, int dy) {
 }
 }  // namespace
 
-void Desktop::press_key(uint16_t key, uint16_t shift) {
+void InputRouter::press_key(uint16_t key, uint16_t shift) {
     UserInput in;
     in.kind = UserInput::Kind::key;
     in.key = key, in.shift = shift;
     take_input(in);
 }
 
-void Desktop::press_button(int16_t x, int16_t y, uint16_t shift, int16_t clicks, uint16_t buttons) {
+void InputRouter::press_button(int16_t x, int16_t y, uint16_t shift, int16_t clicks,
+                               uint16_t buttons) {
     UserInput in;
     in.kind = UserInput::Kind::press;
     in.x1 = in.x2 = x, in.y1 = in.y2 = y;
@@ -35,17 +37,17 @@ void Desktop::press_button(int16_t x, int16_t y, uint16_t shift, int16_t clicks,
     take_input(in);
 }
 
-void Desktop::drag(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t shift) {
+void InputRouter::drag(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t shift) {
     UserInput in;
     in.kind = UserInput::Kind::drag;
     in.x1 = x1, in.y1 = y1, in.x2 = x2, in.y2 = y2, in.shift = shift;
     take_input(in);
 }
 
-void Desktop::take_input(const UserInput& in) {
+void InputRouter::take_input(const UserInput& in) {
     if (modal_input(in)) return;
-    if (screen_held()) {
-        deferred_input_.push_back(in);
+    if (desktop_.screen_held()) {
+        held_input_.push_back(in);
         return;
     }
     switch (in.kind) {
@@ -64,9 +66,10 @@ void Desktop::take_input(const UserInput& in) {
     }
 }
 
-void Desktop::route_key(const UserInput& in) {
-    const Window* top = windows_.find(windows_.top());
-    Application* app = top ? apps_.find(top->owner) : guest();
+void InputRouter::route_key(const UserInput& in) {
+    const WindowManager& windows = desktop_.windows();
+    const Window* top = windows.find(windows.top());
+    Application* app = top ? desktop_.applications().find(top->owner) : desktop_.guest();
     if (!app) return;
     InputEvent e;
     e.kind = InputEvent::Kind::key;
@@ -75,22 +78,22 @@ void Desktop::route_key(const UserInput& in) {
     app->input.push_back(e);
 }
 
-void Desktop::deliver_press(Application& app, const UserInput& in) {
+void InputRouter::deliver_press(Application& app, const UserInput& in) {
     InputEvent e;
     e.kind = InputEvent::Kind::button;
     e.x = in.x1, e.y = in.y1, e.shift = in.shift, e.buttons = in.buttons, e.clicks = in.clicks;
     app.input.push_back(e);
 }
 
-void Desktop::send_window_message(int16_t code, int16_t handle, Rect r) {
-    const Window* w = windows_.find(handle);
+void InputRouter::send_window_message(int16_t code, int16_t handle, Rect r) {
+    const Window* w = desktop_.windows().find(handle);
     if (!w) return;
     Message m;
     m.words = {code, 0, 0, handle, r.x, r.y, r.w, r.h};
-    send(0, w->owner, m);
+    desktop_.send(0, w->owner, m);
 }
 
-void Desktop::release_button(int16_t x, int16_t y) {
+void InputRouter::release_button(int16_t x, int16_t y) {
     move_mouse(x, y);
     set_mouse_buttons(0);
     const MoverDrag started = mover_drag_;
@@ -103,23 +106,25 @@ void Desktop::release_button(int16_t x, int16_t y) {
     take_input(in);
 }
 
-void Desktop::route_press(const UserInput& in) {
+void InputRouter::route_press(const UserInput& in) {
     move_mouse(in.x2, in.y2);
     mover_drag_ = {};
-    if (menu_.is_open() || menu_.bar().contains(in.x1, in.y1)) {
+    const MenuBar& menu = desktop_.menu_bar();
+    if (menu.is_open() || menu.bar().contains(in.x1, in.y1)) {
         if (in.buttons == LEFT_BUTTON) menu_click(in.x1, in.y1);
         return;
     }
-    const WindowHit hit = windows_.hit(in.x1, in.y1);
+    const WindowManager& windows = desktop_.windows();
+    const WindowHit hit = windows.hit(in.x1, in.y1);
     if (hit.handle == 0) return;  // the background
     if (hit.part == WindowPart::mover && in.buttons == LEFT_BUTTON)
         mover_drag_ = {hit.handle, in.x1, in.y1};  // a front end's release may make it a drag
-    if (hit.handle != windows_.top()) {
+    if (hit.handle != windows.top()) {
         if (in.buttons == LEFT_BUTTON) send_window_message(MSG_TOPPED, hit.handle);
         return;
     }
     if (hit.part == WindowPart::work) {
-        if (Application* owner = apps_.find(windows_.find(hit.handle)->owner))
+        if (Application* owner = desktop_.applications().find(windows.find(hit.handle)->owner))
             deliver_press(*owner, in);
         return;
     }
@@ -127,10 +132,10 @@ void Desktop::route_press(const UserInput& in) {
         send_window_message(MSG_CLOSED, hit.handle);
 }
 
-void Desktop::route_drag(const UserInput& in) {
-    const WindowHit hit = windows_.hit(in.x1, in.y1);
+void InputRouter::route_drag(const UserInput& in) {
+    const WindowHit hit = desktop_.windows().hit(in.x1, in.y1);
     const bool moves = in.x1 != in.x2 || in.y1 != in.y2;
-    if (menu_.is_open() || hit.part != WindowPart::mover || !moves) {
+    if (desktop_.menu_bar().is_open() || hit.part != WindowPart::mover || !moves) {
         move_mouse(in.x2, in.y2);
         if (in.pressed_before) return;
         // A drag that is not a move: the press where it began, the mouse where it ended.
@@ -140,59 +145,55 @@ void Desktop::route_drag(const UserInput& in) {
         move_mouse(in.x2, in.y2);
         return;
     }
-    const Rect to = dragged(windows_.find(hit.handle)->outer, in.x2 - in.x1, in.y2 - in.y1);
-    if (painter_) {
-        painter_->show_drag_outline(to);
-        painter_->hide_drag_outline();
+    const Rect outer = desktop_.windows().find(hit.handle)->outer;
+    const Rect to = dragged(outer, in.x2 - in.x1, in.y2 - in.y1);
+    if (DesktopPainter* painter = desktop_.painter()) {
+        painter->show_drag_outline(to);
+        painter->hide_drag_outline();
     }
     move_mouse(in.x2, in.y2);
     send_window_message(MSG_MOVED, hit.handle, to);
 }
 
-void Desktop::menu_click(int x, int y) {
-    const bool was_open = menu_.is_open();
-    const Rect menu = menu_.drop_down();
-    const MenuBar::Choice choice = menu_.click(x, y);
+void InputRouter::menu_click(int x, int y) {
+    MenuBar& bar = desktop_.menu_bar();
+    const bool was_open = bar.is_open();
+    const Rect menu = bar.drop_down();
+    const MenuBar::Choice choice = bar.click(x, y);
     if (was_open) {
-        exposure_.uncover(windows_, menu);
-        flush_screen_changes();
-    } else if (menu_.is_open() && painter_) {
-        painter_->repaint({menu_.bar(), menu});
+        desktop_.uncover(menu);
+    } else if (bar.is_open() && desktop_.painter()) {
+        desktop_.painter()->repaint({bar.bar(), menu});
     }
-    if (choice.kind == MenuBar::Choice::Kind::about) say("desktop: ZOL desktop stand-in");
+    if (choice.kind == MenuBar::Choice::Kind::about) desktop_.say("desktop: ZOL desktop stand-in");
     if (choice.kind == MenuBar::Choice::Kind::entry) choose_menu_entry(choice.id);
 }
 
-bool Desktop::choose_menu_entry(int16_t menu_id) {
-    const MenuEntry* entry = menu_.find(menu_id);
+bool InputRouter::choose_menu_entry(int16_t menu_id) {
+    const MenuEntry* entry = desktop_.menu_bar().find(menu_id);
     if (!entry) return false;
-    if (screen_held()) {
+    if (desktop_.screen_held()) {
         UserInput in;
         in.kind = UserInput::Kind::menu;
         in.x1 = menu_id;
-        deferred_input_.push_back(in);
+        held_input_.push_back(in);
         return true;
     }
     Message m;
     m.words = {MSG_ACC_OPEN, 0, 0, 0, menu_id, 0, 0, 0};
-    return send(0, entry->app, m);
+    return desktop_.send(0, entry->app, m);
 }
 
-void Desktop::close_accessories() {
-    std::vector<int16_t> accessories;
-    for (const MenuEntry& e : menu_.entries())
-        if (std::find(accessories.begin(), accessories.end(), e.app) == accessories.end())
-            accessories.push_back(e.app);
-    for (int16_t app : accessories) {
-        change_windows([&](WindowManager& w) {
-            for (int16_t h : w.handles_of(app)) w.remove(h);
-            return true;
-        });
-    }
-    for (const MenuEntry& e : menu_.entries()) {
-        Message m;
-        m.words = {MSG_ACC_CLOSE, 0, 0, 0, e.id, 0, 0, 0};
-        send(0, e.app, m);
+void InputRouter::take_held_input() {
+    // In order; an input may take the screen again itself.
+    std::vector<UserInput> waiting;
+    waiting.swap(held_input_);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (desktop_.screen_held()) {
+            held_input_.insert(held_input_.end(), waiting.begin() + i, waiting.end());
+            return;
+        }
+        take_input(waiting[i]);
     }
 }
 

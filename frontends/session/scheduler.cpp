@@ -44,7 +44,7 @@ bool Scheduler::guest_ready() {
         case PendingWait::Kind::events: {
             if (w.yielded) return true;
             const bool timer_due = w.has_deadline && now >= w.deadline_us;
-            return desktop::events_ready(w.request, *app, desktop_.input_state(), timer_due) != 0;
+            return desktop::events_ready(w.request, *app, desktop_.input().state(), timer_due) != 0;
         }
     }
     return false;
@@ -57,7 +57,8 @@ std::optional<uint64_t> Scheduler::guest_deadline_us() {
     // A guest that gave the host a turn while polling is ready at once: its timer of 0 is
     // no deadline to wait for.
     if (w.yielded) return std::nullopt;
-    if (w.kind == PendingWait::Kind::timer || (w.kind == PendingWait::Kind::events && w.has_deadline))
+    if (w.kind == PendingWait::Kind::timer ||
+        (w.kind == PendingWait::Kind::events && w.has_deadline))
         return w.deadline_us;
     return std::nullopt;
 }
