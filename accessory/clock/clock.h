@@ -7,6 +7,9 @@
 
 #include "accessory/platform/far.h"
 
+// Objects 0 to this one, the root and the two frames, are background: clicks there do nothing.
+inline constexpr int16_t CLOCK_BACKGROUND_LAST = 2;
+
 FarAddr clock_init_form();
 // ms to the next whole minute; 0 while print jobs are queued (the shell tells whether they are).
 uint32_t clock_timer_interval(int16_t jobs_queued);

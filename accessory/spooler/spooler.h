@@ -8,6 +8,10 @@
 
 #include "accessory/platform/far.h"
 
+// Objects 0 to this one are the list: the root, the list box and its twelve lines. A click
+// there goes to spool_list_click untracked.
+inline constexpr int16_t SPOOL_BACKGROUND_LAST = 13;
+
 FarAddr spool_init_form();   // the queue is empty afterwards
 int16_t spool_print_step();  // 0 when the current job's file is finished
 void spool_next_file();      // next copy or next job

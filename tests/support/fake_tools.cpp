@@ -9,7 +9,6 @@
 #include "accessory/spooler/spooler.h"
 
 // The tools' state that the shell reads or writes.
-int16_t prev_key = 0;
 int16_t alarm_on = 0, alarm_hour = 0, alarm_minute = 0, clock_field = 0;
 int16_t spool_count = 0;
 
@@ -65,7 +64,7 @@ std::vector<std::string>& trace() { return the_trace; }
 void reset() {
     the_settings = {};
     the_trace.clear();
-    prev_key = alarm_on = alarm_hour = alarm_minute = clock_field = spool_count = 0;
+    alarm_on = alarm_hour = alarm_minute = clock_field = spool_count = 0;
 }
 
 int count(const std::string& prefix) {
@@ -84,8 +83,8 @@ FarAddr calc_init_form() {
 }
 void calc_reset() { note("calc_reset"); }
 void calc_press(int16_t object) { note("calc_press " + std::to_string(object)); }
-int16_t calc_key_from_char(int16_t c) {
-    note("calc_key_from_char " + std::to_string(c));
+int16_t calc_key(int16_t c) {
+    note("calc_key " + std::to_string(c));
     return fake_tools::settings().keys[c & 0xff];
 }
 void calc_memory_clear_indicator() { note("calc_memory_clear_indicator"); }
