@@ -1,16 +1,20 @@
 // What a key, a press or a drag means, and the messages the desktop sends for its own parts
-// of the screen (the Desk menu, window closers and movers, topping).
+// of the screen (the Desk menu, window closers and movers, topping), and the desktop's own
+// alert.
 #include "desktop/input/input_router.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "desktop/desktop.h"
+#include "desktop/dialogs/alert.h"
 
 namespace desktop {
 
 namespace {
 constexpr int16_t MSG_TOPPED = 21, MSG_CLOSED = 22, MSG_MOVED = 28, MSG_ACC_OPEN = 40;
 constexpr uint16_t LEFT_BUTTON = 1;
+constexpr uint8_t ESCAPE = 0x1B;
 // A dragged window keeps its title bar below the menu bar and part of it on the screen.
 constexpr int16_t KEEP_ON_SCREEN = 16;
 
@@ -20,6 +24,11 @@ Rect dragged(Rect outer, int dx, int dy) {
     return {static_cast<int16_t>(x), static_cast<int16_t>(y), outer.w, outer.h};
 }
 }  // namespace
+
+MenuBar& InputRouter::menu() { return desktop_.menu_bar(); }
+WindowManager& InputRouter::windows() { return desktop_.windows(); }
+DesktopPainter* InputRouter::painter() { return desktop_.painter(); }
+Display& InputRouter::display() { return desktop_.display(); }
 
 void InputRouter::press_key(uint16_t key, uint16_t shift) {
     UserInput in;
@@ -44,7 +53,21 @@ void InputRouter::drag(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t 
     take_input(in);
 }
 
+void InputRouter::move_mouse(int16_t x, int16_t y) {
+    mouse_x_ = x, mouse_y_ = y;
+    wake_modal();
+    if (menu().hover(x, y) && painter()) painter()->repaint({menu().drop_down()});
+    if (mover_drag_.handle != 0 && (mouse_buttons_ & LEFT_BUTTON) && painter()) {
+        const Window* w = windows().find(mover_drag_.handle);
+        if (!w) return;
+        painter()->hide_drag_outline();
+        if (x != mover_drag_.x || y != mover_drag_.y)
+            painter()->show_drag_outline(dragged(w->outer, x - mover_drag_.x, y - mover_drag_.y));
+    }
+}
+
 void InputRouter::take_input(const UserInput& in) {
+    if (own_dialog_input(in)) return;
     if (modal_input(in)) return;
     if (desktop_.screen_held()) {
         held_input_.push_back(in);
@@ -67,8 +90,11 @@ void InputRouter::take_input(const UserInput& in) {
 }
 
 void InputRouter::route_key(const UserInput& in) {
-    const WindowManager& windows = desktop_.windows();
-    const Window* top = windows.find(windows.top());
+    if (menu().is_open()) {
+        if ((in.key & 0xff) == ESCAPE) close_menu();
+        return;  // the open menu takes the keys
+    }
+    const Window* top = windows().find(windows().top());
     Application* app = top ? desktop_.applications().find(top->owner) : desktop_.guest();
     if (!app) return;
     InputEvent e;
@@ -86,7 +112,7 @@ void InputRouter::deliver_press(Application& app, const UserInput& in) {
 }
 
 void InputRouter::send_window_message(int16_t code, int16_t handle, Rect r) {
-    const Window* w = desktop_.windows().find(handle);
+    const Window* w = windows().find(handle);
     if (!w) return;
     Message m;
     m.words = {code, 0, 0, handle, r.x, r.y, r.w, r.h};
@@ -98,6 +124,7 @@ void InputRouter::release_button(int16_t x, int16_t y) {
     set_mouse_buttons(0);
     const MoverDrag started = mover_drag_;
     mover_drag_ = {};
+    if (started.handle != 0 && painter()) painter()->hide_drag_outline();
     if (started.handle == 0 || (started.x == x && started.y == y)) return;
     UserInput in;
     in.kind = UserInput::Kind::drag;
@@ -107,24 +134,23 @@ void InputRouter::release_button(int16_t x, int16_t y) {
 }
 
 void InputRouter::route_press(const UserInput& in) {
-    move_mouse(in.x2, in.y2);
     mover_drag_ = {};
-    const MenuBar& menu = desktop_.menu_bar();
-    if (menu.is_open() || menu.bar().contains(in.x1, in.y1)) {
+    if (painter()) painter()->hide_drag_outline();
+    move_mouse(in.x2, in.y2);
+    if (menu().is_open() || menu().bar().contains(in.x1, in.y1)) {
         if (in.buttons == LEFT_BUTTON) menu_click(in.x1, in.y1);
         return;
     }
-    const WindowManager& windows = desktop_.windows();
-    const WindowHit hit = windows.hit(in.x1, in.y1);
+    const WindowHit hit = windows().hit(in.x1, in.y1);
     if (hit.handle == 0) return;  // the background
     if (hit.part == WindowPart::mover && in.buttons == LEFT_BUTTON)
         mover_drag_ = {hit.handle, in.x1, in.y1};  // a front end's release may make it a drag
-    if (hit.handle != windows.top()) {
+    if (hit.handle != windows().top()) {
         if (in.buttons == LEFT_BUTTON) send_window_message(MSG_TOPPED, hit.handle);
         return;
     }
     if (hit.part == WindowPart::work) {
-        if (Application* owner = desktop_.applications().find(windows.find(hit.handle)->owner))
+        if (Application* owner = desktop_.applications().find(windows().find(hit.handle)->owner))
             deliver_press(*owner, in);
         return;
     }
@@ -133,9 +159,9 @@ void InputRouter::route_press(const UserInput& in) {
 }
 
 void InputRouter::route_drag(const UserInput& in) {
-    const WindowHit hit = desktop_.windows().hit(in.x1, in.y1);
+    const WindowHit hit = windows().hit(in.x1, in.y1);
     const bool moves = in.x1 != in.x2 || in.y1 != in.y2;
-    if (desktop_.menu_bar().is_open() || hit.part != WindowPart::mover || !moves) {
+    if (menu().is_open() || hit.part != WindowPart::mover || !moves) {
         move_mouse(in.x2, in.y2);
         if (in.pressed_before) return;
         // A drag that is not a move: the press where it began, the mouse where it ended.
@@ -145,32 +171,79 @@ void InputRouter::route_drag(const UserInput& in) {
         move_mouse(in.x2, in.y2);
         return;
     }
-    const Rect outer = desktop_.windows().find(hit.handle)->outer;
-    const Rect to = dragged(outer, in.x2 - in.x1, in.y2 - in.y1);
-    if (DesktopPainter* painter = desktop_.painter()) {
-        painter->show_drag_outline(to);
-        painter->hide_drag_outline();
+    const Rect to = dragged(windows().find(hit.handle)->outer, in.x2 - in.x1, in.y2 - in.y1);
+    if (painter()) {
+        painter()->show_drag_outline(to);
+        painter()->hide_drag_outline();
     }
     move_mouse(in.x2, in.y2);
     send_window_message(MSG_MOVED, hit.handle, to);
 }
 
 void InputRouter::menu_click(int x, int y) {
-    MenuBar& bar = desktop_.menu_bar();
-    const bool was_open = bar.is_open();
-    const Rect menu = bar.drop_down();
-    const MenuBar::Choice choice = bar.click(x, y);
+    const bool was_open = menu().is_open();
+    const MenuBar::Choice choice = menu().click(x, y);
     if (was_open) {
-        desktop_.uncover(menu);
-    } else if (bar.is_open() && desktop_.painter()) {
-        desktop_.painter()->repaint({bar.bar(), menu});
+        menu().open();  // closed below, with what it covered given back
+        close_menu();
+    } else if (menu().is_open() && painter()) {
+        painter()->repaint({menu().bar(), menu().drop_down()});
     }
-    if (choice.kind == MenuBar::Choice::Kind::about) desktop_.say("desktop: ZOL desktop stand-in");
+    if (choice.kind == MenuBar::Choice::Kind::about) show_about();
     if (choice.kind == MenuBar::Choice::Kind::entry) choose_menu_entry(choice.id);
 }
 
+void InputRouter::close_menu() {
+    if (!menu().is_open()) return;
+    menu().close();
+    desktop_.uncover(menu().drop_down());
+    if (painter()) painter()->repaint({menu().desk_title()});  // the title is plain again
+}
+
+void InputRouter::show_about() {
+    AlertText text;
+    text.icon = 1;
+    text.lines = {"ZOL desktop " ZOL_VERSION, "with its desk accessory: Calculator,",
+                  "Clock and Print Spooler.", "System font: SIL Open Font Licence 1.1,",
+                  "see LICENCE-terminus.txt."};
+    text.buttons = {"OK"};
+    std::string line = "desktop: about:";
+    for (const auto& l : text.lines) line += " " + l;
+    desktop_.say(line);
+    auto alert = std::make_unique<Alert>(std::move(text), 1);
+    display().under_dialog = display().screen().save(alert->area());
+    alert->draw(display().screen());
+    display().dialog = std::move(alert);
+    own_dialog_ = true;
+}
+
+bool InputRouter::own_dialog_input(const UserInput& in) {
+    if (!own_dialog_ || in.kind == UserInput::Kind::menu) return own_dialog_;
+    InputEvent e;
+    e.shift = in.shift;
+    if (in.kind == UserInput::Kind::key) {
+        e.kind = InputEvent::Kind::key;
+        e.key = in.key;
+    } else {
+        e.kind = InputEvent::Kind::button;
+        e.x = in.x2, e.y = in.y2, e.buttons = in.buttons, e.clicks = in.clicks;
+        mouse_x_ = in.x2, mouse_y_ = in.y2;
+    }
+    Dialog& dialog = *display().dialog;
+    if (!dialog.handle(e)) {
+        dialog.draw(display().screen());
+        return true;
+    }
+    if (display().under_dialog) display().screen().restore(*display().under_dialog);
+    display().under_dialog.reset();
+    display().dialog.reset();
+    own_dialog_ = false;
+    desktop_.say("desktop: about answered");
+    return true;
+}
+
 bool InputRouter::choose_menu_entry(int16_t menu_id) {
-    const MenuEntry* entry = desktop_.menu_bar().find(menu_id);
+    const MenuEntry* entry = menu().find(menu_id);
     if (!entry) return false;
     if (desktop_.screen_held()) {
         UserInput in;

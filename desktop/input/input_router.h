@@ -14,6 +14,10 @@
 namespace desktop {
 
 class Desktop;
+class DesktopPainter;
+class MenuBar;
+class WindowManager;
+class Display;
 
 class InputRouter {
   public:
@@ -40,7 +44,9 @@ class InputRouter {
     uint16_t mouse_buttons() const { return mouse_buttons_; }
     uint16_t shift_state() const { return shift_state_; }
     InputState state() const { return {mouse_x_, mouse_y_, mouse_buttons_, shift_state_}; }
-    void move_mouse(int16_t x, int16_t y) { mouse_x_ = x, mouse_y_ = y, wake_modal(); }
+    // The pointer moves with the buttons as they are: the open menu highlights the line under
+    // it, and while the left button holds a window's mover, the window's outline follows.
+    void move_mouse(int16_t x, int16_t y);
     void set_mouse_buttons(uint16_t buttons) { mouse_buttons_ = buttons, wake_modal(); }
     void set_shift_state(uint16_t shift) { shift_state_ = shift; }
 
@@ -48,6 +54,9 @@ class InputRouter {
     // changes go to it (modal_input.cpp).
     bool modal_active();
     void wake_modal();
+    // The desktop's own alert ("About this desktop..."), answered like any alert; while it is
+    // up it takes all input and the guest waits.
+    bool own_dialog_open() const { return own_dialog_; }
 
     // For the desktop, once the screen is given back: what the user did meanwhile, in order.
     void take_held_input();
@@ -65,8 +74,16 @@ class InputRouter {
     void route_press(const UserInput& input);
     void route_drag(const UserInput& input);
     void menu_click(int x, int y);
+    void close_menu();
+    void show_about();
+    bool own_dialog_input(const UserInput& input);
     void deliver_press(Application& app, const UserInput& input);
     void send_window_message(int16_t code, int16_t handle, Rect rect = {});
+    // The desktop's parts the routing works on.
+    MenuBar& menu();
+    WindowManager& windows();
+    DesktopPainter* painter();
+    Display& display();
 
     Desktop& desktop_;
     std::vector<UserInput> held_input_;
@@ -74,6 +91,7 @@ class InputRouter {
         int16_t handle = 0;  // 0: no drag
         int16_t x = 0, y = 0;
     } mover_drag_;
+    bool own_dialog_ = false;
     int16_t mouse_x_ = 320, mouse_y_ = 200;
     uint16_t mouse_buttons_ = 0;
     uint16_t shift_state_ = 0;
