@@ -120,6 +120,7 @@ Outcome Driver::wait_ms(int64_t ms) {
         if (!deadline) break;
         desk.run_until(*deadline);
     }
+    session_.end_turn();
     return {};
 }
 

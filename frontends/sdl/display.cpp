@@ -46,7 +46,11 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
 }
 
 Display::Display(SDL_Window* window, SDL_Surface* frame, int scale)
-    : window_(window), frame_(frame), scale_(scale) {}
+    : window_(window), frame_(frame), scale_(scale), title_(SDL_GetWindowTitle(window)) {}
+
+void Display::show_status(const std::string& status) {
+    SDL_SetWindowTitle(window_, (status.empty() ? title_ : title_ + " - " + status).c_str());
+}
 
 Display::~Display() {
     SDL_FreeSurface(frame_);

@@ -28,6 +28,8 @@ public:
     Display& operator=(const Display&) = delete;
 
     void present(const desktop::Screen& screen);
+    // A line of news after the window's title (a printer off line and why); "" clears it.
+    void show_status(const std::string& status);
     void toggle_fullscreen();
     int scale() const { return scale_; }
     // A window position in screen pixels, or none when it lies outside the screen's image.
@@ -47,6 +49,7 @@ private:
     SDL_Window* window_;
     SDL_Surface* frame_;  // 640x400, 32-bit
     int scale_;
+    std::string title_;
 };
 
 }  // namespace sdl_frontend

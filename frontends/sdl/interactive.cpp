@@ -47,6 +47,7 @@ Interactive::Interactive(session::Session& session, const InteractiveOptions& op
 }
 
 Interactive::~Interactive() {
+    session_.printers().on_report(nullptr);
     print_watch_.reset();
     if (session_.desktop().painter() == &painter_) session_.desktop().set_painter(nullptr);
 }
@@ -63,6 +64,11 @@ void Interactive::start() {
     } else {
         std::fprintf(stderr, "zol: zol print will not reach this desktop: %s\n", failed.c_str());
     }
+    // A printer that fails or recovers is said on standard error and in the window's title.
+    session_.printers().on_report([this](const std::string& line) {
+        std::fprintf(stderr, "zol: %s\n", line.c_str());
+        display_->show_status(line.find("printing again") == std::string::npos ? line : "");
+    });
     painter_.repaint_all();
     session_.start();
     bells_rung_ = session_.dos().bells();
@@ -72,6 +78,7 @@ void Interactive::start() {
 void Interactive::refresh() {
     if (print_server_) print_server_->poll();
     session_.desktop().service_guest();
+    session_.end_turn();
     const desktop::Screen& screen = session_.desktop().display().screen();
     if (screen.pixels() != shown_) {
         display_->present(screen);
@@ -102,6 +109,7 @@ uint32_t Interactive::sleep_ms() {
             until = std::min(until, now + POLL_SLEEP_US);
         }
     }
+    if (const auto printers = session_.next_turn_us()) until = std::min(until, std::max(now, *printers));
     if (bell_.sounding()) until = std::min(until, now + BELL_SLEEP_US);  // to close it after
     // A connection wakes the loop by itself; a request being read or answered needs turns.
     if (print_server_ && (print_server_->busy() || !print_watch_))
@@ -177,6 +185,8 @@ int Interactive::run() {
             quit_ = true;
         refresh();
     }
+    for (const auto& line : session_.finish()) std::fprintf(stderr, "zol: %s\n", line.c_str());
+    session_.printers().on_report(nullptr);
     if (!options_.window_shot.empty()) {
         if (auto failed = write_window_shot(*display_, options_.window_shot)) {
             std::fprintf(stderr, "zol: %s\n", failed->c_str());

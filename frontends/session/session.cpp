@@ -23,6 +23,24 @@ Session::Session(SessionOptions options)
           std::make_unique<machine::printer::Printers>(*machine_, std::move(options.printers))) {
     // The file selector shows what DOS finds on drive C:.
     desktop_->display().set_file_source(std::make_unique<desktop::DriveSource>(dos_->drive()));
+    // A file printed with --delete stays until what was printed from it has left the ports.
+    dos_->hold_deletes([printers = printers_.get()]() -> machine::dos::Dos::DeleteCheck {
+        const auto mark = printers->mark();
+        if (printers->delivered(mark)) return nullptr;
+        return [printers, mark] { return printers->delivered(mark); };
+    });
+}
+
+void Session::end_turn() {
+    printers_->service();
+    dos_->finish_held_deletes();
+}
+
+std::vector<std::string> Session::finish(int ms) {
+    std::vector<std::string> lines = printers_->drain(ms);
+    for (const auto& path : dos_->finish_held_deletes())
+        lines.push_back("C:" + path + " is kept: what was printed from it was not all delivered");
+    return lines;
 }
 
 Session::~Session() {

@@ -4,6 +4,9 @@
 // fresh load of the accessory. Only one Session may hold the accessory at a time, since the
 // accessory's state is the process's one data segment.
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "desktop/desktop.h"
 #include "machine/dos/dos.h"
@@ -34,6 +37,15 @@ class Session {
     // Loads the accessory and runs it until it first waits.
     void start();
     bool started() const { return started_; }
+
+    // The end of a host turn: the printers hand on what they took, end idle jobs, try failed
+    // sinks again; files printed with --delete go once their bytes have left the printers.
+    void end_turn();
+    // When end_turn next has something to do by itself (none: nothing).
+    std::optional<uint64_t> next_turn_us() const { return printers_->next_service_us(); }
+    // At the end: the printers deliver what they hold, within `ms` of real time; a line for
+    // the user for each port that could not, and for each file kept because of it.
+    std::vector<std::string> finish(int ms = 10'000);
 
   private:
     std::unique_ptr<machine::Machine> machine_;

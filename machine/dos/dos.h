@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "machine/dos/dos_clock.h"
 #include "machine/dos/drive.h"
@@ -41,6 +43,14 @@ class Dos {
     int open_files() const { return files_.open_count(); }
     FarAddress transfer_area() const { return dta_; }
 
+    // Deletes the host holds back until the file's printed bytes have left the machine:
+    // `hold` is asked at each delete and answers a check that passes once the file may go,
+    // or none to delete it at once. The guest is told the delete worked either way.
+    using DeleteCheck = std::function<bool()>;
+    void hold_deletes(std::function<DeleteCheck()> hold) { hold_ = std::move(hold); }
+    // Deletes the held files whose check passes now; answers the DOS paths still held.
+    std::vector<std::string> finish_held_deletes();
+
   private:
     Completion call(Registers& r);
     void display(Registers& r);
@@ -54,6 +64,7 @@ class Dos {
     void read(Registers& r);
     void seek(Registers& r);
     void remove(Registers& r);
+    uint16_t delete_file(const std::string& path);  // 0 or the DOS error
     void find_first(Registers& r);
     std::optional<std::string> guest_path(const Registers& r);
 
@@ -64,6 +75,12 @@ class Dos {
     FarAddress dta_{0x0080, DOS_SEGMENT};
     uint64_t bells_ = 0;
     std::function<void()> on_bell_;
+    std::function<DeleteCheck()> hold_;
+    struct HeldDelete {
+        std::string path;
+        DeleteCheck may_go;
+    };
+    std::vector<HeldDelete> held_;
 };
 
 // Carry and AX for a failure, carry clear for a success.

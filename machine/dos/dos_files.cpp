@@ -98,13 +98,38 @@ void Dos::remove(Registers& r) {
     const auto path = guest_path(r);
     if (!path) return dos_fail(r, ERROR_PATH_NOT_FOUND);
     if (has_wildcards(*path)) return dos_fail(r, ERROR_FILE_NOT_FOUND);
-    const Lookup found = drive_.find(*path);
-    if (found.error) return dos_fail(r, found.error);
-    if (found.entry.attributes & (ATTR_DIRECTORY | ATTR_READ_ONLY))
-        return dos_fail(r, ERROR_ACCESS_DENIED);
-    // A link inside the drive is removed itself, not what it points at.
-    if (::unlink(found.entry.entry.c_str()) != 0) return dos_fail(r, ERROR_ACCESS_DENIED);
+    if (DeleteCheck check = hold_ ? hold_() : nullptr; check && !check()) {
+        const Lookup found = drive_.find(*path);
+        if (found.error) return dos_fail(r, found.error);
+        if (found.entry.attributes & (ATTR_DIRECTORY | ATTR_READ_ONLY))
+            return dos_fail(r, ERROR_ACCESS_DENIED);
+        held_.push_back({*path, std::move(check)});
+        return dos_ok(r);
+    }
+    if (const uint16_t error = delete_file(*path)) return dos_fail(r, error);
     dos_ok(r);
+}
+
+uint16_t Dos::delete_file(const std::string& path) {
+    const Lookup found = drive_.find(path);
+    if (found.error) return found.error;
+    if (found.entry.attributes & (ATTR_DIRECTORY | ATTR_READ_ONLY)) return ERROR_ACCESS_DENIED;
+    // A link inside the drive is removed itself, not what it points at.
+    if (::unlink(found.entry.entry.c_str()) != 0) return ERROR_ACCESS_DENIED;
+    return 0;
+}
+
+std::vector<std::string> Dos::finish_held_deletes() {
+    std::vector<std::string> still;
+    std::erase_if(held_, [&](const HeldDelete& h) {
+        if (!h.may_go()) {
+            still.push_back(h.path);
+            return false;
+        }
+        delete_file(h.path);  // gone meanwhile, or no longer deletable: nothing to do
+        return true;
+    });
+    return still;
 }
 
 // Fills the disk transfer area as DOS does: attribute at 21, time 22, date 24, size 26 and
