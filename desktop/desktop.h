@@ -113,18 +113,6 @@ public:
     bool screen_held() const { return update_depth_ > 0; }
     uint64_t update_brackets() const { return update_brackets_; }
 
-    // Running the guest. It is ready when its wait can be answered now.
-    bool guest_ready();
-    std::optional<uint64_t> guest_deadline_us();
-    // Ready for more than its own polling: input or a message waits, or a timer ended.
-    bool guest_has_work();
-    // Resumes the guest while it has work, without moving time; a guest that is only
-    // polling (the spooler printing) gets one turn.
-    void service_guest();
-    // Virtual time: runs the guest and moves the clock on until `t_us`.
-    void run_until(uint64_t t_us);
-    void run_for_ms(uint64_t ms) { run_until(machine_.time().now_us() + ms * 1000); }
-
     // Observation.
     const std::vector<CallRecord>& calls() const { return calls_; }
     void clear_calls() { calls_.clear(); }
@@ -160,7 +148,6 @@ public:
 private:
     machine::Completion on_trap(machine::Registers& registers);
     void note_tree(Application& app, int16_t opcode, const ServiceCall& call);
-    void resume_once();
     // Sends the pending redraws and repaints, unless the screen is held.
     void flush_screen_changes();
     // Input as it happens, once nobody holds the screen.

@@ -111,16 +111,15 @@ Outcome Driver::keycode(uint16_t code, bool shift) {
 
 Outcome Driver::wait_ms(int64_t ms) {
     if (ms < 0) return Outcome::fail("a wait cannot go back in time");
-    auto& desk = desktop();
-    desk.run_for_ms(static_cast<uint64_t>(ms));
+    auto& turns = session_.scheduler();
+    turns.run_for_ms(static_cast<uint64_t>(ms));
     // A wait ends with the screen free: should the accessory be inside a timed wait of its
     // own while it holds the screen, what the script does next would only be held back.
-    for (int turns = 0; desk.screen_held() && turns < 100; ++turns) {
-        const auto deadline = desk.guest_deadline_us();
+    for (int tries = 0; desktop().screen_held() && tries < 100; ++tries) {
+        const auto deadline = turns.guest_deadline_us();
         if (!deadline) break;
-        desk.run_until(*deadline);
+        turns.run_until(*deadline);
     }
-    session_.end_turn();
     return {};
 }
 
@@ -241,7 +240,7 @@ Outcome Driver::expect_faults(std::size_t count) {
 
 Outcome Driver::print(std::string_view words) {
     if (!printer_) printer_ = std::make_unique<print_client::PrintRequester>(desktop(), "script");
-    const auto r = print_client::print_from_script(desktop(), *printer_, words,
+    const auto r = print_client::print_from_script(session_.scheduler(), *printer_, words,
                                                    session_.dos().drive().folder());
     if (!r.ok) return Outcome::fail(r.line);
     desktop().say(r.line);

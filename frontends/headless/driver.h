@@ -70,10 +70,7 @@ class Driver {
     std::optional<WindowInfo> window(std::string_view name) { return find_window(desktop(), name); }
 
   private:
-    void settle() {
-        desktop().service_guest();
-        session_.end_turn();
-    }
+    void settle() { session_.scheduler().service_guest(); }
     Outcome object_of(std::string_view window, int object, ObjectView& out);
     Outcome dos_call(uint8_t function, uint16_t cx, uint16_t dx, const char* what);
 

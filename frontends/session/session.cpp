@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "accessory/accessory.h"
+#include "accessory/spooler/spooler.h"
 #include "desktop/dialogs/file_source.h"
 
 namespace session {
@@ -20,7 +21,8 @@ Session::Session(SessionOptions options)
       desktop_(std::make_unique<desktop::Desktop>(*machine_, options.desktop)),
       dos_(std::make_unique<machine::dos::Dos>(*machine_, std::move(options.dos))),
       printers_(
-          std::make_unique<machine::printer::Printers>(*machine_, std::move(options.printers))) {
+          std::make_unique<machine::printer::Printers>(*machine_, std::move(options.printers))),
+      scheduler_(std::make_unique<Scheduler>(*desktop_, printers_.get())) {
     // The file selector shows what DOS finds on drive C:.
     desktop_->display().set_file_source(std::make_unique<desktop::DriveSource>(dos_->drive()));
     // A file printed with --delete stays until what was printed from it has left the ports.
@@ -29,6 +31,7 @@ Session::Session(SessionOptions options)
         if (printers->delivered(mark)) return nullptr;
         return [printers, mark] { return printers->delivered(mark); };
     });
+    scheduler_->on_turn_end([this] { end_turn(); });
 }
 
 void Session::end_turn() {
@@ -50,6 +53,8 @@ Session::~Session() {
     }
 }
 
+int Session::queued_print_jobs() const { return started_ ? spool_count : 0; }
+
 void Session::start() {
     if (started_) return;
     if (accessory_in_use) {
@@ -59,7 +64,7 @@ void Session::start() {
     accessory_in_use = true;
     started_ = true;
     machine_->load(accessory_program());
-    desktop_->service_guest();
+    scheduler_->service_guest();
 }
 
 }  // namespace session

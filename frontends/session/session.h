@@ -1,7 +1,7 @@
 #pragma once
-// One running system: the machine, the desktop on it, and the accessory loaded as the
-// machine's guest. Front-ends and scenario tests build on this; each Session starts from a
-// fresh load of the accessory. Only one Session may hold the accessory at a time, since the
+// One running system: the machine, the desktop on it, the accessory loaded as the machine's
+// guest, and the scheduler that gives the guest its turns. Front-ends and scenario tests
+// build on this; each Session starts from a fresh load of the accessory. Only one Session may hold the accessory at a time, since the
 // accessory's state is the process's one data segment.
 #include <memory>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop/desktop.h"
+#include "frontends/session/scheduler.h"
 #include "machine/dos/dos.h"
 #include "machine/machine.h"
 #include "machine/printer/printers.h"
@@ -33,16 +34,18 @@ class Session {
     desktop::Desktop& desktop() { return *desktop_; }
     machine::dos::Dos& dos() { return *dos_; }
     machine::printer::Printers& printers() { return *printers_; }
+    Scheduler& scheduler() { return *scheduler_; }
 
     // Loads the accessory and runs it until it first waits.
     void start();
     bool started() const { return started_; }
+    // The print jobs the accessory's spooler holds now (0 before the start): what a user loses
+    // by ending the session.
+    int queued_print_jobs() const;
 
-    // The end of a host turn: the printers hand on what they took, end idle jobs, try failed
+    // The end of a host turn (the scheduler calls it after each): the printers hand on what they took, end idle jobs, try failed
     // sinks again; files printed with --delete go once their bytes have left the printers.
     void end_turn();
-    // When end_turn next has something to do by itself (none: nothing).
-    std::optional<uint64_t> next_turn_us() const { return printers_->next_service_us(); }
     // At the end: the printers deliver what they hold, within `ms` of real time; a line for
     // the user for each port that could not, and for each file kept because of it.
     std::vector<std::string> finish(int ms = 10'000);
@@ -52,6 +55,7 @@ class Session {
     std::unique_ptr<desktop::Desktop> desktop_;
     std::unique_ptr<machine::dos::Dos> dos_;
     std::unique_ptr<machine::printer::Printers> printers_;
+    std::unique_ptr<Scheduler> scheduler_;
     bool started_ = false;
 };
 

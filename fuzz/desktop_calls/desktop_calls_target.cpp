@@ -127,10 +127,11 @@ void messages(fuzz::FuzzInput& in) {
     session::Session session;
     session.start();
     auto& desk = session.desktop();
+    auto& turns = session.scheduler();
     auto& m = session.machine();
     desktop::Application& sender = desk.add_host_application("fuzz sender");
     m.memory().map_owned(DATA_SEGMENT, DATA_SIZE, "fuzz sender data");
-    fuzz::serve_until_waiting(desk);
+    fuzz::serve_until_waiting(turns);
     const int16_t guest = desk.guest()->id;
     constexpr int16_t codes[] = {
         MSG_REDRAW,    MSG_TOPPED,     MSG_CLOSED,    MSG_MOVED, MSG_ACC_OPEN,
@@ -157,8 +158,8 @@ void messages(fuzz::FuzzInput& in) {
             fuzz::reachable_segment(static_cast<uint16_t>(w[5]), DATA_SEGMENT));
         desk.send(sender.id, guest, message);
         const uint8_t wait = in.u8();
-        if (wait >= 0xC0) desk.run_for_ms(wait - 0xC0);
-        fuzz::serve_until_waiting(desk);
+        if (wait >= 0xC0) turns.run_for_ms(wait - 0xC0);
+        fuzz::serve_until_waiting(turns);
         sender.messages.clear();
         m.faults().clear();
     }

@@ -122,6 +122,7 @@ void fuzz_one(const uint8_t* data, std::size_t size) {
     options.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file, lpt1.string()};
     session::Session session(options);
     auto& desk = session.desktop();
+    auto& turns = session.scheduler();
     auto& memory = session.machine().memory();
     std::array<desktop::Application*, SENDERS> senders{};
     std::array<uint16_t, SENDERS> segments{};
@@ -137,7 +138,7 @@ void fuzz_one(const uint8_t* data, std::size_t size) {
         std::copy_n(fill.begin(), std::min(fill.size(), SENDER_SIZE - at), bytes.begin() + at);
     }
     session.start();
-    fuzz::serve_until_waiting(desk);
+    fuzz::serve_until_waiting(turns);
     const int16_t guest = desk.guest()->id;
 
     for (int batch = 0; batch < MAX_BATCHES && !in.empty(); ++batch) {
@@ -161,8 +162,8 @@ void fuzz_one(const uint8_t* data, std::size_t size) {
             ++asked[s];
         }
         const uint8_t wait = in.u8();
-        if (wait >= 0x80) desk.run_for_ms((wait - 0x80) / 4u);
-        fuzz::serve_until_waiting(desk);
+        if (wait >= 0x80) turns.run_for_ms((wait - 0x80) / 4u);
+        fuzz::serve_until_waiting(turns);
         for (int s = 0; s < SENDERS; ++s) {
             int acks = 0;
             for (const desktop::Message& reply : senders[s]->messages) {

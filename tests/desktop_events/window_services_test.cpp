@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "desktop/desktop.h"
+#include "frontends/session/scheduler.h"
 #include "tests/desktop_events/test_guest.h"
 
 namespace guest_test {
@@ -17,6 +18,7 @@ class WindowServices : public ::testing::Test {
   protected:
     machine::Machine machine;
     desktop::Desktop desk{machine};
+    session::Scheduler turns{desk};
     TestGuest guest{machine};
 
     // Runs `body` as the guest after attaching; it must not wait.
@@ -25,7 +27,7 @@ class WindowServices : public ::testing::Test {
             g.call(10, {}, 1);
             body(g);
         });
-        desk.service_guest();
+        turns.service_guest();
         ASSERT_TRUE(machine.guest_finished());
     }
     static Rect rect_out(TestGuest& g) { return {g.out(1), g.out(2), g.out(3), g.out(4)}; }

@@ -61,7 +61,7 @@ TEST_F(ManySenders, OffLinePrinterTakesTheFirstTwelve) {
     ports[0].faults.push_back(ScheduledFault{Condition::off_line, 0, std::nullopt, 0});
     run.start(ports);
     send_all();
-    run.session().desktop().run_for_ms(200);
+    run.session().scheduler().run_for_ms(200);
     EXPECT_EQ(spool_count, 12);
     expect_every_request_answered();
     run.session().printers().port(0).set_condition(Condition::ready);
@@ -79,7 +79,7 @@ TEST_F(ManySenders, WorkingPrinterPrintsEachQueuedJobOnce) {
     ports[0].chars_per_second = 5000;
     run.start(ports);
     send_all();
-    run.session().desktop().run_for_ms(20);
+    run.session().scheduler().run_for_ms(20);
     expect_every_request_answered();
     ASSERT_TRUE(run.drain());
     const std::string printed = run.printed(0);

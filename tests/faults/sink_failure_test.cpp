@@ -39,12 +39,13 @@ std::string expected_of(const std::vector<JobSpec>& jobs) {
 void run_until_failed(PrintRun& run) {
     auto& port = run.session().printers().port(0);
     for (int i = 0; i < 6000 && port.failure().empty(); ++i) {
-        run.session().desktop().run_for_ms(20);
-        run.session().end_turn();
+        run.session().scheduler().run_for_ms(20);
         if (port.failure().empty()) ::poll(nullptr, 0, 5);
     }
     ASSERT_FALSE(port.failure().empty());
-    run.session().desktop().run_for_ms(5000);
+    // Short of the port's own retry, which would find the sink as broken or working again.
+    run.session().scheduler().run_for_ms(machine::printer::SINK_RETRY_US / 1000 - 500);
+    EXPECT_FALSE(port.failure().empty());
     EXPECT_GT(spool_count, 0);  // nothing finishes on a port that is off line
 }
 
@@ -65,13 +66,17 @@ TEST(FailingSink, FullDiskThenAWorkingFile) {
     EXPECT_EQ(run.printed(0), expected_of(jobs));
 }
 
-// The command closes its standard input at once and exits: what it did not read is kept.
+// The command closes its standard input at once and exits: what it did not read is kept. The
+// job is larger than the port's backlog and the socket together, so the spooler is still at
+// it however late the command's end is seen.
 TEST(FailingSink, CommandThatStoppedReadingThenAWorkingFile) {
     PrintRun run;
     std::array<PortConfig, 3> ports;
     const std::string command = "exec 0<&-; exit 0";
     ports[0].sink = {SinkSpec::Kind::pipe, command};
-    const std::vector<JobSpec> jobs = {lines_job()};
+    JobSpec big{"BIG.TXT", "", 0, 1, false};
+    for (int i = 0; big.text.size() < 300'000; ++i) big.text += "\trow " + std::to_string(i) + "\r\n";
+    const std::vector<JobSpec> jobs = {big};
     for (const auto& job : jobs) run.add_file(job);
     run.start(ports);
     run.send(jobs[0]);
@@ -169,7 +174,7 @@ TEST(FailingSink, StalledSinkHoldsThePortBusyAtItsBacklog) {
     auto& port = run.session().printers().port(0);
     ASSERT_TRUE(port.replace_sink(std::make_unique<StalledSink>(out, open)));
     run.send(big);
-    run.session().desktop().run_for_ms(10'000);
+    run.session().scheduler().run_for_ms(10'000);
     EXPECT_EQ(out, "");
     EXPECT_GE(port.buffered(), 64u * 1024u);
     EXPECT_LT(port.buffered(), big.text.size());

@@ -47,13 +47,13 @@ class PrintServerTest : public ::testing::Test {
             pollfd p{server.fd(), POLLIN, 0};
             ::poll(&p, 1, 5);
             server.poll();
-            session_.desktop().run_for_ms(100);
+            session_.scheduler().run_for_ms(100);
         }
         client.join();
         return code;
     }
     bool print_all() {
-        for (int i = 0; i < 1000 && spool_count > 0; ++i) session_.desktop().run_for_ms(1000);
+        for (int i = 0; i < 1000 && spool_count > 0; ++i) session_.scheduler().run_for_ms(1000);
         return spool_count == 0;
     }
 
@@ -123,15 +123,15 @@ TEST_F(PrintServerTest, ScriptCommandRunsUntilTheReply) {
     PrintRequester requester(session_.desktop(), "script");
     const ParsedPrint p = parse_print_words("C:\\NOTE.TXT --raw");
     ASSERT_EQ(p.error, "");
-    EXPECT_EQ(run_print(session_.desktop(), requester, p.args, folder_),
+    EXPECT_EQ(run_print(session_.scheduler(), requester, p.args, folder_),
               "print: C:\\NOTE.TXT handed to the spooler");
     ASSERT_TRUE(print_all());
     EXPECT_EQ(world_.ports[0].accepted, "a\tb");
     const PrintOutcome refused =
-        print_from_script(session_.desktop(), requester, "E:\\X --copies 2", folder_);
+        print_from_script(session_.scheduler(), requester, "E:\\X --copies 2", folder_);
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.line.find("only drive C:"), std::string::npos) << refused.line;
-    EXPECT_FALSE(print_from_script(session_.desktop(), requester, "--copies", folder_).ok);
+    EXPECT_FALSE(print_from_script(session_.scheduler(), requester, "--copies", folder_).ok);
 }
 
 }  // namespace
