@@ -52,10 +52,15 @@ Outcome Driver::menu(std::string_view text) {
     return {};
 }
 
-Outcome Driver::click(int16_t x, int16_t y, bool shift, bool right, bool double_click) {
+Outcome Driver::on_screen(int16_t x, int16_t y) {
     if (x < 0 || y < 0 || x >= desktop::SCREEN_WIDTH || y >= desktop::SCREEN_HEIGHT)
         return Outcome::fail("the point " + std::to_string(x) + "," + std::to_string(y) +
                              " is off the screen");
+    return {};
+}
+
+Outcome Driver::click(int16_t x, int16_t y, bool shift, bool right, bool double_click) {
+    if (Outcome r = on_screen(x, y); !r.ok) return r;
     desktop().press_button(x, y, shift ? SHIFT : 0, double_click ? 2 : 1, right ? 2 : 1);
     desktop().release_button(x, y);
     settle();
@@ -85,6 +90,28 @@ Outcome Driver::click_object(std::string_view window, int object) {
 
 Outcome Driver::drag(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool shift) {
     desktop().drag(x1, y1, x2, y2, shift ? SHIFT : 0);
+    settle();
+    return {};
+}
+
+Outcome Driver::press(int16_t x, int16_t y, bool shift) {
+    if (Outcome r = on_screen(x, y); !r.ok) return r;
+    desktop().set_mouse_buttons(static_cast<uint16_t>(desktop().mouse_buttons() | 1));
+    desktop().press_button(x, y, shift ? SHIFT : 0);
+    settle();
+    return {};
+}
+
+Outcome Driver::move(int16_t x, int16_t y) {
+    if (Outcome r = on_screen(x, y); !r.ok) return r;
+    desktop().move_mouse(x, y);
+    settle();
+    return {};
+}
+
+Outcome Driver::release(int16_t x, int16_t y) {
+    if (Outcome r = on_screen(x, y); !r.ok) return r;
+    desktop().release_button(x, y);
     settle();
     return {};
 }

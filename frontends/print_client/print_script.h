@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "frontends/print_client/print_requester.h"
-#include "frontends/print_client/print_socket.h"
+#include "frontends/print_client/print_protocol.h"
 #include "frontends/session/scheduler.h"
 
 namespace print_client {

@@ -14,7 +14,7 @@ namespace sdl_frontend {
 namespace {
 constexpr uint64_t BELL_SLEEP_US = 100'000;
 constexpr uint64_t VISUAL_BELL_US = 150'000;  // the picture inverted, once per ring
-// How soon a print server with a request in hand looks at it again.
+// How often a print server that cannot be watched looks for connections.
 constexpr uint64_t PRINT_SERVER_SLEEP_US = 10'000;
 
 enum class Answer { yes, no, unasked };
@@ -72,8 +72,9 @@ Interactive::~Interactive() {
 
 void Interactive::start() {
     const auto socket = print_client::default_socket_path();
-    auto server = std::make_unique<print_client::PrintServer>(
-        session_.desktop(), session_.dos().drive().folder());
+    auto server = std::make_unique<print_client::PrintServer>(session_.desktop(),
+                                                              print_client::desk_setup(session_));
+    server->on_event([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     if (const auto failed = server->listen(socket); failed.empty()) {
         print_server_ = std::move(server);
         print_event_ = SDL_RegisterEvents(1);
@@ -96,6 +97,7 @@ void Interactive::start() {
 void Interactive::refresh() {
     if (print_server_) print_server_->poll();
     session_.scheduler().service_guest();
+    if (print_server_) print_server_->poll();  // the spooler's replies of this turn
     const uint64_t bells = session_.dos().bells();
     if (bells != bells_rung_) {
         bell_.ring(static_cast<int>(bells - bells_rung_));
@@ -149,9 +151,12 @@ uint32_t Interactive::sleep_ms() {
     uint64_t until = now + guest_sleep;
     if (bell_.sounding()) until = std::min(until, now + BELL_SLEEP_US);  // to close it after
     if (bell_shown_) until = std::min(until, visual_bell_until_us_);
-    // A connection wakes the loop by itself; a request being read or answered needs turns.
-    if (print_server_ && (print_server_->busy() || !print_watch_))
-        until = std::min(until, now + PRINT_SERVER_SLEEP_US);
+    // Connections and clients' bytes wake the loop by themselves (print_watch_); a client's
+    // time limit or a pause in accepting needs a turn of its own.
+    if (print_server_) {
+        if (!print_watch_) until = std::min(until, now + PRINT_SERVER_SLEEP_US);
+        if (const auto due = print_server_->deadline_us()) until = std::min(until, *due);
+    }
     if (options_.quit_after_ms >= 0)
         until = std::min(until, static_cast<uint64_t>(options_.quit_after_ms) * 1000);
     return static_cast<uint32_t>(until > now ? (until - now + 999) / 1000 : 0);

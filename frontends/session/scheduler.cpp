@@ -29,7 +29,9 @@ Scheduler::Scheduler(desktop::Desktop& desktop, machine::printer::Printers* prin
 
 bool Scheduler::guest_ready() {
     auto& machine = desktop_.machine();
-    if (!machine.guest_loaded() || machine.guest_finished()) return false;
+    // The desktop's own alert is modal for everyone: the guest goes on once it is answered.
+    if (desktop_.own_dialog_open() || !machine.guest_loaded() || machine.guest_finished())
+        return false;
     desktop::Application* app = desktop_.guest();
     if (!app) return true;  // not attached yet: still starting
     const PendingWait& w = app->wait;
@@ -52,7 +54,7 @@ bool Scheduler::guest_ready() {
 
 std::optional<uint64_t> Scheduler::guest_deadline_us() {
     desktop::Application* app = desktop_.guest();
-    if (!app || !app->wait.active()) return std::nullopt;
+    if (desktop_.own_dialog_open() || !app || !app->wait.active()) return std::nullopt;
     const PendingWait& w = app->wait;
     // A guest that gave the host a turn while polling is ready at once: its timer of 0 is
     // no deadline to wait for.

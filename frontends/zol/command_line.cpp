@@ -11,7 +11,7 @@ namespace zol_command {
 
 namespace {
 
-constexpr const char* VERSION = "zol 0.1.0";
+constexpr const char* VERSION = "zol " ZOL_VERSION;
 
 template <typename T>
 bool take(const session::Parsed<T>& parsed, const char* option, std::string& error, T& into) {
