@@ -6,11 +6,9 @@
 
 namespace headless {
 
-namespace {
-
 using Kind = Command::Kind;
 
-Outcome perform(const Command& c, Driver& d, std::ostream& out) {
+Outcome run_command(const Command& c, Driver& d, std::ostream& out) {
     const auto& n = c.n;
     const auto i16 = [](int64_t v) { return static_cast<int16_t>(v); };
     switch (c.kind) {
@@ -70,13 +68,11 @@ Outcome perform(const Command& c, Driver& d, std::ostream& out) {
     return {};
 }
 
-}  // namespace
-
 RunResult run_script(const Script& script, Driver& driver, std::ostream& out, std::ostream& err,
                      const std::string& name) {
     for (const Command& c : script.commands) {
         if (c.kind == Kind::quit) return RunResult::quit;
-        const Outcome r = perform(c, driver, out);
+        const Outcome r = run_command(c, driver, out);
         out.flush();
         if (!r.ok) {
             err << name << ":" << c.line << ": " << r.error << "\n";
