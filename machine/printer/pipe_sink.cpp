@@ -73,6 +73,7 @@ class PipeSink : public Sink {
             return {};
         }
         const std::size_t unread = r < 0 ? sent_.size() : std::min(unread_bytes(), sent_.size());
+        const bool ended = finishing_;
         close_ends();
         pid_ = -1;
         finishing_ = false;
@@ -93,6 +94,7 @@ class PipeSink : public Sink {
             if (unread > 0)
                 news.error += "; " + std::to_string(unread) + " bytes it did not read are kept";
             news.returned.assign(sent_.end() - static_cast<std::ptrdiff_t>(unread), sent_.end());
+            news.job_ended = ended;
         }
         sent_.clear();
         return news;

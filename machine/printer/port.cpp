@@ -44,8 +44,8 @@ PrinterPort::PrinterPort(const TimeSource& time, PortConfig config, int number)
 }
 
 PrinterPort::~PrinterPort() {
+    if (job_open_) end_job_here();
     flush();
-    if (sink_ && job_open_) sink_->end_job();
 }
 
 void PrinterPort::update_open() {
@@ -79,7 +79,15 @@ uint8_t PrinterPort::status() {
     return status_of(condition(time_.now_us()));
 }
 
+void PrinterPort::end_job_here() {
+    cuts_.push_back(accepted_);
+    job_open_ = false;
+}
+
 void PrinterPort::take(uint8_t ch, uint64_t now) {
+    // The job before ended while nobody looked: it ends before this character.
+    if (job_open_ && config_.idle_us != 0 && now - last_take_us_ >= config_.idle_us)
+        end_job_here();
     pending_.push_back(ch);
     ++accepted_;
     job_open_ = true;
@@ -154,22 +162,39 @@ void PrinterPort::fail(std::string error) {
 
 void PrinterPort::take_news(SinkNews news) {
     if (!news.returned.empty()) {
+        // They come before everything still here, and end their job again if it had ended.
+        const uint64_t end = accepted_ - pending_.size();
         pending_.insert(pending_.begin(), news.returned.begin(), news.returned.end());
-        job_open_ = true;
+        if (news.job_ended) {
+            cuts_.push_front(end);
+        } else if (cuts_.empty() && !job_open_) {
+            job_open_ = true;
+        }
     }
     if (news.failed) fail(std::move(news.error));
 }
 
 bool PrinterPort::flush() {
-    if (pending_.empty()) return true;
+    if (pending_.empty() && cuts_.empty()) return true;
     if (!sink_ || !failure_.empty()) return false;
-    const SinkWrite w = sink_->write(pending_);
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(w.written));
-    if (w.failed) {
-        fail(w.error);
-        return false;
+    for (;;) {
+        const uint64_t start = accepted_ - pending_.size();  // the stream position of pending_[0]
+        if (!cuts_.empty() && cuts_.front() <= start) {
+            sink_->end_job();
+            cuts_.pop_front();
+            continue;
+        }
+        if (pending_.empty()) return true;
+        const std::size_t upto =
+            cuts_.empty() ? pending_.size() : static_cast<std::size_t>(cuts_.front() - start);
+        const SinkWrite w = sink_->write(std::span(pending_.data(), upto));
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(w.written));
+        if (w.failed) {
+            fail(w.error);
+            return false;
+        }
+        if (w.written < upto) return true;  // the sink is full for now
     }
-    return true;
 }
 
 void PrinterPort::service() {
@@ -201,12 +226,9 @@ void PrinterPort::service() {
             say(sink_->state_reason() + (state == SinkState::time_out ? "; tried again" : ""));
     }
     if (!failure_.empty()) return;
+    if (job_open_ && config_.idle_us != 0 && now - last_take_us_ >= config_.idle_us)
+        end_job_here();
     flush();
-    if (job_open_ && config_.idle_us != 0 && pending_.empty() && failure_.empty() &&
-        now - last_take_us_ >= config_.idle_us) {
-        sink_->end_job();
-        job_open_ = false;
-    }
 }
 
 std::optional<uint64_t> PrinterPort::next_service_us() const {
@@ -214,7 +236,7 @@ std::optional<uint64_t> PrinterPort::next_service_us() const {
     std::optional<uint64_t> at;
     const auto soonest = [&at](uint64_t t) { at = at ? std::min(*at, t) : t; };
     if (!failure_.empty() && config_.sink.kind != SinkSpec::Kind::none) soonest(retry_at_us_);
-    if (!pending_.empty() && failure_.empty()) soonest(now);
+    if ((!pending_.empty() || !cuts_.empty()) && failure_.empty()) soonest(now);
     if (job_open_ && config_.idle_us != 0) soonest(last_take_us_ + config_.idle_us);
     // A sink finishing a job or holding undelivered bytes is looked at again soon.
     if (sink_ && (sink_->busy() || sink_->in_flight() > 0 || sink_state_ != SinkState::ready))
@@ -239,13 +261,10 @@ uint64_t PrinterPort::drain(int ms) {
             update_open();
         }
         take_news(sink_->poll());
+        if (job_open_) end_job_here();
         flush();
         if (!failure_.empty()) break;
-        if (pending_.empty() && job_open_) {
-            sink_->end_job();
-            job_open_ = false;
-        }
-        if (pending_.empty() && !job_open_ && !sink_->busy() && sink_->in_flight() == 0) break;
+        if (pending_.empty() && cuts_.empty() && !sink_->busy() && sink_->in_flight() == 0) break;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now());
         if (left.count() <= 0) break;
         if (pending_.empty())

@@ -11,6 +11,7 @@
 // On the host side the port's byte stream is cut into jobs: a job ends when the port has been
 // idle for `idle_us` (0: one job for the whole session) and when the session ends.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,6 +99,7 @@ class PrinterPort {
     };
     Condition condition(uint64_t now);
     void take(uint8_t ch, uint64_t now);
+    void end_job_here();
     void fail(std::string error);
     void take_news(SinkNews news);
     void update_open();
@@ -116,6 +118,9 @@ class PrinterPort {
     uint64_t busy_until_us_ = 0;
     uint64_t accepted_ = 0;
     std::vector<uint8_t> pending_;
+    // Where host jobs end in the stream of characters taken (counted as `accepted_`), for
+    // the ends the sink has not been told of yet.
+    std::deque<uint64_t> cuts_;
     bool job_open_ = false;
     uint64_t last_take_us_ = 0;
     std::string failure_;

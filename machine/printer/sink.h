@@ -37,6 +37,7 @@ struct SinkNews {
     bool time_out = false;  // the failure is a service out of reach, not the printer
     std::string error;
     std::vector<uint8_t> returned;
+    bool job_ended = false;  // the returned bytes end a job the sink was told had ended
 };
 
 // The state of the printer behind the sink as the BIOS should show it.

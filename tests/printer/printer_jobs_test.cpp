@@ -64,6 +64,18 @@ TEST_F(PrinterJobTest, AFolderGetsOneFilePerJobNumberedAfterWhatIsThere) {
     EXPECT_FALSE(std::filesystem::exists(folder / "out/lpt1-0010.prn"));
 }
 
+// The host's turn may end long after the characters were taken: the job still ends where
+// the port was idle, not where the sink got them.
+TEST_F(PrinterJobTest, AJobEndsWhereThePortWasIdleHoweverLateTheTurnEnds) {
+    start_with({SinkSpec::Kind::folder, folder.path().string() + "/"});
+    for (char ch : std::string("one")) ASSERT_TRUE(put(static_cast<uint8_t>(ch)));
+    advance_us(IDLE_US + 1);
+    for (char ch : std::string("two")) ASSERT_TRUE(put(static_cast<uint8_t>(ch)));
+    printers->service();
+    EXPECT_EQ(folder.read("lpt1-0001.prn"), "one");
+    EXPECT_EQ(folder.read("lpt1-0002.prn"), "two");
+}
+
 // The command marks the end of each run of it, so the runs can be counted in its output.
 TEST_F(PrinterJobTest, ACommandRunsOncePerJob) {
     struct Case {
