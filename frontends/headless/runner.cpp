@@ -1,5 +1,6 @@
 #include "frontends/headless/runner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -89,8 +90,11 @@ int run_script_file(const std::string& path, const session::SessionOptions& opti
         source << std::cin.rdbuf();
     } else {
         std::ifstream file(path);
-        if (!file) {
-            err << "zol: cannot read the script " << path << "\n";
+        std::error_code ec;
+        const bool folder = std::filesystem::is_directory(path, ec);  // opens, reads nothing
+        if (!file || folder) {
+            err << "zol: cannot read the script " << path << (folder ? ": it is a folder" : "")
+                << "\n";
             return 2;
         }
         source << file.rdbuf();
