@@ -123,7 +123,9 @@ void Interactive::show_screen() {
 }
 
 void Interactive::close_requested() {
-    const std::string question = quit_question(session_.queued_print_jobs());
+    // Requests waiting on the desktop for a line of the queue would be lost as well.
+    const int waiting = print_server_ ? static_cast<int>(print_server_->desk().not_yet_queued()) : 0;
+    const std::string question = quit_question(session_.queued_print_jobs() + waiting);
     if (question.empty() || options_.quit_without_asking) {
         quit_ = true;
         return;

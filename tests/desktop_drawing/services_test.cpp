@@ -102,7 +102,7 @@ TEST_F(Services, DrawingLeavesTheMenuBarAndTheOpenMenuAlone) {
         more.tree({{-1, -1, -1, OBJ_BOX, OF_LAST, 0, box(0, 0, 0x1171), 0, 0, 640, 400}}, 0xC000);
     desk.menu_bar().open();
     const Rect menu = desk.menu_bar().drop_down();
-    run([&](TestGuest& g) { g.call(42, {0, 0, 0, 0, 640, 400}, 1, {solid}); });
+    run([&](TestGuest& g) { g.call(desktop::OP_OBJ_DRAW, {0, 0, 0, 0, 640, 400}, 1, {solid}); });
     EXPECT_EQ(screen().at(300, 5), WHITE);                  // the menu bar
     EXPECT_EQ(screen().at(menu.x + 2, menu.y + 2), WHITE);  // the open menu
     EXPECT_EQ(screen().at(menu.x + menu.w + 10, menu.y + 2), BLACK);

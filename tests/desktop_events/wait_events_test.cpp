@@ -12,8 +12,8 @@ namespace {
 using ::testing::ElementsAre;
 using Wait = TestGuest::Wait;
 
-constexpr int16_t EV_KEY = 0x01, EV_BUTTON = 0x02, EV_MOUSE1 = 0x04, EV_MESSAGE = 0x10,
-                  EV_TIMER = 0x20;
+using desktop::EV_BUTTON, desktop::EV_KEY, desktop::EV_MESSAGE, desktop::EV_MOUSE1;
+using desktop::EV_TIMER;
 constexpr int16_t ALL = EV_KEY | EV_BUTTON | EV_MESSAGE | EV_TIMER;
 constexpr desktop::Rect OUTER{100, 100, 200, 122};  // work area {101, 121, 198, 100}
 
@@ -31,10 +31,10 @@ class WaitTest : public ::testing::Test {
     // The guest attaches, optionally opens a tool window, then waits `n` times with `w`.
     void run(Wait w, int n = 1, bool with_window = false) {
         guest.load([=, this](TestGuest& g) {
-            g.call(10, {}, 1);
+            g.call(desktop::OP_APP_ATTACH, {}, 1);
             if (with_window) {
-                guest_window = g.call(100, {0x0B, 0, 19, 640, 381}, 1);
-                g.call(101, {guest_window, OUTER.x, OUTER.y, OUTER.w, OUTER.h}, 1);
+                guest_window = g.call(desktop::OP_WIN_CREATE, {0x0B, 0, 19, 640, 381}, 1);
+                g.call(desktop::OP_WIN_OPEN, {guest_window, OUTER.x, OUTER.y, OUTER.w, OUTER.h}, 1);
                 g.wait({.mask = EV_MESSAGE});  // the new window's redraw
                 redraw = g.message();
             }
@@ -204,8 +204,8 @@ TEST_F(WaitTest, TheMouseRectanglesWatchEnteringAndLeaving) {
 TEST_F(WaitTest, TheTimerWaitWaitsItsTime) {
     bool done = false;
     guest.load([&](TestGuest& g) {
-        g.call(10, {}, 1);
-        g.call(24, {500, 0}, 1);
+        g.call(desktop::OP_APP_ATTACH, {}, 1);
+        g.call(desktop::OP_WAIT_TIMER, {500, 0}, 1);
         done = true;
     });
     turns.service_guest();
