@@ -13,8 +13,8 @@ deps:
 run: deps
 	@cmake --preset release >/dev/null
 	@cmake --build build/release -j$(JOBS) --target zol
-	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then build/release/frontends/headless/zol; \
-	 else scripts/run-demo build/release/frontends/headless/zol out/demo; fi
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then build/release/frontends/zol/zol; \
+	 else scripts/run-demo build/release/frontends/zol/zol out/demo; fi
 
 test: deps
 	@cmake --preset $(PRESET_TEST) >/dev/null

@@ -59,7 +59,8 @@ machine::Completion Desktop::on_trap(machine::Registers& r) {
 
 void Desktop::note_tree(Application& app, int16_t opcode, const ServiceCall& call) {
     // The services whose first address is an object tree.
-    constexpr int16_t TREE_OPCODES[] = {42, 43, 44, 47, 75, 114};
+    constexpr int16_t TREE_OPCODES[] = {OP_OBJ_DRAW,   OP_OBJ_FIND,  OP_OBJ_OFFSET,
+                                        OP_OBJ_CHANGE, OP_BOX_WATCH, OP_OBJ_FIX};
     if (std::find(std::begin(TREE_OPCODES), std::end(TREE_OPCODES), opcode) == std::end(TREE_OPCODES))
         return;
     const machine::FarAddress tree = call.addr(0);
@@ -123,80 +124,11 @@ void Desktop::flush_screen_changes() {
     if (screen_held() || !exposure_.pending()) return;
     for (const Redraw& r : exposure_.take_redraws(windows_)) {
         Message m;
-        m.words = {20, 0, 0, r.handle, r.area.x, r.area.y, r.area.w, r.area.h};
+        m.words = {MSG_REDRAW, 0, 0, r.handle, r.area.x, r.area.y, r.area.w, r.area.h};
         send(0, r.owner, m);
     }
     const RectList damage = exposure_.take_damage();
     if (painter_ && !damage.empty()) painter_->repaint(damage);
-}
-
-bool Desktop::guest_ready() {
-    if (!machine_.guest_loaded() || machine_.guest_finished()) return false;
-    Application* app = guest();
-    if (!app) return true;  // not attached yet: still starting
-    const PendingWait& w = app->wait;
-    const uint64_t now = machine_.time().now_us();
-    switch (w.kind) {
-        case PendingWait::Kind::none:
-            return true;
-        case PendingWait::Kind::modal:
-            return w.modal_done;
-        case PendingWait::Kind::timer:
-            return now >= w.deadline_us;
-        case PendingWait::Kind::events: {
-            if (w.yielded) return true;
-            const bool timer_due = w.has_deadline && now >= w.deadline_us;
-            return events_ready(w.request, *app, input_state(), timer_due) != 0;
-        }
-    }
-    return false;
-}
-
-std::optional<uint64_t> Desktop::guest_deadline_us() {
-    Application* app = guest();
-    if (!app || !app->wait.active()) return std::nullopt;
-    const PendingWait& w = app->wait;
-    // A guest that gave the host a turn while polling is ready at once: its timer of 0 is
-    // no deadline to wait for.
-    if (w.yielded) return std::nullopt;
-    if (w.kind == PendingWait::Kind::timer || (w.kind == PendingWait::Kind::events && w.has_deadline))
-        return w.deadline_us;
-    return std::nullopt;
-}
-
-bool Desktop::guest_has_work() {
-    if (!guest_ready()) return false;
-    Application* app = guest();
-    if (!app || !app->wait.yielded) return true;
-    return !app->messages.empty() || !app->input.empty();
-}
-
-void Desktop::resume_once() {
-    if (Application* app = guest()) app->immediate_answers = 0;
-    machine_.resume_guest();
-}
-
-void Desktop::service_guest() {
-    constexpr int TURNS = 1000;
-    for (int turn = 0; turn < TURNS && guest_ready(); ++turn) {
-        // A guest that is only polling gets one turn, to see what just arrived.
-        const bool polling_only = !guest_has_work();
-        resume_once();
-        if (polling_only) return;
-    }
-}
-
-void Desktop::run_until(uint64_t t_us) {
-    auto& time = machine_.time();
-    while (time.now_us() < t_us) {
-        if (guest_ready()) {
-            resume_once();
-            continue;
-        }
-        const auto deadline = guest_deadline_us();
-        time.advance_to_us(deadline && *deadline < t_us ? *deadline : t_us);
-    }
-    service_guest();
 }
 
 }  // namespace desktop

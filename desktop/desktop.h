@@ -82,7 +82,9 @@ public:
     uint16_t mouse_buttons() const { return mouse_buttons_; }
     uint16_t shift_state() const { return shift_state_; }
     InputState input_state() const { return {mouse_x_, mouse_y_, mouse_buttons_, shift_state_}; }
-    void move_mouse(int16_t x, int16_t y) { mouse_x_ = x, mouse_y_ = y, wake_modal(); }
+    // The pointer moves with the buttons as they are: the open menu highlights the line under
+    // it, and while the left button holds a window's mover, the window's outline follows.
+    void move_mouse(int16_t x, int16_t y);
     void set_mouse_buttons(uint16_t buttons) { mouse_buttons_ = buttons, wake_modal(); }
     void set_shift_state(uint16_t shift) { shift_state_ = shift; }
 
@@ -90,6 +92,9 @@ public:
     MenuBar& menu_bar() { return menu_; }
     const std::vector<MenuEntry>& accessory_menu() const { return menu_.entries(); }
     int16_t add_menu_entry(int16_t app, std::string text) { return menu_.add(app, std::move(text)); }
+    // The desktop's own alert ("About this desktop..."), answered like any alert; while it is
+    // up it takes all input and the guest waits.
+    bool own_dialog_open() const { return own_dialog_; }
     // Sends MSG_ACC_OPEN for the entry; false if there is no such entry.
     bool choose_menu_entry(int16_t menu_id);
     // Takes every accessory's windows away and tells each accessory with MSG_ACC_CLOSE, one
@@ -112,18 +117,6 @@ public:
     // The screen bracket (win_update).
     bool screen_held() const { return update_depth_ > 0; }
     uint64_t update_brackets() const { return update_brackets_; }
-
-    // Running the guest. It is ready when its wait can be answered now.
-    bool guest_ready();
-    std::optional<uint64_t> guest_deadline_us();
-    // Ready for more than its own polling: input or a message waits, or a timer ended.
-    bool guest_has_work();
-    // Resumes the guest while it has work, without moving time; a guest that is only
-    // polling (the spooler printing) gets one turn.
-    void service_guest();
-    // Virtual time: runs the guest and moves the clock on until `t_us`.
-    void run_until(uint64_t t_us);
-    void run_for_ms(uint64_t ms) { run_until(machine_.time().now_us() + ms * 1000); }
 
     // Observation.
     const std::vector<CallRecord>& calls() const { return calls_; }
@@ -160,7 +153,6 @@ public:
 private:
     machine::Completion on_trap(machine::Registers& registers);
     void note_tree(Application& app, int16_t opcode, const ServiceCall& call);
-    void resume_once();
     // Sends the pending redraws and repaints, unless the screen is held.
     void flush_screen_changes();
     // Input as it happens, once nobody holds the screen.
@@ -176,6 +168,9 @@ private:
     void route_press(const UserInput& input);
     void route_drag(const UserInput& input);
     void menu_click(int x, int y);
+    void close_menu();
+    void show_about();
+    bool own_dialog_input(const UserInput& input);
     void deliver_press(Application& app, const UserInput& input);
     void send_window_message(int16_t code, int16_t handle, Rect rect = {});
 
@@ -190,6 +185,7 @@ private:
         int16_t handle = 0;  // 0: no drag
         int16_t x = 0, y = 0;
     } mover_drag_;
+    bool own_dialog_ = false;
     int update_depth_ = 0;
     uint64_t update_brackets_ = 0;
     int16_t mouse_x_ = 320, mouse_y_ = 200;

@@ -1,15 +1,16 @@
 // Input routing: what a key, a press or a drag means, and the messages the desktop sends for
 // its own parts of the screen (the Desk menu, window closers and movers, topping).
 #include <algorithm>
+#include <memory>
 
 #include "desktop/desktop.h"
+#include "desktop/dialogs/alert.h"
 
 namespace desktop {
 
 namespace {
-constexpr int16_t MSG_TOPPED = 21, MSG_CLOSED = 22, MSG_MOVED = 28, MSG_ACC_OPEN = 40,
-                  MSG_ACC_CLOSE = 41;
 constexpr uint16_t LEFT_BUTTON = 1;
+constexpr uint8_t ESCAPE = 0x1B;
 // A dragged window keeps its title bar below the menu bar and part of it on the screen.
 constexpr int16_t KEEP_ON_SCREEN = 16;
 
@@ -42,7 +43,21 @@ void Desktop::drag(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t shif
     take_input(in);
 }
 
+void Desktop::move_mouse(int16_t x, int16_t y) {
+    mouse_x_ = x, mouse_y_ = y;
+    wake_modal();
+    if (menu_.hover(x, y) && painter_) painter_->repaint({menu_.drop_down()});
+    if (mover_drag_.handle != 0 && (mouse_buttons_ & LEFT_BUTTON) && painter_) {
+        const Window* w = windows_.find(mover_drag_.handle);
+        if (!w) return;
+        painter_->hide_drag_outline();
+        if (x != mover_drag_.x || y != mover_drag_.y)
+            painter_->show_drag_outline(dragged(w->outer, x - mover_drag_.x, y - mover_drag_.y));
+    }
+}
+
 void Desktop::take_input(const UserInput& in) {
+    if (own_dialog_input(in)) return;
     if (modal_input(in)) return;
     if (screen_held()) {
         deferred_input_.push_back(in);
@@ -65,6 +80,10 @@ void Desktop::take_input(const UserInput& in) {
 }
 
 void Desktop::route_key(const UserInput& in) {
+    if (menu_.is_open()) {
+        if ((in.key & 0xff) == ESCAPE) close_menu();
+        return;  // the open menu takes the keys
+    }
     const Window* top = windows_.find(windows_.top());
     Application* app = top ? apps_.find(top->owner) : guest();
     if (!app) return;
@@ -95,6 +114,7 @@ void Desktop::release_button(int16_t x, int16_t y) {
     set_mouse_buttons(0);
     const MoverDrag started = mover_drag_;
     mover_drag_ = {};
+    if (started.handle != 0 && painter_) painter_->hide_drag_outline();
     if (started.handle == 0 || (started.x == x && started.y == y)) return;
     UserInput in;
     in.kind = UserInput::Kind::drag;
@@ -104,8 +124,9 @@ void Desktop::release_button(int16_t x, int16_t y) {
 }
 
 void Desktop::route_press(const UserInput& in) {
-    move_mouse(in.x2, in.y2);
     mover_drag_ = {};
+    if (painter_) painter_->hide_drag_outline();
+    move_mouse(in.x2, in.y2);
     if (menu_.is_open() || menu_.bar().contains(in.x1, in.y1)) {
         if (in.buttons == LEFT_BUTTON) menu_click(in.x1, in.y1);
         return;
@@ -151,16 +172,65 @@ void Desktop::route_drag(const UserInput& in) {
 
 void Desktop::menu_click(int x, int y) {
     const bool was_open = menu_.is_open();
-    const Rect menu = menu_.drop_down();
     const MenuBar::Choice choice = menu_.click(x, y);
     if (was_open) {
-        exposure_.uncover(windows_, menu);
-        flush_screen_changes();
+        menu_.open();  // closed below, with what it covered given back
+        close_menu();
     } else if (menu_.is_open() && painter_) {
-        painter_->repaint({menu_.bar(), menu});
+        painter_->repaint({menu_.bar(), menu_.drop_down()});
     }
-    if (choice.kind == MenuBar::Choice::Kind::about) say("desktop: ZOL desktop stand-in");
+    if (choice.kind == MenuBar::Choice::Kind::about) show_about();
     if (choice.kind == MenuBar::Choice::Kind::entry) choose_menu_entry(choice.id);
+}
+
+void Desktop::close_menu() {
+    if (!menu_.is_open()) return;
+    menu_.close();
+    exposure_.uncover(windows_, menu_.drop_down());
+    flush_screen_changes();
+    if (painter_) painter_->repaint({menu_.desk_title()});  // the title is plain again
+}
+
+void Desktop::show_about() {
+    AlertText text;
+    text.icon = 1;
+    text.lines = {"ZOL desktop " ZOL_VERSION, "with its desk accessory: Calculator,",
+                  "Clock and Print Spooler.", "System font: SIL Open Font Licence 1.1,",
+                  "see LICENCE-terminus.txt."};
+    text.buttons = {"OK"};
+    std::string line = "desktop: about:";
+    for (const auto& l : text.lines) line += " " + l;
+    say(line);
+    auto alert = std::make_unique<Alert>(std::move(text), 1);
+    display_.under_dialog = display_.screen().save(alert->area());
+    alert->draw(display_.screen());
+    display_.dialog = std::move(alert);
+    own_dialog_ = true;
+}
+
+bool Desktop::own_dialog_input(const UserInput& in) {
+    if (!own_dialog_ || in.kind == UserInput::Kind::menu) return own_dialog_;
+    InputEvent e;
+    e.shift = in.shift;
+    if (in.kind == UserInput::Kind::key) {
+        e.kind = InputEvent::Kind::key;
+        e.key = in.key;
+    } else {
+        e.kind = InputEvent::Kind::button;
+        e.x = in.x2, e.y = in.y2, e.buttons = in.buttons, e.clicks = in.clicks;
+        mouse_x_ = in.x2, mouse_y_ = in.y2;
+    }
+    Dialog& dialog = *display_.dialog;
+    if (!dialog.handle(e)) {
+        dialog.draw(display_.screen());
+        return true;
+    }
+    if (display_.under_dialog) display_.screen().restore(*display_.under_dialog);
+    display_.under_dialog.reset();
+    display_.dialog.reset();
+    own_dialog_ = false;
+    say("desktop: about answered");
+    return true;
 }
 
 bool Desktop::choose_menu_entry(int16_t menu_id) {

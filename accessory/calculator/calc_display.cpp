@@ -2,10 +2,11 @@
 // display_text, which the display object shows right-aligned; results are turned into text by
 // format_result; the memory indicator is switched and drawn here.
 #include "accessory/calculator/calc_state.h"
+#include "accessory/calculator/calculator.h"
+#include "accessory/forms/desk.h"
+#include "accessory/forms/windows.h"
 #include "accessory/platform/app_ops.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/shell_state.h"
-#include "accessory/shell/windows.h"
 
 ACC_DATA constinit std::array<char, CALC_ENTRY_LEN> entry_text = {
     '0', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0};
@@ -34,7 +35,7 @@ void show_display() {
     int16_t x = 0, y = 0;
     obj_offset(calc_tree, CALC_DISPLAY, x, y);
     const FormObject& display = calc_form[CALC_DISPLAY];
-    window_redraw(calc_window, CALC_DISPLAY, 0, {x, y, display.width, display.height});
+    window_redraw(calc_window, calc_tree, CALC_DISPLAY, 0, {x, y, display.width, display.height});
 }
 
 void prepend_minus() {

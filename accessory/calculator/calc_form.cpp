@@ -5,8 +5,8 @@
 
 #include "accessory/calculator/calc_state.h"
 #include "accessory/calculator/calculator.h"
+#include "accessory/forms/desk.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/shell_state.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
-// The keyboard map: a typed character becomes a keypad key. "E" and "M" are prefixes that the
-// event loop keeps in prev_key for exactly one more character: "m" then "+" is "M+", "e" then
-// "c" is "EC".
+// The keyboard map: a typed character becomes a keypad key. "E" and "M" are prefixes kept in
+// prev_key for exactly one more character: "m" then "+" is "M+", "e" then "c" is "EC".
 #include "accessory/calculator/calc_state.h"
 #include "accessory/calculator/calculator.h"
 #include "accessory/platform/segment.h"
@@ -15,7 +14,7 @@ int16_t calc_key_from_char(int16_t character) {
     }
     switch (ch) {
         case '0':
-            return 22;
+            return KEY_0;
         case '.':
             return KEY_POINT;
         case '*':
@@ -47,4 +46,10 @@ int16_t calc_key_from_char(int16_t character) {
         default:
             return 0;
     }
+}
+
+int16_t calc_key(int16_t character) {
+    const int16_t k = calc_key_from_char(character);
+    prev_key = k;
+    return k == PREFIX_E || k == PREFIX_M ? 0 : k;
 }

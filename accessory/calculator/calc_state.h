@@ -6,8 +6,9 @@
 #include <array>
 #include <cstdint>
 
+#include "accessory/calculator/calculator.h"
 #include "accessory/decimal/decimal.h"
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 
 // Objects of the form with a role of their own.
 inline constexpr int16_t CALC_OBJECTS = 28;
@@ -15,12 +16,6 @@ inline constexpr int16_t CALC_DISPLAY = 1;
 inline constexpr int16_t CALC_INDICATOR = 25;
 inline constexpr int16_t CALC_BAR = 26;
 
-// Keys, by object number.
-inline constexpr int16_t KEY_EC = 2, KEY_C = 3, KEY_SIGN = 4, KEY_MUL = 5, KEY_MC = 6;
-inline constexpr int16_t KEY_DIV = 10, KEY_MR = 11, KEY_ADD = 15, KEY_MPLUS = 16;
-inline constexpr int16_t KEY_SUB = 20, KEY_MMINUS = 21, KEY_POINT = 23, KEY_PERCENT = 24;
-inline constexpr int16_t KEY_EQUALS = 27;
-inline constexpr int16_t PREFIX_E = 30, PREFIX_M = 31;
 
 // calc_state values.
 inline constexpr int16_t CALC_FRESH = 0;      // no digit of the current number yet

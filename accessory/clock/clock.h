@@ -7,8 +7,12 @@
 
 #include "accessory/platform/far.h"
 
+// Objects 0 to this one, the root and the two frames, are background: clicks there do nothing.
+inline constexpr int16_t CLOCK_BACKGROUND_LAST = 2;
+
 FarAddr clock_init_form();
-uint32_t clock_timer_interval();  // ms to the next whole minute; 0 while print jobs are queued
+// ms to the next whole minute; 0 while print jobs are queued (the shell tells whether they are).
+uint32_t clock_timer_interval(int16_t jobs_queued);
 void clock_tick();
 void clock_input(int16_t code);  // a typed character or a clicked object number
 void clock_show_fields();        // refreshes hour, minute, am/pm, month, day and year
@@ -19,3 +23,11 @@ void clock_watch_outside(int16_t object);
 
 extern int16_t alarm_on, alarm_hour, alarm_minute;
 extern int16_t clock_field;
+
+// The tool's form and window: the fixed-up tree, the window (0 while closed), the window's
+// title and the menu entry, texts that stay in place, and the entry's id from the desktop.
+extern FarAddr clock_tree;
+extern int16_t clock_window;
+extern char clock_title[];
+extern char clock_menu_text[];
+extern int16_t clock_menu_id;

@@ -3,12 +3,11 @@
 // while the window is closed.
 #include "accessory/clock/clock.h"
 #include "accessory/clock/clock_form.h"
+#include "accessory/forms/desk.h"
+#include "accessory/forms/windows.h"
 #include "accessory/platform/app_ops.h"
 #include "accessory/platform/dos.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/shell_state.h"
-#include "accessory/shell/windows.h"
-#include "accessory/spooler/spooler.h"
 
 ACC_DATA constinit int16_t alarm_on = 0;
 ACC_DATA constinit int16_t alarm_hour = 0;
@@ -30,7 +29,7 @@ void clock_show_object(int16_t k) {
     int16_t x = 0, y = 0;
     obj_offset(clock_tree, k, x, y);
     const FormObject& object = clock_objects()[k];
-    window_redraw(clock_window, k, 0, {x, y, object.width, object.height});
+    window_redraw(clock_window, clock_tree, k, 0, {x, y, object.width, object.height});
 }
 
 // The hour (0-23) and minute the time fields show: the alarm's in alarm mode, else DOS's.
@@ -108,8 +107,8 @@ void clock_show_fields() {
     show_year();
 }
 
-uint32_t clock_timer_interval() {
-    if (spool_count != 0) return 0;
+uint32_t clock_timer_interval(int16_t jobs_queued) {
+    if (jobs_queued != 0) return 0;
     const uint32_t second = os_time_sh() >> 8;  // the hundredths are ignored
     return (60 - second) * 1000;
 }

@@ -1,10 +1,10 @@
 // The Clock's embedded form, its texts and colour sets, and its start-up. Sizes are stored in
 // resource form: whole cells in the low byte, extra pixels in the high byte (0x0301 is one
 // cell and 3 pixels; row 2 starts at 0x0401, one cell and 4 pixels down).
-#include "accessory/clock/clock_form.h"
 #include "accessory/clock/clock.h"
+#include "accessory/clock/clock_form.h"
+#include "accessory/forms/desk.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/shell_state.h"
 
 static constexpr int16_t CLOCK_ROW2 = 0x0401;
 static constexpr int16_t CLOCK_CELL_H = 0x0301;

@@ -4,7 +4,7 @@
 // alarm mode exactly while the spec of CLOCK_MODE equals mode_spec_alarm.
 #include <cstdint>
 
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 
 inline constexpr int16_t CLOCK_OBJECTS = 19;
 inline constexpr int16_t CLOCK_TEXTS = 7;

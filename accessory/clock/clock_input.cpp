@@ -4,10 +4,10 @@
 // the bell once. Dates are checked by DOS, hours and minutes here.
 #include "accessory/clock/clock.h"
 #include "accessory/clock/clock_form.h"
+#include "accessory/forms/desk.h"
 #include "accessory/platform/app_ops.h"
 #include "accessory/platform/dos.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/shell_state.h"
 
 ACC_DATA constinit int16_t clock_field = 0;
 ACC_DATA constinit int16_t first_digit_typed = 0;

@@ -3,13 +3,13 @@
 // pass in 16000 and the one that empties the queue, ends there without taking the screen.
 #include "accessory/shell/event_loop.h"
 
-#include "accessory/calculator/calculator.h"
 #include "accessory/clock/clock.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/platform/segment.h"
 #include "accessory/shell/accessory_main.h"
-#include "accessory/shell/object_tree.h"
 #include "accessory/shell/shell_state.h"
-#include "accessory/shell/windows.h"
+#include "accessory/shell/tool_windows.h"
+#include "accessory/shell/tools.h"
 #include "accessory/spooler/spooler.h"
 
 ACC_DATA constinit WaitParams loop_wait = {};
@@ -24,7 +24,7 @@ static void shell_read_top() {
 }
 
 void shell_minute_check() {
-    if (static_cast<int32_t>(clock_timer_interval()) > LOOP_MINUTE_JUST_BEGUN_MS) clock_tick();
+    if (static_cast<int32_t>(clock_timer_interval(spool_count)) > LOOP_MINUTE_JUST_BEGUN_MS) clock_tick();
 }
 
 // Redraws object k of a tree in the given state, clipped to its own rectangle. An object
@@ -38,65 +38,41 @@ static void shell_show_state(FarAddr tree, int16_t k, int16_t state) {
 }
 
 void shell_key_step(int16_t character) {
-    if (top_window == clock_window) {
-        clock_input(character);
-        return;
-    }
-    if (top_window != calc_window) return;
-    shell_minute_check();
-    const int16_t k = calc_key_from_char(character);
-    prev_key = k;
-    if (k == 0 || k == 30 || k == 31) return;
-    shell_show_state(calc_tree, k, OS_SELECTED);
+    const ShellTool* tool = shell_tool_of_window(top_window);
+    if (tool == nullptr || tool->key == nullptr) return;
+    if (tool->ticks_first) shell_minute_check();
+    const int16_t k = tool->key(character);
+    if (k == 0) return;
+    shell_show_state(*tool->tree, k, OS_SELECTED);
     wait_timer(0);
-    shell_show_state(calc_tree, k, 0);
-    calc_press(k);
+    shell_show_state(*tool->tree, k, 0);
+    tool->press(k);
 }
 
 void shell_button_step() {
-    FarAddr tree;
-    if (top_window == spool_window) {
-        tree = spool_tree;
-    } else if (top_window == clock_window) {
-        tree = clock_tree;
-    } else if (top_window == calc_window) {
-        shell_minute_check();
-        tree = calc_tree;
-    } else {
+    const ShellTool* tool = shell_tool_of_window(top_window);
+    if (tool == nullptr) return;
+    if (tool->ticks_first) shell_minute_check();
+    const FarAddr tree = *tool->tree;
+    const int16_t k = obj_find(tree, 0, 8, loop_result.mouse_x, loop_result.mouse_y);
+    if (k >= -1 && k <= tool->background_last) {
+        if (k >= 0 && tool->background_click != nullptr)
+            tool->background_click(loop_result.mouse_x, loop_result.mouse_y, loop_result.button,
+                                   loop_result.shift);
         return;
     }
-    int16_t k = obj_find(tree, 0, 8, loop_result.mouse_x, loop_result.mouse_y);
-    if (top_window == spool_window) {
-        if (k >= 0 && k <= 13) {
-            spool_list_click(loop_result.mouse_x, loop_result.mouse_y, loop_result.button,
-                             loop_result.shift);
-            k = 0;
-        }
-        if (k == -1) k = 0;
-    } else if (top_window == clock_window) {
-        if (k >= -1 && k <= 2) k = 0;  // the clock's background objects
-    } else {
-        if (k >= -1 && k <= 1) k = 0;  // the calculator's background and display
-    }
-    if (k == 0) return;
     if (box_watch(tree, k, OS_SELECTED, 0) == 0) {
-        // Released outside: the object is left in the outside state; the Clock's alarm
-        // switch shows its on or off by state and must be drawn from it again.
-        if (top_window == clock_window) clock_watch_outside(k);
+        // Released outside: the object is left in the outside state; a tool that shows
+        // something by an object's state (the Clock's alarm switch) draws it again.
+        if (tool->released_outside != nullptr) tool->released_outside(k);
         return;
     }
     shell_show_state(tree, k, 0);
-    if (top_window == spool_window) {
-        spool_button(k);
-    } else if (top_window == clock_window) {
-        clock_input(k);
-    } else {
-        calc_press(k);
-    }
+    tool->press(k);
 }
 
 void shell_pass() {
-    const uint32_t timer = clock_timer_interval();
+    const uint32_t timer = clock_timer_interval(spool_count);
     int16_t events = wait_events(loop_wait, &message_buffer, timer, loop_result);
 
     if (events == EV_TIMER && spool_count != 0) {

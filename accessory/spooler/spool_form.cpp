@@ -2,10 +2,10 @@
 // and "Delete Name". The lines are rebuilt from the queue; redraws of the list and buttons are
 // asked for with a redraw message the accessory sends itself, which the dispatcher clips to the
 // window's visible rectangles when it comes back.
+#include "accessory/forms/desk.h"
 #include "accessory/platform/app_ops.h"
 #include "accessory/platform/dos.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/shell_state.h"
 #include "accessory/spooler/spool_internal.h"
 #include "accessory/spooler/spooler.h"
 

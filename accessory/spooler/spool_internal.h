@@ -8,7 +8,8 @@
 
 #include "accessory/platform/app_types.h"
 #include "accessory/platform/far.h"
-#include "accessory/shell/object_tree.h"
+#include "accessory/spooler/spooler.h"
+#include "accessory/forms/object_tree.h"
 
 inline constexpr int16_t SPOOL_JOBS = 12;
 inline constexpr uint16_t SPOOL_PATH_SIZE = 72;  // 71 characters and the terminator
@@ -19,7 +20,7 @@ inline constexpr uint16_t SPOOL_BLOCK = 2048;
 inline constexpr int16_t SPOOL_ROOT = 0;
 inline constexpr int16_t SPOOL_LIST = 1;
 inline constexpr int16_t SPOOL_FIRST_LINE = 2;
-inline constexpr int16_t SPOOL_LAST_LINE = 13;
+inline constexpr int16_t SPOOL_LAST_LINE = SPOOL_BACKGROUND_LAST;
 inline constexpr int16_t SPOOL_ADD = 14;
 inline constexpr int16_t SPOOL_DELETE = 15;
 inline constexpr int16_t SPOOL_OBJECTS = 16;

@@ -1,10 +1,10 @@
 // Print requests from other applications: the path is copied out of the sender's memory into
 // a free path buffer and the job is appended to the queue; every sender gets a reply, whether
 // its job was queued or not.
+#include "accessory/forms/desk.h"
 #include "accessory/platform/app_ops.h"
 #include "accessory/platform/cpu.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/shell_state.h"
 #include "accessory/spooler/spool_internal.h"
 #include "accessory/spooler/spooler.h"
 

@@ -1,10 +1,10 @@
 // What the user does in the spooler's window: choosing list lines by click, shift-click and
 // rubber band, adding a file through the file selector, and removing the chosen jobs.
+#include "accessory/forms/desk.h"
+#include "accessory/forms/windows.h"
 #include "accessory/platform/app_ops.h"
 #include "accessory/platform/segment.h"
 #include "accessory/platform/strings.h"
-#include "accessory/shell/shell_state.h"
-#include "accessory/shell/windows.h"
 #include "accessory/spooler/spool_internal.h"
 #include "accessory/spooler/spooler.h"
 

@@ -8,6 +8,10 @@
 
 #include "accessory/platform/far.h"
 
+// Objects 0 to this one are the list: the root, the list box and its twelve lines. A click
+// there goes to spool_list_click untracked.
+inline constexpr int16_t SPOOL_BACKGROUND_LAST = 13;
+
 FarAddr spool_init_form();   // the queue is empty afterwards
 int16_t spool_print_step();  // 0 when the current job's file is finished
 void spool_next_file();      // next copy or next job
@@ -18,3 +22,11 @@ void spool_request(int16_t path_length, FarAddr path, int16_t copies, int16_t de
 void spool_reply(int16_t sender);
 
 extern int16_t spool_count;  // queued print jobs
+
+// The tool's form and window: the fixed-up tree, the window (0 while closed), the window's
+// title and the menu entry, texts that stay in place, and the entry's id from the desktop.
+extern FarAddr spool_tree;
+extern int16_t spool_window;
+extern char spool_title[];
+extern char spool_menu_text[];
+extern int16_t spool_menu_id;

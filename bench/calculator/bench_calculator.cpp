@@ -10,7 +10,6 @@
 
 #include "accessory/calculator/calc_state.h"
 #include "accessory/calculator/calculator.h"
-#include "accessory/shell/shell_state.h"
 #include "frontends/session/session.h"
 
 namespace {
@@ -44,14 +43,14 @@ void BM_KeyToDisplayDrawn(benchmark::State& state) {
     s.start();
     s.desktop().set_call_logging(false);
     s.desktop().choose_menu_entry(calc_menu_id);
-    s.desktop().run_for_ms(1000);
+    s.scheduler().run_for_ms(1000);
     if (calc_window == 0) {
         state.SkipWithError("the Calculator's window did not open");
         return;
     }
     const auto before = display_pixels(s.desktop());
     s.desktop().press_key('7');
-    s.desktop().service_guest();
+    s.scheduler().service_guest();
     if (std::string(display_text).find('7') == std::string::npos ||
         display_pixels(s.desktop()) == before) {
         state.SkipWithError("the key did not reach the display on the screen");
@@ -61,7 +60,7 @@ void BM_KeyToDisplayDrawn(benchmark::State& state) {
     const auto start = Clock::now();
     for (auto _ : state) {
         s.desktop().press_key(static_cast<uint16_t>(KEYS[i++ % (sizeof(KEYS) - 1)]));
-        s.desktop().service_guest();
+        s.scheduler().service_guest();
     }
     state.counters["frame_share"] = frame_share(Clock::now() - start, state.iterations());
 }

@@ -2,7 +2,6 @@
 // (the printing poll), and a pass that switches to the host and back (a timer wait).
 #include <benchmark/benchmark.h>
 
-#include "accessory/shell/shell_state.h"
 #include "frontends/session/session.h"
 #include "tests/support/fake_tools.h"
 
@@ -19,11 +18,11 @@ void BM_PassAnsweredAtOnce(benchmark::State& state) {
     s.desktop().set_call_logging(false);
     spool_count = 1;
     fake_tools::settings().timer_interval_ms = 0;
-    s.desktop().run_for_ms(60000);
+    s.scheduler().run_for_ms(60000);
     uint64_t passes = 0;
     for (auto _ : state) {
         fake_tools::trace().clear();
-        s.desktop().run_for_ms(100);  // 400 polls at 250 us each
+        s.scheduler().run_for_ms(100);  // 400 polls at 250 us each
         passes += static_cast<uint64_t>(printing_passes());
     }
     state.counters["ns_per_pass"] = benchmark::Counter(
@@ -41,7 +40,7 @@ void BM_PassThatSwitches(benchmark::State& state) {
     uint64_t passes = 0;
     for (auto _ : state) {
         const auto before = s.machine().switches();
-        s.desktop().run_for_ms(1000);  // one timer wait: suspend, resume, a full pass
+        s.scheduler().run_for_ms(1000);  // one timer wait: suspend, resume, a full pass
         passes += s.machine().switches() - before;
         fake_tools::trace().clear();
     }

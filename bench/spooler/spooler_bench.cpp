@@ -79,7 +79,7 @@ void spool_whole_loop(benchmark::State& state, bool raw) {
     auto print_once = [&] {
         if (!requester.send({"C:\\LISTING.TXT", 0, 1, raw}).empty()) std::abort();
         while (requester.waiting() > 0 || spool_count > 0) {
-            s.desktop().run_for_ms(1000);
+            s.scheduler().run_for_ms(1000);
             requester.take_replies();
         }
         s.printers().flush();

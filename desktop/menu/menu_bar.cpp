@@ -56,12 +56,25 @@ Rect MenuBar::line(std::size_t i) const {
     return {menu.x, static_cast<int16_t>(menu.y + i * CELL_HEIGHT), menu.w, CELL_HEIGHT};
 }
 
+bool MenuBar::hover(int x, int y) {
+    int under = -1;
+    if (open_) {
+        const std::size_t count = entries_.size() + 2;
+        for (std::size_t i = 0; i < count; ++i)
+            if (i != 1 && line(i).contains(x, y)) under = static_cast<int>(i);  // 1: the separator
+    }
+    if (under == highlighted_) return false;
+    highlighted_ = under;
+    return true;
+}
+
 MenuBar::Choice MenuBar::click(int x, int y) {
     if (!open_) {
         if (desk_title().contains(x, y)) open_ = true;
+        hover(x, y);
         return {};
     }
-    open_ = false;
+    close();
     const auto all = lines();
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (!line(i).contains(x, y)) continue;

@@ -1,8 +1,9 @@
 #pragma once
 // The menu bar along the top of the screen, with one menu, "Desk": an "About" line of the
 // desktop's own, a separator, then the accessory entries in the order they were registered.
-// It is a model: it knows where its titles and lines are and what a click means; the desktop
-// acts on the choice and the painter draws it (titles, the open menu, highlighted lines).
+// It is a model: it knows where its titles and lines are, which line is under the pointer and
+// what a click means; the desktop acts on the choice and the painter draws it (the title
+// inverted while the menu is open, the open menu, the line under the pointer inverted).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,7 +40,11 @@ class MenuBar {
 
     bool is_open() const { return open_; }
     void open() { open_ = true; }
-    void close() { open_ = false; }
+    void close() { open_ = false, highlighted_ = -1; }
+    // The line under the pointer while the menu is open, if it can be chosen (-1: none).
+    int highlighted() const { return highlighted_; }
+    // The pointer is at (x, y): true when that changed which line is highlighted.
+    bool hover(int x, int y);
 
     // What a click at (x, y) means; it opens, closes or chooses.
     struct Choice {
@@ -52,6 +57,7 @@ class MenuBar {
     std::vector<MenuEntry> entries_;
     int16_t next_id_ = 1;
     bool open_ = false;
+    int highlighted_ = -1;
 };
 
 }  // namespace desktop

@@ -9,17 +9,12 @@ namespace desktop {
 namespace {
 
 using machine::Completion;
-constexpr int16_t MOUSE_ARROW = 0, MOUSE_BUSY = 2, MOUSE_HIDE = 256, MOUSE_SHOW = 257;
+constexpr int16_t MOUSE_OUTLINE_CROSS = 7, MOUSE_HIDE = 256, MOUSE_SHOW = 257;
 
 Completion mouse_form(Desktop& d, ServiceCall& call, Application&) {
     Pointer& pointer = d.display().pointer;
-    switch (call.in(0)) {
-        case MOUSE_ARROW:
-            pointer.form = Pointer::Form::arrow;
-            break;
-        case MOUSE_BUSY:
-            pointer.form = Pointer::Form::busy;
-            break;
+    const int16_t form = call.in(0);
+    switch (form) {
         case MOUSE_HIDE:
             ++pointer.hide_count;
             break;
@@ -27,7 +22,8 @@ Completion mouse_form(Desktop& d, ServiceCall& call, Application&) {
             if (pointer.hide_count > 0) --pointer.hide_count;
             break;
         default:
-            pointer.form = Pointer::Form::other;
+            pointer.form = form >= 0 && form <= MOUSE_OUTLINE_CROSS ? static_cast<Pointer::Form>(form)
+                                                                    : Pointer::Form::other;
             break;
     }
     call.out(0, 1);
@@ -46,8 +42,8 @@ Completion mouse_state(Desktop& d, ServiceCall& call, Application&) {
 }  // namespace
 
 void install_mouse_services(Desktop& d) {
-    d.install(78, mouse_form);
-    d.install(79, mouse_state);
+    d.install(OP_MOUSE_FORM, mouse_form);
+    d.install(OP_MOUSE_STATE, mouse_state);
 }
 
 }  // namespace desktop

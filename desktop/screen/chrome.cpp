@@ -50,6 +50,7 @@ void draw_open_menu(Painter& p, const MenuBar& menu) {
         const Rect r = menu.line(i);
         p.text(r.x, r.y, lines[i], BLACK);
         if (i == 1) p.pattern(r, dim_pattern(), WHITE, -1);
+        if (static_cast<int>(i) == menu.highlighted()) p.invert(r);
     }
 }
 

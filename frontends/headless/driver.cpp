@@ -52,10 +52,15 @@ Outcome Driver::menu(std::string_view text) {
     return {};
 }
 
-Outcome Driver::click(int16_t x, int16_t y, bool shift, bool right, bool double_click) {
+Outcome Driver::on_screen(int16_t x, int16_t y) {
     if (x < 0 || y < 0 || x >= desktop::SCREEN_WIDTH || y >= desktop::SCREEN_HEIGHT)
         return Outcome::fail("the point " + std::to_string(x) + "," + std::to_string(y) +
                              " is off the screen");
+    return {};
+}
+
+Outcome Driver::click(int16_t x, int16_t y, bool shift, bool right, bool double_click) {
+    if (Outcome r = on_screen(x, y); !r.ok) return r;
     desktop().press_button(x, y, shift ? SHIFT : 0, double_click ? 2 : 1, right ? 2 : 1);
     desktop().release_button(x, y);
     settle();
@@ -89,6 +94,28 @@ Outcome Driver::drag(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool shift)
     return {};
 }
 
+Outcome Driver::press(int16_t x, int16_t y, bool shift) {
+    if (Outcome r = on_screen(x, y); !r.ok) return r;
+    desktop().set_mouse_buttons(static_cast<uint16_t>(desktop().mouse_buttons() | 1));
+    desktop().press_button(x, y, shift ? SHIFT : 0);
+    settle();
+    return {};
+}
+
+Outcome Driver::move(int16_t x, int16_t y) {
+    if (Outcome r = on_screen(x, y); !r.ok) return r;
+    desktop().move_mouse(x, y);
+    settle();
+    return {};
+}
+
+Outcome Driver::release(int16_t x, int16_t y) {
+    if (Outcome r = on_screen(x, y); !r.ok) return r;
+    desktop().release_button(x, y);
+    settle();
+    return {};
+}
+
 Outcome Driver::key(std::string_view characters) {
     for (const char c : characters) {
         const auto k = pc_key_for(c);
@@ -111,14 +138,14 @@ Outcome Driver::keycode(uint16_t code, bool shift) {
 
 Outcome Driver::wait_ms(int64_t ms) {
     if (ms < 0) return Outcome::fail("a wait cannot go back in time");
-    auto& desk = desktop();
-    desk.run_for_ms(static_cast<uint64_t>(ms));
+    auto& turns = session_.scheduler();
+    turns.run_for_ms(static_cast<uint64_t>(ms));
     // A wait ends with the screen free: should the accessory be inside a timed wait of its
     // own while it holds the screen, what the script does next would only be held back.
-    for (int turns = 0; desk.screen_held() && turns < 100; ++turns) {
-        const auto deadline = desk.guest_deadline_us();
+    for (int tries = 0; desktop().screen_held() && tries < 100; ++tries) {
+        const auto deadline = turns.guest_deadline_us();
         if (!deadline) break;
-        desk.run_until(*deadline);
+        turns.run_until(*deadline);
     }
     return {};
 }
@@ -240,7 +267,7 @@ Outcome Driver::expect_faults(std::size_t count) {
 
 Outcome Driver::print(std::string_view words) {
     if (!printer_) printer_ = std::make_unique<print_client::PrintRequester>(desktop(), "script");
-    const auto r = print_client::print_from_script(desktop(), *printer_, words,
+    const auto r = print_client::print_from_script(session_.scheduler(), *printer_, words,
                                                    session_.dos().drive().folder());
     if (!r.ok) return Outcome::fail(r.line);
     desktop().say(r.line);

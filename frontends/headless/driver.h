@@ -44,6 +44,10 @@ class Driver {
                   bool double_click = false);
     Outcome click_object(std::string_view window, int object);
     Outcome drag(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool shift = false);
+    // The left button held down between press and release, as a window front-end gives it.
+    Outcome press(int16_t x, int16_t y, bool shift = false);
+    Outcome move(int16_t x, int16_t y);
+    Outcome release(int16_t x, int16_t y);
     Outcome key(std::string_view characters);
     Outcome keycode(uint16_t code, bool shift = false);
     Outcome wait_ms(int64_t ms);
@@ -70,8 +74,9 @@ class Driver {
     std::optional<WindowInfo> window(std::string_view name) { return find_window(desktop(), name); }
 
   private:
-    void settle() { desktop().service_guest(); }
+    void settle() { session_.scheduler().service_guest(); }
     Outcome object_of(std::string_view window, int object, ObjectView& out);
+    static Outcome on_screen(int16_t x, int16_t y);
     Outcome dos_call(uint8_t function, uint16_t cx, uint16_t dx, const char* what);
 
     session::Session& session_;

@@ -22,6 +22,12 @@ Outcome perform(const Command& c, Driver& d, std::ostream& out) {
             return d.click_object(c.text, static_cast<int>(n[0]));
         case Kind::drag:
             return d.drag(i16(n[0]), i16(n[1]), i16(n[2]), i16(n[3]), c.shift);
+        case Kind::press:
+            return d.press(i16(n[0]), i16(n[1]), c.shift);
+        case Kind::move:
+            return d.move(i16(n[0]), i16(n[1]));
+        case Kind::release:
+            return d.release(i16(n[0]), i16(n[1]));
         case Kind::key:
             return d.key(c.text);
         case Kind::keycode:

@@ -183,6 +183,14 @@ struct LineParser {
             c.kind = Kind::drag;
             return coordinates(4) && flags(4, {"shift"});
         }
+        if (name == "press") {
+            c.kind = Kind::press;
+            return coordinates(2) && flags(2, {"shift"});
+        }
+        if (name == "move" || name == "release") {
+            c.kind = name == "move" ? Kind::move : Kind::release;
+            return coordinates(2) && flags(2, {});
+        }
         if (name == "key") {
             c.kind = Kind::key;
             if (rest.empty()) return fail("key needs the characters to type");

@@ -7,6 +7,9 @@
 //   click X Y [shift] [right] [double]
 //   click WINDOW OBJ           the centre of object OBJ in the named window's form
 //   drag X1 Y1 X2 Y2 [shift]
+//   press X Y [shift]          the left button goes down and stays down
+//   move X Y                   the mouse moves, the buttons as they are
+//   release X Y                the left button comes up there
 //   key TEXT                   types the characters; \n \t \e \\ \# \xHH escapes
 //   keycode 0x1C0D             one BIOS key word [shift]
 //   wait DURATION              500ms, 3s, 2m, 1h of virtual time
@@ -34,6 +37,9 @@ struct Command {
         click_at,
         click_object,
         drag,
+        press,
+        move,
+        release,
         key,
         keycode,
         wait,

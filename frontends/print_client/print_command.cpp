@@ -1,13 +1,17 @@
 #include "frontends/print_client/print_command.h"
 
 #include <poll.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace print_client {
 
@@ -17,12 +21,34 @@ namespace {
 
 constexpr char USAGE[] =
     "usage: zol print FILE [--printer N] [--copies N] [--raw] [--delete] [--timeout SECONDS]\n"
+    "                      [--id ID]\n"
     "  FILE         a DOS path on drive C: (C:\\DIR\\FILE.TXT) or a host file inside its folder\n"
     "  --printer N  LPT1, LPT2 or LPT3 (N = 1, 2 or 3; default 1)\n"
     "  --copies N   how many times to print it (default 1)\n"
     "  --raw        send the bytes unchanged: no tab expansion, no form feed at the end\n"
     "  --delete     delete the file once it has been printed\n"
-    "  --timeout S  how long to wait for the spooler's reply (default 10)\n";
+    "  --timeout S  how long to wait for the desktop, connecting included (default 10)\n"
+    "  --id ID      the request's id (A-Z a-z 0-9 - _, at most 64): a request sent again\n"
+    "               with the id of an earlier one is not printed twice (default: a new id)\n"
+    "exit status: 0 queued or waiting for a free line, 1 refused or no answer, 2 usage\n";
+
+using Clock = std::chrono::steady_clock;
+
+// 128 random bits in hex.
+std::string new_request_id() {
+    uint8_t bytes[16] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        std::random_device device;
+        for (auto& b : bytes) b = static_cast<uint8_t>(device());
+    }
+    std::string id;
+    for (const uint8_t b : bytes) {
+        id += "0123456789abcdef"[b >> 4];
+        id += "0123456789abcdef"[b & 15];
+    }
+    return id;
+}
+constexpr std::size_t LINE_MAX = 4096;
 
 bool parse_int(const char* text, int low, int high, int& out) {
     char* end = nullptr;
@@ -32,56 +58,123 @@ bool parse_int(const char* text, int low, int high, int& out) {
     return true;
 }
 
+// Reads up to and without the next line end into `line`, keeping what follows in `pending`;
+// an error text, or "".
+std::string read_line(int fd, Clock::time_point deadline, std::string& pending,
+                      std::string& line) {
+    for (;;) {
+        if (const std::size_t end = pending.find('\n'); end != std::string::npos) {
+            line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            return "";
+        }
+        if (pending.size() > LINE_MAX) return "the desktop's answer is too long";
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) == 0)
+            return "timeout";
+        char buffer[512];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return "the desktop closed the connection without an answer";
+        pending.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+std::string seconds(int timeout_ms) {
+    return timeout_ms % 1000 == 0 ? std::to_string(timeout_ms / 1000) + " s"
+                                  : std::to_string(timeout_ms) + " ms";
+}
+
+// Connects within the deadline: a full backlog (a stopped or swamped desktop) waits only that
+// long, as the socket's send timeout bounds a blocking connect.
+std::string connect_by(int fd, const fs::path& socket, Clock::time_point deadline) {
+    sockaddr_un address;
+    if (!socket_address(socket, address)) return "the socket path " + socket.string() + " is too long";
+    const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - Clock::now());
+    timeval limit{};
+    limit.tv_sec = static_cast<time_t>(std::max<int64_t>(left.count(), 1) / 1'000'000);
+    limit.tv_usec = static_cast<suseconds_t>(std::max<int64_t>(left.count(), 1) % 1'000'000);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    while (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ETIMEDOUT)
+            return "timeout";
+        return "no desktop is running (nothing listens on " + socket.string() + ")";
+    }
+    return "";
+}
+
+std::string outcome(const PrintArgs& args, const Answer& a) {
+    const std::string port = "LPT" + std::to_string(args.printer + 1);
+    switch (a.state) {
+        case Answer::State::queued:
+            return a.text + " queued as job " + std::to_string(a.place) + " for " + port;
+        case Answer::State::waiting:
+            return a.text + " waits for a free line in the spooler's queue (place " +
+                   std::to_string(a.place) +
+                   " in the desktop's waiting list); it goes in for " + port + " when its turn comes";
+        case Answer::State::sent:
+            return a.text + " handed to the spooler for " + port + ", which has not confirmed it yet";
+        case Answer::State::refused:
+            break;
+    }
+    return a.text;
+}
+
 }  // namespace
 
 int request_print(const PrintArgs& args, const fs::path& socket, int timeout_ms,
                   std::string& message) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (socket.native().size() >= sizeof address.sun_path) {
-        message = "the socket path " + socket.string() + " is too long";
-        return 1;
-    }
-    std::memcpy(address.sun_path, socket.c_str(), socket.native().size());
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    const std::string gave_up =
+        "no answer from the desktop within " + seconds(timeout_ms) + "; if it reads the request "
+        "later it drops it, unless it had reached the spooler already (the desktop then says "
+        "so). To ask again without printing twice: --id " + args.id;
+    if (message = check_socket_owner(socket); !message.empty()) return 1;
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd ||
-        ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        message = "no desktop is running (nothing listens on " + socket.string() + ")";
+    if (!fd) {
+        message = std::string("socket: ") + std::strerror(errno);
         return 1;
     }
-    const std::string request = encode(args);
-    if (::send(fd.get(), request.data(), request.size(), MSG_NOSIGNAL) !=
-        static_cast<ssize_t>(request.size())) {
-        message = "the desktop closed the connection";
+    if (message = connect_by(fd.get(), socket, deadline); !message.empty()) {
+        if (message == "timeout")
+            message = "the desktop did not take the connection within " + seconds(timeout_ms) +
+                      " (it may be stopped or swamped); nothing was sent";
         return 1;
     }
-    ::shutdown(fd.get(), SHUT_WR);
-
-    std::string reply;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd p{fd.get(), POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-            message = "no reply from the desktop within " +
-                      (timeout_ms % 1000 == 0 ? std::to_string(timeout_ms / 1000) + " s"
-                                              : std::to_string(timeout_ms) + " ms");
-            return 1;
-        }
-        char buffer[512];
-        const ssize_t n = ::recv(fd.get(), buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        reply.append(buffer, static_cast<std::size_t>(n));
-        if (reply.find('\n') != std::string::npos) break;
+    if (peer_is_other_user(fd.get())) {
+        message = "what listens on " + socket.string() + " runs as another user: nothing sent";
+        return 1;
     }
-    reply = reply.substr(0, reply.find('\n'));
-    if (reply.rfind("OK ", 0) == 0) {
-        message = args.file + " handed to the spooler as " + reply.substr(3);
-        return 0;
+    std::string pending, line;
+    if (message = read_line(fd.get(), deadline, pending, line); !message.empty()) {
+        if (message == "timeout")
+            message = "the desktop did not greet within " + seconds(timeout_ms) + "; nothing was sent";
+        return 1;
     }
-    message = reply.rfind("ERROR ", 0) == 0 ? reply.substr(6) : "the desktop gave no answer";
-    return 1;
+    PortKinds ports;
+    if (!decode_greeting(line, ports, message)) return 1;
+    if (ports[static_cast<std::size_t>(args.printer)] == "none") {
+        message = "LPT" + std::to_string(args.printer + 1) +
+                  " has no printer on this desktop (its port is none); choose another with --printer";
+        return 1;
+    }
+    // Should the desktop have closed already (it refuses at once when swamped), its answer
+    // is still there to read.
+    const std::string request = encode_request(args);
+    (void)!::send(fd.get(), request.data(), request.size(), MSG_NOSIGNAL);
+    if (message = read_line(fd.get(), deadline, pending, line); !message.empty()) {
+        if (message == "timeout") message = gave_up;
+        return 1;
+    }
+    Answer a;
+    if (!decode_answer(line, a)) {
+        message = "the desktop's answer makes no sense: " + line.substr(0, 80);
+        return 1;
+    }
+    message = outcome(args, a);
+    return a.state == Answer::State::refused ? 1 : 0;
 }
 
 int print_command(int argc, char** argv) {
@@ -106,6 +199,8 @@ int print_command(int argc, char** argv) {
             ++i;
         } else if (arg == "--timeout" && has_value && parse_int(argv[i + 1], 1, 3600, timeout_s)) {
             ++i;
+        } else if (arg == "--id" && has_value && valid_request_id(argv[i + 1])) {
+            args.id = argv[++i];
         } else if (arg.rfind("--", 0) != 0 && args.file.empty()) {
             args.file = arg;
         } else {
@@ -117,6 +212,7 @@ int print_command(int argc, char** argv) {
         std::fprintf(stderr, "zol print: no file given\n%s", USAGE);
         return 2;
     }
+    if (args.id.empty()) args.id = new_request_id();
     std::error_code ec;
     args.cwd = fs::current_path(ec).string();
     std::string message;

@@ -1,16 +1,20 @@
 #pragma once
-// `zol print FILE [--printer N] [--copies N] [--raw] [--delete]`: hands FILE to the spooler of
-// the desktop running for this user and waits for the spooler's reply. Exit codes: 0 when the
-// spooler took the request, 1 when no desktop runs, the file cannot be printed from drive C:
-// or no reply came in time, 2 for a wrong command line.
+// `zol print FILE [--printer N] [--copies N] [--raw] [--delete]`: hands FILE to the desktop
+// running for this user and says what became of it: queued (its line in the spooler's queue),
+// waiting for a free line, or refused and why. Exit codes: 0 queued or waiting, 1 refused, no
+// desktop, or no answer within the time-out (the connection included), 2 for a wrong command
+// line. Before it sends anything it checks that the socket and its folder are the user's own
+// and that the server runs as the user.
 #include <filesystem>
 #include <string>
 
+#include "frontends/print_client/print_protocol.h"
 #include "frontends/print_client/print_socket.h"
 
 namespace print_client {
 
-// One request over the socket; the exit code, and in `message` what to tell the user.
+// One request over the socket, all of it within `timeout_ms`; the exit code, and in `message`
+// what to tell the user. `args.id` must be set.
 int request_print(const PrintArgs& args, const std::filesystem::path& socket, int timeout_ms,
                   std::string& message);
 

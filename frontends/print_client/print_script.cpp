@@ -62,7 +62,7 @@ ParsedPrint parse_print_words(std::string_view text) {
     return p;
 }
 
-std::string run_print(desktop::Desktop& desktop, PrintRequester& requester, const PrintArgs& args,
+std::string run_print(session::Scheduler& turns, PrintRequester& requester, const PrintArgs& args,
                       const std::filesystem::path& drive_folder, int64_t wait_ms) {
     const std::filesystem::path cwd =
         args.cwd.empty() ? drive_folder : std::filesystem::path(args.cwd);
@@ -70,23 +70,23 @@ std::string run_print(desktop::Desktop& desktop, PrintRequester& requester, cons
     if (!path.error.empty()) return "print: error: " + path.error;
     const PrintJob job{path.path, args.printer, args.copies, args.raw, args.delete_after};
     if (std::string error = requester.send(job); !error.empty()) return "print: error: " + error;
-    const uint64_t until =
-        desktop.machine().time().now_us() + static_cast<uint64_t>(wait_ms) * 1000;
+    const auto& time = turns.desktop().machine().time();
+    const uint64_t until = time.now_us() + static_cast<uint64_t>(wait_ms) * 1000;
     int replies = 0;
-    while (replies == 0 && desktop.machine().time().now_us() < until) {
-        desktop.run_for_ms(10);
+    while (replies == 0 && time.now_us() < until) {
+        turns.run_for_ms(10);
         replies = requester.take_replies();
     }
     if (replies == 0) return "print: error: no reply from the spooler";
     return "print: " + path.path + " handed to the spooler";
 }
 
-PrintOutcome print_from_script(desktop::Desktop& desktop, PrintRequester& requester,
+PrintOutcome print_from_script(session::Scheduler& turns, PrintRequester& requester,
                                std::string_view words, const std::filesystem::path& drive_folder,
                                int64_t wait_ms) {
     const ParsedPrint parsed = parse_print_words(words);
     if (!parsed.error.empty()) return {false, parsed.error};
-    std::string line = run_print(desktop, requester, parsed.args, drive_folder, wait_ms);
+    std::string line = run_print(turns, requester, parsed.args, drive_folder, wait_ms);
     const bool ok = line.rfind("print: error:", 0) != 0;
     return {ok, std::move(line)};
 }

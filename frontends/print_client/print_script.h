@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "frontends/print_client/print_requester.h"
-#include "frontends/print_client/print_socket.h"
+#include "frontends/print_client/print_protocol.h"
+#include "frontends/session/scheduler.h"
 
 namespace print_client {
 
@@ -19,9 +20,9 @@ struct ParsedPrint {
 // The words after "print".
 ParsedPrint parse_print_words(std::string_view words);
 
-// Sends the request and runs the desktop until the reply, at most `wait_ms` of virtual time.
-// What to write in the transcript: "print: C:\... queued" or "print: error: ...".
-std::string run_print(desktop::Desktop& desktop, PrintRequester& requester, const PrintArgs& args,
+// Sends the request and gives the guest its turns until the reply, at most `wait_ms` of
+// virtual time. What to write in the transcript: "print: C:\... queued" or "print: error: ...".
+std::string run_print(session::Scheduler& turns, PrintRequester& requester, const PrintArgs& args,
                       const std::filesystem::path& drive_folder, int64_t wait_ms = 10'000);
 
 // parse_print_words and run_print together, for a runner's `print` command.
@@ -29,7 +30,7 @@ struct PrintOutcome {
     bool ok = false;
     std::string line;  // the transcript line, or the error
 };
-PrintOutcome print_from_script(desktop::Desktop& desktop, PrintRequester& requester,
+PrintOutcome print_from_script(session::Scheduler& turns, PrintRequester& requester,
                                std::string_view words, const std::filesystem::path& drive_folder,
                                int64_t wait_ms = 10'000);
 

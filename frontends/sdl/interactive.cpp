@@ -12,14 +12,32 @@
 namespace sdl_frontend {
 
 namespace {
-// The accessory always has a timer (the next minute), so this only bounds a lost wake-up.
-constexpr uint64_t MAX_SLEEP_US = 60'000'000;
-constexpr uint64_t POLL_SLEEP_US = 1'000;  // printing with no printer busy
-constexpr uint64_t OFF_LINE_SLEEP_US = 100'000;
 constexpr uint64_t BELL_SLEEP_US = 100'000;
-// How soon a print server with a request in hand looks at it again.
+constexpr uint64_t VISUAL_BELL_US = 150'000;  // the picture inverted, once per ring
+// How often a print server that cannot be watched looks for connections.
 constexpr uint64_t PRINT_SERVER_SLEEP_US = 10'000;
+
+enum class Answer { yes, no, unasked };
+
+Answer ask_host(const std::string& question) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
+    };
+    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, nullptr, "ZOL desktop", question.c_str(),
+                                    2, buttons, nullptr};
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) return Answer::unasked;
+    return chosen == 1 ? Answer::yes : Answer::no;
+}
+
 }  // namespace
+
+std::string quit_question(int jobs) {
+    if (jobs <= 0) return "";
+    if (jobs == 1) return "1 print job is still queued. Quit anyway?";
+    return std::to_string(jobs) + " print jobs are still queued. Quit anyway?";
+}
 
 std::string missing_display() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -53,8 +71,9 @@ Interactive::~Interactive() {
 
 void Interactive::start() {
     const auto socket = print_client::default_socket_path();
-    auto server = std::make_unique<print_client::PrintServer>(
-        session_.desktop(), session_.dos().drive().folder());
+    auto server = std::make_unique<print_client::PrintServer>(session_.desktop(),
+                                                              print_client::desk_setup(session_));
+    server->on_event([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     if (const auto failed = server->listen(socket); failed.empty()) {
         print_server_ = std::move(server);
         print_event_ = SDL_RegisterEvents(1);
@@ -71,41 +90,67 @@ void Interactive::start() {
 
 void Interactive::refresh() {
     if (print_server_) print_server_->poll();
-    session_.desktop().service_guest();
-    const desktop::Screen& screen = session_.desktop().display().screen();
-    if (screen.pixels() != shown_) {
-        display_->present(screen);
-        shown_ = screen.pixels();
-    }
+    session_.scheduler().service_guest();
+    if (print_server_) print_server_->poll();  // the spooler's replies of this turn
     const uint64_t bells = session_.dos().bells();
-    bell_.ring(static_cast<int>(bells - bells_rung_));
+    if (bells != bells_rung_) {
+        bell_.ring(static_cast<int>(bells - bells_rung_));
+        display_->flash();
+        visual_bell_until_us_ = session_.machine().time().now_us() + VISUAL_BELL_US;
+        bells_rung_ = bells;
+    }
     bell_.settle();
-    bells_rung_ = bells;
+    show_screen();
+    display_->show_pointer(session_.desktop().display().pointer);
+}
+
+void Interactive::show_screen() {
+    const desktop::Screen& screen = session_.desktop().display().screen();
+    const bool inverted = session_.machine().time().now_us() < visual_bell_until_us_;
+    if (screen.pixels() != shown_ || inverted != bell_shown_) {
+        display_->present(screen, inverted);
+        shown_ = screen.pixels();
+        bell_shown_ = inverted;
+    }
+}
+
+void Interactive::close_requested() {
+    const std::string question = quit_question(session_.queued_print_jobs());
+    if (question.empty() || options_.quit_without_asking) {
+        quit_ = true;
+        return;
+    }
+    if (options_.confirm) {
+        quit_ = options_.confirm(question);
+        return;
+    }
+    switch (ask_host(question)) {
+        case Answer::yes:
+            quit_ = true;
+            break;
+        case Answer::no:
+            break;
+        case Answer::unasked:  // no message box on this host: a second close quits
+            std::fprintf(stderr, "zol: %s (close the window again to quit)\n", question.c_str());
+            quit_ = close_asked_;
+            close_asked_ = true;
+            break;
+    }
 }
 
 uint32_t Interactive::sleep_ms() {
-    auto& d = session_.desktop();
-    if (d.guest_has_work()) return 0;
+    const uint64_t guest_sleep = session_.scheduler().sleep_us();
+    if (guest_sleep == 0) return 0;
     const uint64_t now = session_.machine().time().now_us();
-    uint64_t until = now + MAX_SLEEP_US;
-    if (const auto deadline = d.guest_deadline_us()) until = std::min(until, *deadline);
-    if (d.guest_ready()) {
-        // Polling while it prints: wake when the busy printer takes characters again; a
-        // printer that is off line comes back only by the user's hand.
-        auto& printers = session_.printers();
-        const auto ready = printers.busy_until_us();
-        if (ready && *ready > now) {
-            until = std::min(until, *ready);
-        } else if (printers.polling_busy_port() && !ready) {
-            until = std::min(until, now + OFF_LINE_SLEEP_US);
-        } else {
-            until = std::min(until, now + POLL_SLEEP_US);
-        }
-    }
+    uint64_t until = now + guest_sleep;
     if (bell_.sounding()) until = std::min(until, now + BELL_SLEEP_US);  // to close it after
-    // A connection wakes the loop by itself; a request being read or answered needs turns.
-    if (print_server_ && (print_server_->busy() || !print_watch_))
-        until = std::min(until, now + PRINT_SERVER_SLEEP_US);
+    if (bell_shown_) until = std::min(until, visual_bell_until_us_);
+    // Connections and clients' bytes wake the loop by themselves (print_watch_); a client's
+    // time limit or a pause in accepting needs a turn of its own.
+    if (print_server_) {
+        if (!print_watch_) until = std::min(until, now + PRINT_SERVER_SLEEP_US);
+        if (const auto due = print_server_->deadline_us()) until = std::min(until, *due);
+    }
     if (options_.quit_after_ms >= 0)
         until = std::min(until, static_cast<uint64_t>(options_.quit_after_ms) * 1000);
     return static_cast<uint32_t>(until > now ? (until - now + 999) / 1000 : 0);
@@ -119,8 +164,24 @@ bool Interactive::handle(const SDL_Event& e) {
         return !quit_;
     }
     switch (e.type) {
-        case SDL_QUIT:
+        case SDL_QUIT:  // SIGTERM or SIGINT: quits without asking
             quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    close_requested();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    display_->show_again();
+                    break;
+                default:
+                    break;
+            }
             break;
         case SDL_KEYDOWN: {
             const auto& k = e.key.keysym;

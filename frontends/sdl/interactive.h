@@ -1,11 +1,15 @@
 #pragma once
 // The desktop in a window of the host, on real time: host input becomes the desktop's mouse
-// and keyboard, the screen is shown whenever it changed, and the bell sounds. While nothing
-// happens it sleeps until input arrives or the accessory's next timer ends; while the
-// spooler prints to a busy printer it sleeps until the printer is ready. It never spins.
+// and keyboard, the screen is shown whenever it changed or the host asks for it again, the
+// desktop's pointer forms become host cursors, and the bell sounds, flashes the window and
+// shows a short visual bell. While nothing happens it sleeps until input arrives or the
+// accessory's next timer ends; while the spooler prints to a busy printer it sleeps until the
+// printer is ready. It never spins. Closing the window while print jobs are queued asks first;
+// a signal (SDL_QUIT without a window close) quits without asking.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +27,13 @@ struct InteractiveOptions {
     DisplayOptions display;
     int64_t quit_after_ms = -1;  // for demos and tests: close by itself after this long
     std::string window_shot;     // for tests: at the end, what the window shows, as PNG
+    bool quit_without_asking = false;
+    // Asks the user a yes-or-no question; by default the host's own message box.
+    std::function<bool(const std::string& question)> confirm;
 };
+
+// What closing the window asks while `jobs` print jobs are queued; empty when it need not ask.
+std::string quit_question(int jobs);
 
 class Interactive {
   public:
@@ -46,10 +56,14 @@ class Interactive {
 
     Display& display() { return *display_; }
     bool quitting() const { return quit_; }
+    bool visual_bell_showing() const { return bell_shown_; }
 
   private:
     Interactive(session::Session& session, const InteractiveOptions& options,
                 std::unique_ptr<Display> display);
+    // The user asked to close the window.
+    void close_requested();
+    void show_screen();
 
     session::Session& session_;
     InteractiveOptions options_;
@@ -60,6 +74,9 @@ class Interactive {
     std::unique_ptr<FdWatch> print_watch_;
     Bell bell_;
     uint64_t bells_rung_ = 0;
+    uint64_t visual_bell_until_us_ = 0;
+    bool bell_shown_ = false;     // the picture is shown inverted
+    bool close_asked_ = false;    // the question went to standard error once
     std::vector<uint8_t> shown_;  // the pixels the window shows
     bool quit_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "accessory/accessory.h"
+#include "accessory/spooler/spooler.h"
 #include "desktop/dialogs/file_source.h"
 
 namespace session {
@@ -20,7 +21,8 @@ Session::Session(SessionOptions options)
       desktop_(std::make_unique<desktop::Desktop>(*machine_, options.desktop)),
       dos_(std::make_unique<machine::dos::Dos>(*machine_, std::move(options.dos))),
       printers_(
-          std::make_unique<machine::printer::Printers>(*machine_, std::move(options.printers))) {
+          std::make_unique<machine::printer::Printers>(*machine_, std::move(options.printers))),
+      scheduler_(std::make_unique<Scheduler>(*desktop_, printers_.get())) {
     // The file selector shows what DOS finds on drive C:.
     desktop_->display().set_file_source(std::make_unique<desktop::DriveSource>(dos_->drive()));
 }
@@ -32,6 +34,8 @@ Session::~Session() {
     }
 }
 
+int Session::queued_print_jobs() const { return started_ ? spool_count : 0; }
+
 void Session::start() {
     if (started_) return;
     if (accessory_in_use) {
@@ -41,7 +45,7 @@ void Session::start() {
     accessory_in_use = true;
     started_ = true;
     machine_->load(accessory_program());
-    desktop_->service_guest();
+    scheduler_->service_guest();
 }
 
 }  // namespace session

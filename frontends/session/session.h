@@ -1,11 +1,12 @@
 #pragma once
-// One running system: the machine, the desktop on it, and the accessory loaded as the
-// machine's guest. Front-ends and scenario tests build on this; each Session starts from a
-// fresh load of the accessory. Only one Session may hold the accessory at a time, since the
+// One running system: the machine, the desktop on it, the accessory loaded as the machine's
+// guest, and the scheduler that gives the guest its turns. Front-ends and scenario tests
+// build on this; each Session starts from a fresh load of the accessory. Only one Session may hold the accessory at a time, since the
 // accessory's state is the process's one data segment.
 #include <memory>
 
 #include "desktop/desktop.h"
+#include "frontends/session/scheduler.h"
 #include "machine/dos/dos.h"
 #include "machine/machine.h"
 #include "machine/printer/printers.h"
@@ -30,16 +31,21 @@ class Session {
     desktop::Desktop& desktop() { return *desktop_; }
     machine::dos::Dos& dos() { return *dos_; }
     machine::printer::Printers& printers() { return *printers_; }
+    Scheduler& scheduler() { return *scheduler_; }
 
     // Loads the accessory and runs it until it first waits.
     void start();
     bool started() const { return started_; }
+    // The print jobs the accessory's spooler holds now (0 before the start): what a user loses
+    // by ending the session.
+    int queued_print_jobs() const;
 
   private:
     std::unique_ptr<machine::Machine> machine_;
     std::unique_ptr<desktop::Desktop> desktop_;
     std::unique_ptr<machine::dos::Dos> dos_;
     std::unique_ptr<machine::printer::Printers> printers_;
+    std::unique_ptr<Scheduler> scheduler_;
     bool started_ = false;
 };
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "accessory/platform/app_types.h"
 #include "accessory/platform/segment.h"
 #include "accessory/spooler/spool_internal.h"
 #include "accessory/spooler/spooler.h"
+#include "desktop/protocol.h"
 #include "frontends/session/session.h"
 #include "fuzz/support/accessory_data.h"
 #include "fuzz/support/fuzz_input.h"
@@ -122,6 +122,7 @@ void fuzz_one(const uint8_t* data, std::size_t size) {
     options.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file, lpt1.string()};
     session::Session session(options);
     auto& desk = session.desktop();
+    auto& turns = session.scheduler();
     auto& memory = session.machine().memory();
     std::array<desktop::Application*, SENDERS> senders{};
     std::array<uint16_t, SENDERS> segments{};
@@ -137,7 +138,7 @@ void fuzz_one(const uint8_t* data, std::size_t size) {
         std::copy_n(fill.begin(), std::min(fill.size(), SENDER_SIZE - at), bytes.begin() + at);
     }
     session.start();
-    fuzz::serve_until_waiting(desk);
+    fuzz::serve_until_waiting(turns);
     const int16_t guest = desk.guest()->id;
 
     for (int batch = 0; batch < MAX_BATCHES && !in.empty(); ++batch) {
@@ -148,7 +149,7 @@ void fuzz_one(const uint8_t* data, std::size_t size) {
             const FarAddress path = path_address(in, segments[s]);
             desktop::Message m;
             const uint8_t option = in.u8();
-            m.words = {MSG_PRINT_FILE,
+            m.words = {desktop::MSG_PRINT_FILE,
                        senders[s]->id,
                        static_cast<int16_t>(option < 0xF0 ? (option & 0x03) | (option & 0x04) << 6
                                                           : in.u16()),
@@ -161,12 +162,12 @@ void fuzz_one(const uint8_t* data, std::size_t size) {
             ++asked[s];
         }
         const uint8_t wait = in.u8();
-        if (wait >= 0x80) desk.run_for_ms((wait - 0x80) / 4u);
-        fuzz::serve_until_waiting(desk);
+        if (wait >= 0x80) turns.run_for_ms((wait - 0x80) / 4u);
+        fuzz::serve_until_waiting(turns);
         for (int s = 0; s < SENDERS; ++s) {
             int acks = 0;
             for (const desktop::Message& reply : senders[s]->messages) {
-                if (reply.words[0] != MSG_PRINT_ACK || reply.words[1] != guest)
+                if (reply.words[0] != desktop::MSG_PRINT_ACK || reply.words[1] != guest)
                     fuzz::fuzz_fail("a sender got something other than MSG_PRINT_ACK");
                 ++acks;
             }

@@ -4,14 +4,16 @@
 // user would, and a guest that ended or stopped anywhere but in a wait is reported.
 #include "desktop/desktop.h"
 #include "desktop/dialogs/dialog.h"
+#include "frontends/session/scheduler.h"
 #include "fuzz/support/fuzz_target.h"
 
 namespace fuzz {
 
 // Runs the guest until it waits for something other than the user's answer to a dialog.
-inline void serve_until_waiting(desktop::Desktop& desk) {
+inline void serve_until_waiting(session::Scheduler& turns) {
+    desktop::Desktop& desk = turns.desktop();
     for (int answer = 0; answer < 8; ++answer) {
-        desk.service_guest();
+        turns.service_guest();
         if (!desk.modal_active()) break;
         if (answer % 2 == 0)
             desk.press_key(desktop::KEY_ESCAPE);

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "accessory/calculator/calc_state.h"
+#include "accessory/calculator/calculator.h"
+#include "accessory/forms/desk.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/shell_state.h"
 #include "tests/calculator/calc_fixture.h"
 
 namespace calc_test {

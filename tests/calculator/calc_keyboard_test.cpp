@@ -46,11 +46,12 @@ TEST_P(KeyboardTest, CharacterToKey) {
 
 INSTANTIATE_TEST_SUITE_P(Map, KeyboardTest, ::testing::ValuesIn(MAP_CASES));
 
-// The event loop stores every result, so a prefix reaches only the very next character.
+// Every typed character is remembered, so a prefix reaches only the very next character; a
+// prefix itself, or a character without a key, leaves nothing to press.
 TEST_F(CalcTest, PrefixLastsOneCharacter) {
     const auto typed = [](const char* chars) {
         int16_t last = 0;
-        for (const char* p = chars; *p; ++p) prev_key = last = calc_key_from_char(*p);
+        for (const char* p = chars; *p; ++p) last = calc_key(*p);
         return last;
     };
     EXPECT_EQ(typed("m+"), KEY_MPLUS);
@@ -59,6 +60,12 @@ TEST_F(CalcTest, PrefixLastsOneCharacter) {
     EXPECT_EQ(typed("emc"), KEY_MC);
     EXPECT_EQ(typed("mec"), KEY_EC);
     EXPECT_EQ(typed("m5+"), KEY_ADD);
+    EXPECT_EQ(typed("5m"), 0);
+    EXPECT_EQ(prev_key, PREFIX_M);
+    EXPECT_EQ(typed("e"), 0);
+    EXPECT_EQ(prev_key, PREFIX_E);
+    EXPECT_EQ(typed("q"), 0);
+    EXPECT_EQ(prev_key, 0);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "accessory/calculator/calc_state.h"
-#include "accessory/shell/shell_state.h"
+#include "accessory/calculator/calculator.h"
 #include "frontends/session/session.h"
 #include "tests/calculator/calc_fixture.h"
 
@@ -18,13 +18,13 @@ class SessionTest : public ::testing::Test {
         s_.desktop().set_call_logging(false);
         s_.start();
         ASSERT_TRUE(s_.desktop().choose_menu_entry(calc_menu_id));
-        s_.desktop().run_for_ms(1000);
+        s_.scheduler().run_for_ms(1000);
         ASSERT_NE(calc_window, 0);
     }
     void type(const std::string& chars) {
         for (char ch : chars) {
             s_.desktop().press_key(static_cast<uint8_t>(ch));
-            s_.desktop().service_guest();
+            s_.scheduler().service_guest();
         }
     }
     void click(int16_t object) {
@@ -32,7 +32,7 @@ class SessionTest : public ::testing::Test {
         const FormObject& o = calc_form[object];
         s_.desktop().press_button(static_cast<int16_t>(x + o.x + o.width / 2),
                                   static_cast<int16_t>(y + o.y + o.height / 2));
-        s_.desktop().service_guest();
+        s_.scheduler().service_guest();
     }
     std::vector<uint8_t> pixels_of(int16_t object) {
         const FormObject& root = calc_form[0];
@@ -85,12 +85,12 @@ TEST_F(SessionTest, ClosingTheEntryResetsMemory) {
     type("5m+");
     ASSERT_EQ(indicator(), 'm');
     s_.desktop().close_accessories();
-    s_.desktop().service_guest();
+    s_.scheduler().service_guest();
     EXPECT_EQ(calc_window, 0);
     EXPECT_EQ(indicator(), ' ');
     EXPECT_EQ(calc_memory.sign_exp, 0);
     ASSERT_TRUE(s_.desktop().choose_menu_entry(calc_menu_id));
-    s_.desktop().run_for_ms(1000);
+    s_.scheduler().run_for_ms(1000);
     type("mr+1=");
     EXPECT_EQ(display(), "1");
 }

@@ -4,7 +4,6 @@
 
 #include "accessory/clock/clock.h"
 #include "accessory/clock/clock_form.h"
-#include "accessory/shell/shell_state.h"
 #include "tests/clock/clock_fixture.h"
 
 namespace clock_test {
@@ -51,7 +50,7 @@ TEST_P(AlarmHour, RingsOnlyAtItsTime) {
     start_at(DAY, c.start);
     set_alarm(c.on, c.hour, c.minute);
     set_window_open(c.window_open);
-    desk().run_for_ms(HOUR_MS + 1000);
+    turns().run_for_ms(HOUR_MS + 1000);
     EXPECT_EQ(bells(), c.bells);
     // A tick with the window open waits half a second before it refreshes; closed, never.
     EXPECT_EQ(waits_of(desk(), 500), c.window_open ? 60 : 0);
@@ -72,14 +71,14 @@ TEST_F(ClockTest, OpenWindowIsRefreshedAtEveryMinuteInTimeModeOnly) {
     start_at(DAY, {10, 58, 30});
     set_window_open(true);
     // Ticks at 10:59:00 and, after the half second's wait, 11:00:00.5.
-    desk().run_for_ms(91 * 1000);
+    turns().run_for_ms(91 * 1000);
     EXPECT_EQ(last_drawn(CLOCK_HOUR)->text, "11");
     EXPECT_EQ(last_drawn(CLOCK_MINUTE)->text, "00");
     EXPECT_EQ(waits_of(desk(), 500), 2);
 
     click(CLOCK_MODE);  // alarm mode: ticks refresh nothing and do not wait
     doubles().drawn.clear();
-    desk().run_for_ms(5 * 60 * 1000);
+    turns().run_for_ms(5 * 60 * 1000);
     EXPECT_TRUE(doubles().drawn.empty());
     EXPECT_EQ(waits_of(desk(), 500), 2);
 }
@@ -97,7 +96,7 @@ TEST_F(ClockTest, AlarmSetThroughTheWindowRings) {
     }
     EXPECT_EQ(alarm_on, 1);
     EXPECT_EQ(bells(), 0u);
-    desk().run_for_ms(HOUR_MS);
+    turns().run_for_ms(HOUR_MS);
     EXPECT_EQ(bells(), 5u);
 }
 

@@ -4,7 +4,6 @@
 #include "accessory/clock/clock.h"
 #include "accessory/clock/clock_form.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/shell_state.h"
 #include "accessory/spooler/spooler.h"
 #include "tests/clock/clock_fixture.h"
 
@@ -139,14 +138,12 @@ TEST_F(ClockTest, FormIsFixedUpInPixelsWithItsTextsLinked) {
 
 TEST_F(ClockTest, TimerEndsWithinTheFirstSecondOfTheNextMinute) {
     start_at({1986, 3, 7}, {10, 15, 42, 50});
-    EXPECT_EQ(clock_timer_interval(), 18000u);
+    EXPECT_EQ(clock_timer_interval(0), 18000u);
     dos().clock().set_time({10, 16, 0, 0});
-    EXPECT_EQ(clock_timer_interval(), 60000u);
+    EXPECT_EQ(clock_timer_interval(0), 60000u);
     dos().clock().set_time({10, 16, 59, 99});
-    EXPECT_EQ(clock_timer_interval(), 1000u);
-    spool_count = 1;
-    EXPECT_EQ(clock_timer_interval(), 0u);
-    spool_count = 0;
+    EXPECT_EQ(clock_timer_interval(0), 1000u);
+    EXPECT_EQ(clock_timer_interval(1), 0u);  // jobs queued: the loop polls
 }
 
 struct ColourCase {

@@ -1,8 +1,9 @@
 #include "tests/clock/clock_fixture.h"
 
+#include "accessory/clock/clock.h"
+#include "accessory/forms/desk.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/object_tree.h"
-#include "accessory/shell/shell_state.h"
 #include "desktop/geometry.h"
 
 namespace clock_test {
@@ -146,7 +147,7 @@ void ClockTest::type(char c) {
     e.kind = desktop::InputEvent::Kind::key;
     e.key = static_cast<uint8_t>(c);
     desk().guest()->input.push_back(e);
-    desk().service_guest();
+    turns().service_guest();
 }
 
 void ClockTest::click(int16_t object, bool released_inside) {
@@ -156,7 +157,7 @@ void ClockTest::click(int16_t object, bool released_inside) {
     e.kind = desktop::InputEvent::Kind::button;
     e.x = 100, e.y = 60, e.buttons = 1;
     desk().guest()->input.push_back(e);
-    desk().service_guest();
+    turns().service_guest();
 }
 
 std::string ClockTest::text_of(int16_t object) {

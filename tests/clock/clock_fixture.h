@@ -37,6 +37,7 @@ class ClockTest : public ::testing::Test {
     void SetUp() override;
 
     desktop::Desktop& desk() { return session_->desktop(); }
+    session::Scheduler& turns() { return session_->scheduler(); }
     machine::dos::Dos& dos() { return session_->dos(); }
     // A fresh session at the given DOS date and time, the accessory run to its first wait.
     void start_at(DosDate date, DosTime time);

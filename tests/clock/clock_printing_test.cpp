@@ -10,7 +10,6 @@
 
 #include "accessory/clock/clock.h"
 #include "accessory/clock/clock_form.h"
-#include "accessory/shell/shell_state.h"
 #include "accessory/spooler/spooler.h"
 #include "frontends/print_client/print_requester.h"
 #include "frontends/session/session.h"
@@ -47,20 +46,21 @@ class ClockWhilePrinting : public ::testing::Test {
         session_.emplace(std::move(o));
         session_->start();
         ASSERT_TRUE(desk().choose_menu_entry(clock_menu_id));
-        desk().service_guest();
+        turns().service_guest();
         ASSERT_NE(clock_window, 0);
     }
     desktop::Desktop& desk() { return session_->desktop(); }
+    session::Scheduler& turns() { return session_->scheduler(); }
     std::string minute_shown() const { return std::string(clock_texts[1], 2); }
     // A raw one-character job at 9:00:30, which prints once LPT1 is back.
     void print_across_the_minute() {
-        desk().run_until(30'000'000);
+        turns().run_until(30'000'000);
         print_client::PrintRequester requester(desk());
         ASSERT_EQ(requester.send({"C:\\X.TXT", 0, 1, true, false}), "");
-        desk().run_until(59'000'000);
+        turns().run_until(59'000'000);
         ASSERT_EQ(spool_count, 1);
         ASSERT_EQ(minute_shown(), "00");
-        desk().run_until(61'500'000);
+        turns().run_until(61'500'000);
         // Done at 9:01:00.3, between the full passes of 9:00:58 and 9:01:02.
         ASSERT_EQ(spool_count, 0);
     }

@@ -9,8 +9,8 @@
 
 #include "accessory/clock/clock.h"
 #include "accessory/clock/clock_form.h"
+#include "accessory/forms/desk.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/shell_state.h"
 #include "desktop/windows/window_frame.h"
 #include "frontends/session/session.h"
 
@@ -31,6 +31,7 @@ class ClockScenario : public ::testing::Test {
     }
     void SetUp() override { session_.start(); }
     desktop::Desktop& desk() { return session_.desktop(); }
+    session::Scheduler& turns() { return session_.scheduler(); }
 
     Fields fields() {
         Fields f;
@@ -48,15 +49,15 @@ class ClockScenario : public ::testing::Test {
         const FormObject* t = tree_objects(clock_tree);
         desk().press_button(static_cast<int16_t>(t[0].x + t[k].x + t[k].width / 2),
                             static_cast<int16_t>(t[0].y + t[k].y + t[k].height / 2));
-        desk().service_guest();
+        turns().service_guest();
     }
     void key(uint16_t code) {
         desk().press_key(code);
-        desk().service_guest();
+        turns().service_guest();
     }
     void open_window() {
         ASSERT_TRUE(desk().choose_menu_entry(clock_menu_id));
-        desk().service_guest();
+        turns().service_guest();
         ASSERT_NE(clock_window, 0);
     }
     void close_window() {
@@ -65,7 +66,7 @@ class ClockScenario : public ::testing::Test {
         const desktop::Rect closer = desktop::closer_of(w->kind, w->outer);
         desk().press_button(static_cast<int16_t>(closer.x + closer.w / 2),
                             static_cast<int16_t>(closer.y + closer.h / 2));
-        desk().service_guest();
+        turns().service_guest();
         ASSERT_EQ(clock_window, 0);
     }
     // The pixels of a Clock object as the screen shows it.
@@ -116,7 +117,7 @@ TEST_F(ClockScenario, RunsAcrossAMinuteAndMidnightOpenThenADayClosed) {
 
     // 23:59 and, half a second after each minute's start, the new day and year.
     std::size_t mark = desk().calls().size();
-    desk().run_for_ms(91 * 1000);
+    turns().run_for_ms(91 * 1000);
     EXPECT_EQ(fields(), (Fields{"12", "00", "am", " 1", " 1", "00"}));
     EXPECT_EQ(calls_of(mark, 24, 500), 2);
     EXPECT_EQ(session_.dos().bells(), 0u);
@@ -125,7 +126,7 @@ TEST_F(ClockScenario, RunsAcrossAMinuteAndMidnightOpenThenADayClosed) {
     key(3);
     close_window();
     mark = desk().calls().size();
-    desk().run_for_ms(24 * 3600 * 1000);
+    turns().run_for_ms(24 * 3600 * 1000);
     EXPECT_EQ(calls_of(mark, 24, 500), 0);
     EXPECT_EQ(calls_of(mark, 42), 0);
     EXPECT_EQ(session_.dos().bells(), 5u);
@@ -156,7 +157,7 @@ TEST_F(MonochromeScenario, AlarmSwitchLooksAsTheAlarmIs) {
     const auto x = static_cast<int16_t>(t[0].x + t[CLOCK_ALARM].x + 4);
     const auto y = static_cast<int16_t>(t[0].y + t[CLOCK_ALARM].y + 4);
     desk().drag(x, y, static_cast<int16_t>(t[0].x + t[CLOCK_HOUR].x + 4), y);
-    desk().service_guest();
+    turns().service_guest();
     EXPECT_EQ(alarm_on, 0);
     EXPECT_EQ(t[CLOCK_ALARM].state, OS_DISABLED);
     EXPECT_EQ(pixels_of(CLOCK_ALARM), off);

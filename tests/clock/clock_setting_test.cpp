@@ -7,7 +7,6 @@
 
 #include "accessory/clock/clock.h"
 #include "accessory/clock/clock_form.h"
-#include "accessory/shell/shell_state.h"
 #include "tests/clock/clock_fixture.h"
 
 namespace clock_test {

@@ -30,7 +30,7 @@ class AddName : public ::testing::Test {
         session->start();
         for (const auto& e : desk().accessory_menu())
             if (e.text == "  Print Spooler") desk().choose_menu_entry(e.id);
-        desk().service_guest();
+        turns().service_guest();
         ASSERT_NE(desk().top_window(), 0);
     }
     void TearDown() override {
@@ -38,13 +38,14 @@ class AddName : public ::testing::Test {
         fs::remove_all(folder);
     }
     desktop::Desktop& desk() { return session->desktop(); }
+    session::Scheduler& turns() { return session->scheduler(); }
 
     // The Add Name button lies 2 cells right of and 14 cells below the form's corner.
     void press_add_name() {
         const desktop::Rect work = desk().windows().find(desk().top_window())->work();
         desk().press_button(static_cast<int16_t>(work.x + 2 * 8 + 40),
                             static_cast<int16_t>(work.y + 14 * 16 + 8));
-        desk().service_guest();
+        turns().service_guest();
     }
     void choose(const std::string& label, int16_t clicks = 1) {
         ASSERT_NE(desk().display().dialog, nullptr) << "no dialog for " << label;
@@ -52,7 +53,7 @@ class AddName : public ::testing::Test {
             if (c.label == label) {
                 desk().press_button(static_cast<int16_t>(c.rect.x + 2),
                                     static_cast<int16_t>(c.rect.y + 2), 0, clicks);
-                desk().service_guest();
+                turns().service_guest();
                 return;
             }
         FAIL() << "no control " << label;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "desktop/desktop.h"
+#include "frontends/session/scheduler.h"
 #include "tests/desktop_drawing/form_builder.h"
 #include "tests/desktop_events/test_guest.h"
 
@@ -23,13 +24,14 @@ class Services : public ::testing::Test {
   protected:
     machine::Machine machine;
     Desktop desk{machine};
+    session::Scheduler turns{desk};
     TestGuest guest{machine};
     FormBuilder forms{machine};
     const FarAddress form = typical_form(forms, 100, 50);
 
     void run(std::function<void(TestGuest&)> body) {
         guest.load(std::move(body));
-        desk.service_guest();
+        turns.service_guest();
     }
     uint16_t state(int object) {
         return machine.memory().read_word(
@@ -123,11 +125,11 @@ TEST_F(Services, WatchFollowsTheMouseUntilTheButtonComesUp) {
     EXPECT_EQ(inside, -1);  // still waiting
     EXPECT_EQ(state(2), OS_SELECTED);
     desk.move_mouse(20, 300);
-    desk.service_guest();
+    turns.service_guest();
     EXPECT_EQ(state(2), 0);  // drawn outside
     EXPECT_EQ(screen().at(120, 90), WHITE);
     desk.set_mouse_buttons(0);
-    desk.service_guest();
+    turns.service_guest();
     EXPECT_EQ(inside, 0);
 }
 
@@ -143,10 +145,10 @@ TEST_F(Services, RubberBoxKeepsItsSmallestSizeAndWipesItsOutline) {
     EXPECT_EQ(screen().at(100, 100), BLACK);  // the outline, while dragged
     EXPECT_EQ(screen().at(199, 149), BLACK);
     desk.move_mouse(90, 300);
-    desk.service_guest();
+    turns.service_guest();
     EXPECT_EQ(screen().at(199, 149), WHITE);
     desk.set_mouse_buttons(0);
-    desk.service_guest();
+    turns.service_guest();
     EXPECT_EQ(w, 6);
     EXPECT_EQ(h, 200);
     EXPECT_EQ(screen().pixels(), before);
@@ -161,7 +163,7 @@ TEST_F(Services, AnimationsAreRecordedAndTakeNoTime) {
     EXPECT_EQ(machine.time().now_us(), t0);
 }
 
-TEST_F(Services, HidesNestAndAShowTooManyIsIgnored) {
+TEST_F(Services, FormsByNumberAndHidesNestAndAShowTooManyIsIgnored) {
     struct Step {
         int16_t form;
         bool visible;
@@ -170,7 +172,10 @@ TEST_F(Services, HidesNestAndAShowTooManyIsIgnored) {
     const Step steps[] = {{256, false, Pointer::Form::arrow}, {256, false, Pointer::Form::arrow},
                           {2, false, Pointer::Form::busy},    {257, false, Pointer::Form::busy},
                           {257, true, Pointer::Form::busy},   {257, true, Pointer::Form::busy},
-                          {256, false, Pointer::Form::busy},  {0, false, Pointer::Form::arrow}};
+                          {256, false, Pointer::Form::busy},  {0, false, Pointer::Form::arrow},
+                          {3, false, Pointer::Form::pointing_hand},
+                          {7, false, Pointer::Form::outline_cross},
+                          {255, false, Pointer::Form::other}, {8, false, Pointer::Form::other}};
     for (const Step& s : steps) {
         run([&](TestGuest& g) { g.call(MOUSE_FORM, {s.form}, 1, {FarAddress{}}); });
         EXPECT_EQ(desk.display().pointer.visible(), s.visible) << s.form;
@@ -192,11 +197,11 @@ TEST_F(Services, AnAlertWaitsForItsButtonEvenWhileTheScreenIsHeld) {
     const auto controls = desk.display().dialog->controls();
     ASSERT_EQ(controls.size(), 2u);
     desk.press_button(static_cast<int16_t>(controls[0].rect.x - 30), controls[0].rect.y);  // beside
-    desk.service_guest();
+    turns.service_guest();
     EXPECT_EQ(chosen, 0);
     desk.press_button(static_cast<int16_t>(controls[1].rect.x + 3),
                       static_cast<int16_t>(controls[1].rect.y + 3));
-    desk.service_guest();
+    turns.service_guest();
     EXPECT_EQ(chosen, 2);
     EXPECT_EQ(desk.display().dialog, nullptr);
     EXPECT_EQ(screen().pixels(), before);
@@ -226,7 +231,7 @@ TEST_F(Services, TheFileSelectorNeverWritesPastItsBuffers) {
     ASSERT_NE(desk.display().dialog, nullptr);
     for (const char c : std::string("AVERYLONGNAME.TXT")) desk.press_key(static_cast<uint8_t>(c));
     desk.press_key(0x1C0D);
-    desk.service_guest();
+    turns.service_guest();
     EXPECT_EQ(button, 1);
     std::vector<uint8_t> canary(8);
     m.read(path.plus(68), canary);
@@ -246,7 +251,7 @@ TEST_F(Services, TheFileSelectorNeverWritesPastItsBuffers) {
     const auto controls = desk.display().dialog->controls();
     desk.press_button(static_cast<int16_t>(controls[1].rect.x + 2),
                       static_cast<int16_t>(controls[1].rect.y + 2));
-    desk.service_guest();
+    turns.service_guest();
     EXPECT_EQ(button, 0);
     EXPECT_EQ(m.read_text(path, 80).text, "C:\\*.*");
     fs::remove_all(root);

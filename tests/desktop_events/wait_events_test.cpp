@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "desktop/desktop.h"
+#include "frontends/session/scheduler.h"
 #include "tests/desktop_events/test_guest.h"
 
 namespace guest_test {
@@ -20,6 +21,7 @@ class WaitTest : public ::testing::Test {
   protected:
     machine::Machine machine;
     desktop::Desktop desk{machine};
+    session::Scheduler turns{desk};
     TestGuest guest{machine};
     desktop::Application& host = desk.add_host_application("host");
     std::vector<std::vector<int16_t>> answers;
@@ -42,7 +44,7 @@ class WaitTest : public ::testing::Test {
                 if (g.last[0] & EV_MESSAGE) answers.back().push_back(g.message().words[0]);
             }
         });
-        desk.service_guest();
+        turns.service_guest();
     }
     bool waiting() { return !machine.guest_finished(); }
 };
@@ -56,16 +58,16 @@ TEST_F(WaitTest, ATimerOfZeroAnswersAtOnce) {
 TEST_F(WaitTest, ATimerEndsOnTime) {
     run({.mask = ALL, .timer_ms = 500});
     EXPECT_TRUE(answers.empty());
-    desk.run_for_ms(499);
+    turns.run_for_ms(499);
     EXPECT_TRUE(answers.empty());
-    desk.run_for_ms(1);
+    turns.run_for_ms(1);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][0], EV_TIMER);
 }
 
 TEST_F(WaitTest, WithoutTheTimerInTheMaskTimeDoesNotEndTheWait) {
     run({.mask = EV_KEY, .timer_ms = 0});
-    desk.run_for_ms(60000);
+    turns.run_for_ms(60000);
     EXPECT_TRUE(answers.empty());
     EXPECT_TRUE(waiting());
 }
@@ -74,7 +76,7 @@ TEST_F(WaitTest, AMessageArrivingWhileWaitingIsDelivered) {
     run({.mask = ALL, .timer_ms = 60000});
     desktop::Message m{{100, host.id, 7, 8, 9, 10, 11, 12}};
     ASSERT_TRUE(desk.send(host.id, desk.guest()->id, m));
-    desk.service_guest();
+    turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][0], EV_MESSAGE);
     EXPECT_EQ(guest.message(), m);
@@ -83,7 +85,7 @@ TEST_F(WaitTest, AMessageArrivingWhileWaitingIsDelivered) {
 TEST_F(WaitTest, AKeyComesWithItsWordAndShiftState) {
     run({.mask = ALL, .timer_ms = 60000});
     desk.press_key(0x1C0D, 0x0004);
-    desk.service_guest();
+    turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][0], EV_KEY);
     EXPECT_EQ(answers[0][4], 0x0004);
@@ -99,14 +101,14 @@ TEST_F(WaitTest, AKeyGoesToTheAppOnTopNotToTheWaitingGuest) {
         },
         other);
     desk.press_key(0x1E61);
-    desk.service_guest();
+    turns.service_guest();
     EXPECT_TRUE(answers.empty());
     ASSERT_EQ(host.input.size(), 1u);
     EXPECT_EQ(host.input.front().key, 0x1E61);
     // Once the guest's window is on top again, keys are its.
     desk.change_windows([&](desktop::WindowManager& m) { return m.bring_to_top(guest_window); });
     desk.press_key(0x1F73);
-    desk.service_guest();
+    turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][5], 0x1F73);
 }
@@ -114,10 +116,10 @@ TEST_F(WaitTest, AKeyGoesToTheAppOnTopNotToTheWaitingGuest) {
 TEST_F(WaitTest, EventsOutsideTheMaskWaitTheirTurn) {
     run({.mask = EV_MESSAGE}, 2);
     desk.press_key(0x1E61);
-    desk.service_guest();
+    turns.service_guest();
     EXPECT_TRUE(answers.empty());
     desk.send(host.id, desk.guest()->id, {{50}});
-    desk.service_guest();
+    turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][0], EV_MESSAGE);
     EXPECT_EQ(desk.guest()->input.size(), 1u) << "the key is still queued";
@@ -131,7 +133,7 @@ TEST_F(WaitTest, EverythingReadyIsReportedTogether) {
     desk.send(host.id, desk.guest()->id, {{50}});
     desk.press_key(0x1E61);
     // Both were queued before the guest ran again.
-    desk.service_guest();
+    turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][0], EV_KEY | EV_MESSAGE);
 }
@@ -140,7 +142,7 @@ TEST_F(WaitTest, ALeftPressInTheWorkAreaIsAButtonEvent) {
     run({.mask = ALL, .timer_ms = 60000}, 1, true);
     EXPECT_EQ(redraw, (desktop::Message{{20, 0, 0, guest_window, 101, 121, 198, 100}}));
     desk.press_button(150, 150, 0x0001);
-    desk.service_guest();
+    turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_THAT(answers[0], ElementsAre(EV_BUTTON, 150, 150, 1, 0x0001, 0, 1));
 }
@@ -148,10 +150,10 @@ TEST_F(WaitTest, ALeftPressInTheWorkAreaIsAButtonEvent) {
 TEST_F(WaitTest, PressesThatDoNotMatchTheButtonStateAreDropped) {
     run({.mask = ALL, .timer_ms = 60000}, 1, true);
     desk.press_button(150, 150, 0, 1, 2);  // the right button
-    desk.service_guest();
+    turns.service_guest();
     EXPECT_TRUE(answers.empty());
     desk.press_button(160, 170);
-    desk.service_guest();
+    turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][1], 160);
     EXPECT_TRUE(desk.guest()->input.empty()) << "the right press is gone";
@@ -160,13 +162,13 @@ TEST_F(WaitTest, PressesThatDoNotMatchTheButtonStateAreDropped) {
 TEST_F(WaitTest, ClicksAreCountedUpToWhatTheWaitAsks) {
     run({.mask = EV_BUTTON, .clicks = 1}, 1, true);
     desk.press_button(150, 150, 0, 2);
-    desk.service_guest();
+    turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][6], 1);
     answers.clear();
     run({.mask = EV_BUTTON, .clicks = 2}, 1, true);
     desk.press_button(150, 150, 0, 2);
-    desk.service_guest();
+    turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][6], 2);
 }
@@ -175,7 +177,7 @@ TEST_F(WaitTest, APressOnTheDesktopsOwnPartsIsNoButtonEvent) {
     run({.mask = EV_BUTTON | EV_KEY}, 1, true);
     for (auto [x, y] : {std::pair{10, 5}, {105, 105}, {150, 110}, {500, 300}}) {
         desk.press_button(static_cast<int16_t>(x), static_cast<int16_t>(y));
-        desk.service_guest();
+        turns.service_guest();
     }
     EXPECT_TRUE(answers.empty());
 }
@@ -184,10 +186,10 @@ TEST_F(WaitTest, TheMouseRectanglesWatchEnteringAndLeaving) {
     desk.move_mouse(120, 120);
     run({.mask = EV_MOUSE1, .rect1 = {1, 100, 100, 50, 50}});  // leaving
     desk.move_mouse(130, 140);
-    desk.service_guest();
+    turns.service_guest();
     EXPECT_TRUE(answers.empty());
     desk.move_mouse(300, 300);
-    desk.service_guest();
+    turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][0], EV_MOUSE1);
     EXPECT_EQ(answers[0][1], 300);
@@ -195,7 +197,7 @@ TEST_F(WaitTest, TheMouseRectanglesWatchEnteringAndLeaving) {
     run({.mask = EV_MOUSE1, .rect1 = {0, 100, 100, 50, 50}});  // entering
     EXPECT_TRUE(answers.empty());
     desk.move_mouse(149, 149);
-    desk.service_guest();
+    turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
 }
 
@@ -206,9 +208,9 @@ TEST_F(WaitTest, TheTimerWaitWaitsItsTime) {
         g.call(24, {500, 0}, 1);
         done = true;
     });
-    desk.service_guest();
+    turns.service_guest();
     EXPECT_FALSE(done);
-    desk.run_for_ms(500);
+    turns.run_for_ms(500);
     EXPECT_TRUE(done);
 }
 

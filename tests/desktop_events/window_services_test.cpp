@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "desktop/desktop.h"
+#include "frontends/session/scheduler.h"
 #include "tests/desktop_events/test_guest.h"
 
 namespace guest_test {
@@ -10,13 +11,14 @@ namespace {
 
 using desktop::Rect;
 constexpr int16_t TOOL = 0x0B;
-constexpr int16_t WIN_TITLE = 2, WIN_WORK_AREA = 4, WIN_OUTER = 5, WIN_TOP = 10,
-                  WIN_FIRST_RECT = 11, WIN_NEXT_RECT = 12;
+using desktop::WIN_FIRST_RECT, desktop::WIN_NEXT_RECT, desktop::WIN_OUTER, desktop::WIN_TITLE;
+using desktop::WIN_TOP, desktop::WIN_WORK_AREA;
 
 class WindowServices : public ::testing::Test {
   protected:
     machine::Machine machine;
     desktop::Desktop desk{machine};
+    session::Scheduler turns{desk};
     TestGuest guest{machine};
 
     // Runs `body` as the guest after attaching; it must not wait.
@@ -25,7 +27,7 @@ class WindowServices : public ::testing::Test {
             g.call(10, {}, 1);
             body(g);
         });
-        desk.service_guest();
+        turns.service_guest();
         ASSERT_TRUE(machine.guest_finished());
     }
     static Rect rect_out(TestGuest& g) { return {g.out(1), g.out(2), g.out(3), g.out(4)}; }

@@ -2,6 +2,9 @@
 // screen answer with messages, only the top window's work area gets button events.
 #include <gmock/gmock.h>
 
+#include <functional>
+
+#include "desktop/screen/screen_painter.h"
 #include "tests/desktop_windows/desk_fixture.h"
 
 namespace desktop_test {
@@ -209,6 +212,103 @@ TEST_F(Menu, WhatTheOpenMenuCoveredIsRedrawnWhenItCloses) {
     const Rect covered = desktop::intersection(menu, work);
     ASSERT_FALSE(covered.empty());
     EXPECT_THAT(take(one), ElementsAre(msg(20, under, covered)));
+}
+
+// The menu as the user sees it, painted.
+class PaintedMenu : public Menu {
+  protected:
+    desktop::ScreenPainter painter{desk};
+    void SetUp() override {
+        Menu::SetUp();
+        desk.set_painter(&painter);
+        painter.repaint_all();
+    }
+    void TearDown() override { desk.set_painter(nullptr); }
+    std::vector<uint8_t> pixels(Rect r) {
+        std::vector<uint8_t> out;
+        const auto& all = desk.display().screen().pixels();
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                out.push_back(all[static_cast<std::size_t>(y) * desktop::SCREEN_WIDTH + x]);
+        return out;
+    }
+    void open_menu() {
+        const Rect title = desk.menu_bar().desk_title();
+        desk.press_button(title.x + 4, title.y + 4);
+        ASSERT_TRUE(desk.menu_bar().is_open());
+    }
+};
+
+TEST_F(PaintedMenu, TheTitleIsPlainAgainHoweverTheMenuCloses) {
+    const auto plain = pixels(desk.menu_bar().bar());
+    struct Case {
+        const char* what;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"an entry chosen", [&] { desk.press_button(line(2).x + 8, line(2).y + 8); }},
+        {"the separator", [&] { desk.press_button(line(1).x + 8, line(1).y + 8); }},
+        {"a click outside", [&] { desk.press_button(500, 300); }},
+        {"the title again", [&] { desk.press_button(desk.menu_bar().desk_title().x + 4, 4); }},
+        {"Escape", [&] { desk.press_key(0x011B); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open_menu();
+        EXPECT_NE(pixels(desk.menu_bar().bar()), plain) << "inverted while open";
+        c.close();
+        EXPECT_FALSE(desk.menu_bar().is_open());
+        EXPECT_EQ(pixels(desk.menu_bar().bar()), plain);
+        drain();
+    }
+}
+
+TEST_F(PaintedMenu, TheLineUnderThePointerIsHighlighted) {
+    open_menu();
+    const auto plain2 = pixels(line(2)), plain3 = pixels(line(3));
+    auto lit2 = plain2;
+    for (auto& v : lit2) v = desk.display().screen().palette().inverse(v);
+    const auto at = [&](std::size_t i, int dy) {
+        return std::pair<int16_t, int16_t>{static_cast<int16_t>(line(i).x + 8),
+                                           static_cast<int16_t>(line(i).y + dy)};
+    };
+    struct Case {
+        const char* what;
+        std::pair<int16_t, int16_t> where;
+        int highlighted;
+    };
+    const Case cases[] = {
+        {"an entry", at(2, 8), 2},          {"the next entry", at(3, 2), 3},
+        {"back to the first", at(2, 15), 2}, {"About", at(0, 8), 0},
+        {"the separator", at(1, 8), -1},    {"outside the menu", {500, 300}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desk.move_mouse(c.where.first, c.where.second);
+        EXPECT_EQ(desk.menu_bar().highlighted(), c.highlighted);
+        EXPECT_EQ(pixels(line(2)), c.highlighted == 2 ? lit2 : plain2);
+        if (c.highlighted != 3) {
+            EXPECT_EQ(pixels(line(3)), plain3);
+        }
+    }
+    desk.press_key(0x011B);
+    EXPECT_EQ(desk.menu_bar().highlighted(), -1);
+}
+
+TEST_F(Menu, EscapeClosesTheMenuAndKeysWhileItIsOpenReachNoApplication) {
+    const int16_t w = open(one, LOW);
+    drain();
+    const Rect title = desk.menu_bar().desk_title();
+    desk.press_button(title.x + 4, title.y + 4);
+    desk.press_key(0x1E61);  // 'a': the open menu takes it
+    EXPECT_TRUE(desk.menu_bar().is_open());
+    desk.press_key(0x011B);
+    EXPECT_FALSE(desk.menu_bar().is_open());
+    EXPECT_TRUE(one.input.empty());
+    EXPECT_THAT(take(two), IsEmpty());
+    desk.press_key(0x1E61);  // once it is closed, keys go to the top window's owner again
+    ASSERT_EQ(one.input.size(), 1u);
+    (void)w;
 }
 
 TEST_F(Menu, ClosingTheAccessoriesTakesTheirWindowsAndTellsEachEntry) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "accessory/spooler/spooler.h"
+#include "desktop/protocol.h"
 #include "tests/faults/print_run.h"
 
 namespace fault_test {
@@ -14,7 +15,7 @@ using machine::printer::PortConfig;
 using machine::printer::ScheduledFault;
 
 constexpr int SENDERS = 5, EACH = 4;
-constexpr int16_t MSG_PRINT_ACK = 101;
+using desktop::MSG_PRINT_ACK;
 
 class ManySenders : public ::testing::Test {
   protected:
@@ -61,7 +62,7 @@ TEST_F(ManySenders, OffLinePrinterTakesTheFirstTwelve) {
     ports[0].faults.push_back(ScheduledFault{Condition::off_line, 0, std::nullopt, 0});
     run.start(ports);
     send_all();
-    run.session().desktop().run_for_ms(200);
+    run.session().scheduler().run_for_ms(200);
     EXPECT_EQ(spool_count, 12);
     expect_every_request_answered();
     run.session().printers().port(0).set_condition(Condition::ready);
@@ -79,7 +80,7 @@ TEST_F(ManySenders, WorkingPrinterPrintsEachQueuedJobOnce) {
     ports[0].chars_per_second = 5000;
     run.start(ports);
     send_all();
-    run.session().desktop().run_for_ms(20);
+    run.session().scheduler().run_for_ms(20);
     expect_every_request_answered();
     ASSERT_TRUE(run.drain());
     const std::string printed = run.printed(0);

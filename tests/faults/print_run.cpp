@@ -78,7 +78,7 @@ bool PrintRun::drain(uint64_t max_ms, uint64_t clear_after_ms,
             waiting += r->waiting();
         }
         if (spool_count == 0 && waiting == 0) return true;
-        session_->desktop().run_for_ms(TURN_MS);
+        session_->scheduler().run_for_ms(TURN_MS);
         for (int n = 0; n < 3; ++n) {
             auto& port = session_->printers().port(n);
             stuck_ms[n] = port.ready_at_us() ? 0 : stuck_ms[n] + TURN_MS;

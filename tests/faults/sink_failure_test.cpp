@@ -39,9 +39,9 @@ std::string expected_of(const std::vector<JobSpec>& jobs) {
 // Runs until the port has failed and the spooler has been held up by it for a while.
 void run_until_failed(PrintRun& run) {
     auto& port = run.session().printers().port(0);
-    for (int i = 0; i < 500 && port.failure().empty(); ++i) run.session().desktop().run_for_ms(20);
+    for (int i = 0; i < 500 && port.failure().empty(); ++i) run.session().scheduler().run_for_ms(20);
     ASSERT_FALSE(port.failure().empty());
-    run.session().desktop().run_for_ms(5000);
+    run.session().scheduler().run_for_ms(5000);
     EXPECT_GT(spool_count, 0);  // nothing finishes on a port that is off line
 }
 
@@ -181,7 +181,7 @@ TEST(FailingSink, StalledSinkHoldsThePortBusyAtItsBacklog) {
     auto& port = run.session().printers().port(0);
     ASSERT_TRUE(port.replace_sink(std::make_unique<StalledSink>(out, open)));
     run.send(big);
-    run.session().desktop().run_for_ms(10'000);
+    run.session().scheduler().run_for_ms(10'000);
     EXPECT_EQ(out, "");
     EXPECT_GE(port.buffered(), 64u * 1024u);
     EXPECT_LT(port.buffered(), big.text.size());

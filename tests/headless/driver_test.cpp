@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+#include "desktop/dialogs/alert.h"
+#include "desktop/screen/screen_painter.h"
 #include "frontends/headless/driver.h"
 
 namespace headless {
@@ -98,6 +100,72 @@ TEST_F(DriverTest, DraggingTheMoverMovesTheWindowOntoTheGrid) {
     EXPECT_TRUE(after.tree) << "the form followed the window";
     EXPECT_TRUE(driver.expect_seen("accessory sees message 20").ok) << "and was redrawn";
     EXPECT_TRUE(driver.expect_faults(0).ok) << driver.expect_faults(0).error;
+}
+
+TEST_F(DriverTest, TheDragOutlineFollowsThePointerWhileTheButtonIsHeld) {
+    driver.menu("Calculator");
+    const WindowInfo before = window("Calculator");
+    auto& screen = session.desktop().display().screen();
+    const std::vector<uint8_t> still = screen.pixels();
+    const int16_t x = static_cast<int16_t>(before.outer.x + 60),
+                  y = static_cast<int16_t>(before.outer.y + 8);
+    // The outline of the window where it would land: its top left pixel is inverted.
+    const auto outlined = [&](int dx, int dy) {
+        const int px = before.outer.x + dx, py = before.outer.y + dy;
+        const std::size_t at = static_cast<std::size_t>(py) * desktop::SCREEN_WIDTH + px;
+        return screen.pixels()[at] != still[at];
+    };
+    ASSERT_TRUE(driver.press(x, y).ok);
+    EXPECT_EQ(screen.pixels(), still) << "no outline before the pointer moves";
+    struct Step {
+        int dx, dy;
+    };
+    for (const Step s : {Step{40, 30}, Step{-20, 50}, Step{100, 10}}) {
+        ASSERT_TRUE(driver.move(static_cast<int16_t>(x + s.dx), static_cast<int16_t>(y + s.dy)).ok);
+        EXPECT_TRUE(outlined(s.dx, s.dy)) << s.dx << "," << s.dy;
+        EXPECT_TRUE(outlined(s.dx + before.outer.w - 1, s.dy + before.outer.h - 1));
+        EXPECT_EQ(window("Calculator").outer, before.outer) << "the window waits for the release";
+    }
+    EXPECT_FALSE(outlined(40, 30)) << "the earlier outline is gone";
+    ASSERT_TRUE(driver.release(static_cast<int16_t>(x + 100), static_cast<int16_t>(y + 10)).ok);
+    const WindowInfo after = window("Calculator");
+    EXPECT_EQ(after.outer.x, align_x16(before.outer.x + 100));
+    EXPECT_EQ(after.outer.y, before.outer.y + 10);
+    // Nothing of the outline stays: the screen is what a fresh painting of it would be.
+    const std::vector<uint8_t> moved = screen.pixels();
+    desktop::ScreenPainter(session.desktop()).repaint_all();
+    driver.wait_ms(10);
+    EXPECT_EQ(screen.pixels(), moved);
+}
+
+TEST_F(DriverTest, AboutShowsTheDesktopsAlertAndTheAccessoryWaitsMeanwhile) {
+    driver.menu("Clock");
+    auto& desk = session.desktop();
+    const desktop::Rect title = desk.menu_bar().desk_title();
+    const desktop::Rect about = desk.menu_bar().line(0);
+    driver.click(static_cast<int16_t>(title.x + 4), static_cast<int16_t>(title.y + 4));
+    driver.click(static_cast<int16_t>(about.x + 8), static_cast<int16_t>(about.y + 8));
+    ASSERT_TRUE(desk.own_dialog_open());
+    const auto* alert = dynamic_cast<const desktop::Alert*>(desk.display().dialog.get());
+    ASSERT_NE(alert, nullptr);
+    std::string all;
+    for (const auto& l : alert->text().lines) all += l + "\n";
+    EXPECT_THAT(all, HasSubstr("ZOL desktop " ZOL_VERSION));
+    EXPECT_THAT(all, HasSubstr("Licence"));
+    EXPECT_TRUE(driver.expect_seen("desktop: about: ZOL desktop").ok);
+    // The accessory is not resumed while the alert is up, not even by its minute.
+    EXPECT_FALSE(session.scheduler().guest_ready());
+    EXPECT_FALSE(session.scheduler().guest_deadline_us().has_value());
+    const std::size_t seen = driver.transcript().size();
+    driver.wait_ms(61'000);
+    EXPECT_EQ(lines_with("accessory sees", seen), 0);
+    // Keys go to the alert: Return answers it and the screen comes back.
+    driver.key("\r");
+    EXPECT_FALSE(desk.own_dialog_open());
+    EXPECT_EQ(desk.display().dialog, nullptr);
+    driver.wait_ms(10);
+    EXPECT_GT(lines_with("accessory sees", seen), 0) << "the accessory goes on";
+    EXPECT_TRUE(driver.expect_faults(0).ok);
 }
 
 TEST_F(DriverTest, ChoosingAnOpenButCoveredToolTopsTheSameWindow) {

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "frontends/headless/command_line.h"
 #include "frontends/headless/runner.h"
 #include "tests/support/script_run.h"
 
@@ -62,31 +61,6 @@ TEST(Runner, AMissingScriptIsAnError) {
     std::ostringstream out, err;
     EXPECT_EQ(run_script_file(::testing::TempDir() + "no/such.zol", {}, out, err), 2);
     EXPECT_THAT(err.str(), HasSubstr("cannot read the script"));
-}
-
-TEST(CommandLine, HeadlessNeedsAScriptAndAScriptNeedsHeadless) {
-    struct Case {
-        std::vector<const char*> args;
-        bool run;
-        int code;
-    };
-    const Case cases[] = {
-        {{"zol", "--headless", "--script", "a.zol"}, true, 0},
-        {{"zol", "--headless", "--script", "-"}, true, 0},
-        {{"zol", "--headless"}, false, 2},
-        {{"zol", "--script", "a.zol"}, false, 2},
-        {{"zol", "--frobnicate"}, false, 109},
-        {{"zol", "--help"}, false, 0},
-    };
-    for (const Case& c : cases) {
-        const auto parsed = parse_command_line(static_cast<int>(c.args.size()), c.args.data());
-        EXPECT_EQ(parsed.run, c.run) << c.args.back();
-        if (c.run) {
-            EXPECT_EQ(parsed.line.script, c.args.back());
-        } else {
-            EXPECT_EQ(parsed.exit_code != 0, c.code != 0) << c.args.back();
-        }
-    }
 }
 
 }  // namespace

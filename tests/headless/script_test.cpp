@@ -37,6 +37,13 @@ TEST(ScriptParser, CommandsAndTheirArguments) {
     EXPECT_EQ(c.n[3], 4);
     EXPECT_TRUE(c.shift);
 
+    c = only("press 5 6 shift");
+    EXPECT_EQ(c.kind, Kind::press);
+    EXPECT_EQ(c.n[1], 6);
+    EXPECT_TRUE(c.shift);
+    EXPECT_EQ(only("move 7 8").kind, Kind::move);
+    EXPECT_EQ(only("release 7 8").n[0], 7);
+
     c = only("keycode 0x1C0D");
     EXPECT_EQ(c.n[0], 0x1C0D);
 
@@ -124,6 +131,9 @@ TEST(ScriptParser, ErrorsNameTheLineAndSayWhat) {
         {"click 10 99999", "not a coordinate"},
         {"click Calculator x", "not a number"},
         {"drag 1 2 3", "4 coordinates"},
+        {"press 1", "2 coordinates"},
+        {"move 1 2 shift", "unknown word"},
+        {"release 1 2 right", "unknown word"},
         {"key", "characters"},
         {"key \\q", "unknown escape"},
         {"keycode 0x10000", "0xFFFF"},

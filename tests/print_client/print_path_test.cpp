@@ -86,7 +86,7 @@ TEST(PrintPath, RefusalsSayWhy) {
     EXPECT_EQ(absolute.path, "C:\\DOCS\\MEMO.TXT");
 }
 
-TEST(PrintPath, ScriptWordsAndCommandLineFields) {
+TEST(PrintPath, ScriptWords) {
     const ParsedPrint p = parse_print_words("C:\\A.TXT --printer 3 --copies 2 --raw --delete");
     EXPECT_EQ(p.error, "");
     EXPECT_EQ(p.args.file, "C:\\A.TXT");
@@ -97,14 +97,6 @@ TEST(PrintPath, ScriptWordsAndCommandLineFields) {
     EXPECT_NE(parse_print_words("A.TXT --printer 4").error, "");
     EXPECT_NE(parse_print_words("A.TXT --copies 0").error, "");
     EXPECT_NE(parse_print_words("--raw").error, "");
-
-    PrintArgs back;
-    ASSERT_TRUE(decode(encode(p.args), back));
-    EXPECT_EQ(back.file, p.args.file);
-    EXPECT_EQ(back.printer, 2);
-    EXPECT_EQ(back.copies, 2);
-    EXPECT_TRUE(back.raw && back.delete_after);
-    EXPECT_FALSE(decode("something else", back));
 }
 
 TEST(PrintPath, SocketFolderMustBePrivate) {

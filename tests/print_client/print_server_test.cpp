@@ -1,137 +1,219 @@
-// `zol print` against a running desktop: the request over the user's socket, the spooler's
-// reply, and the errors a user sees when no desktop runs, the file is outside drive C: or no
-// reply comes.
+// `zol print` against a running desktop: each request is answered with what became of it
+// (queued with its line, waiting for a free line, refused and why), requests beyond the
+// spooler's twelve lines wait on the desktop and all print, a retry with the same id prints
+// once, and a request whose client gave up is not printed behind the user's back.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
+#include <vector>
 
-#include "accessory/spooler/spooler.h"
 #include "frontends/print_client/print_command.h"
 #include "frontends/print_client/print_script.h"
 #include "frontends/print_client/print_server.h"
 #include "frontends/session/session.h"
-#include "tests/spooler/spool_world.h"
+#include "tests/print_client/print_server_fixture.h"
 
 namespace print_client {
 namespace {
 
 namespace fs = std::filesystem;
-
-class PrintServerTest : public ::testing::Test {
-  protected:
-    PrintServerTest() {
-        char name[] = "/tmp/zol-print-server-XXXXXX";
-        folder_ = ::mkdtemp(name);  // mode 0700
-        socket_ = folder_ / "print.sock";
-        session_.start();
-    }
-    ~PrintServerTest() override { fs::remove_all(folder_); }
-
-    // The client runs in a thread of its own while the desktop and the server go on here.
-    int ask(PrintServer& server, const PrintArgs& args, std::string& message) {
-        std::atomic<bool> done{false};
-        int code = -1;
-        std::thread client([&] {
-            code = request_print(args, socket_, 10'000, message);
-            done = true;
-        });
-        while (!done) {
-            pollfd p{server.fd(), POLLIN, 0};
-            ::poll(&p, 1, 5);
-            server.poll();
-            session_.desktop().run_for_ms(100);
-        }
-        client.join();
-        return code;
-    }
-    bool print_all() {
-        for (int i = 0; i < 1000 && spool_count > 0; ++i) session_.desktop().run_for_ms(1000);
-        return spool_count == 0;
-    }
-
-    session::Session session_;
-    spool_test::World world_{session_.machine()};
-    fs::path folder_, socket_;
-};
+using machine::printer::Condition;
 
 TEST_F(PrintServerTest, RequestIsQueuedAndAnswered) {
-    world_.files["C:\\DOCS\\MEMO.TXT"] = "memo";
-    PrintServer server(session_.desktop(), folder_);
-    ASSERT_EQ(server.listen(socket_), "");
-    EXPECT_EQ(fs::status(socket_).permissions() & fs::perms::all, fs::perms(0600));
-    PrintArgs args;
-    args.file = "c:\\docs\\memo.txt";
-    args.printer = 1;
+    add_file("DOCS/MEMO.TXT", "memo");
+    PrintArgs args = request("c:\\docs\\memo.txt");
+    args.printer = 2;
     args.copies = 2;
-    std::string message;
-    EXPECT_EQ(ask(server, args, message), 0) << message;
-    EXPECT_NE(message.find("C:\\DOCS\\MEMO.TXT"), std::string::npos) << message;
+    const Asked asked = ask(args);
+    EXPECT_EQ(asked.code, 0) << asked.message;
+    EXPECT_EQ(asked.message, "C:\\DOCS\\MEMO.TXT queued as job 1 for LPT3");
+    EXPECT_EQ(fs::status(socket_).permissions() & fs::perms::all, fs::perms(0600));
     ASSERT_TRUE(print_all());
-    EXPECT_EQ(world_.ports[1].accepted, "memomemo\f");
+    EXPECT_EQ(printed(2), "memomemo\f");
 }
 
-TEST_F(PrintServerTest, FileOutsideTheDriveIsRefused) {
-    fs::create_directory(folder_ / "drive");
+TEST_F(PrintServerTest, BeyondTwelveJobsRequestsWaitOnTheDesktopAndAllPrint) {
+    add_file("A.TXT", "a");
+    session().printers().port(0).set_condition(Condition::off_line);  // the queue fills
+    constexpr int REQUESTS = 20;
+    std::vector<PrintArgs> all;
+    for (int k = 0; k < REQUESTS; ++k) all.push_back(request("A.TXT", "req-" + std::to_string(k)));
+    const std::vector<Asked> asked = ask_together(all);
+    std::vector<int> queued, waiting;
+    for (const Asked& a : asked) {
+        EXPECT_EQ(a.code, 0) << a.message;
+        int place = 0;
+        if (std::sscanf(a.message.c_str(), "C:\\A.TXT queued as job %d for LPT1", &place) == 1)
+            queued.push_back(place);
+        else if (std::sscanf(a.message.c_str(),
+                             "C:\\A.TXT waits for a free line in the spooler's queue (place %d",
+                             &place) == 1)
+            waiting.push_back(place);
+        else
+            ADD_FAILURE() << a.message;
+    }
+    std::sort(queued.begin(), queued.end());
+    std::sort(waiting.begin(), waiting.end());
+    const std::vector<int> lines = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const std::vector<int> waits = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(queued, lines);
+    EXPECT_EQ(waiting, waits);
+    EXPECT_EQ(session().queued_print_jobs(), 12);
+    EXPECT_EQ(server_->desk().waiting(), 8u);
+
+    session().printers().port(0).set_condition(Condition::ready);
+    ASSERT_TRUE(print_all());
+    std::string every;
+    for (int k = 0; k < REQUESTS; ++k) every += "a\f";
+    EXPECT_EQ(printed(0), every);
+}
+
+TEST_F(PrintServerTest, RefusalsSayWhyAndQueueNothing) {
+    add_file("DOCS/MEMO.TXT", "memo");
+    fs::create_directory(folder_ / "drive" / "EMPTY");
+    add_file("LOCKED.TXT", "secret");
+    fs::permissions(folder_ / "drive" / "LOCKED.TXT", fs::perms::none);
     std::ofstream(folder_ / "OUTSIDE.TXT") << "x";
-    PrintServer server(session_.desktop(), folder_ / "drive");
-    ASSERT_EQ(server.listen(socket_), "");
-    PrintArgs args;
-    args.file = (folder_ / "OUTSIDE.TXT").string();
-    std::string message;
-    EXPECT_EQ(ask(server, args, message), 1);
-    EXPECT_NE(message.find("outside drive C:"), std::string::npos) << message;
-    EXPECT_EQ(spool_count, 0);
+    struct Case {
+        PrintArgs args;
+        const char* says;
+    };
+    PrintArgs to_lpt2 = request("C:\\DOCS\\MEMO.TXT");
+    to_lpt2.printer = 1;
+    std::vector<Case> cases = {
+        {request("C:\\DOCS\\NONE.TXT"), "C:\\DOCS\\NONE.TXT does not exist"},
+        {request("C:\\NODIR\\A.TXT"), "the folder of C:\\NODIR\\A.TXT does not exist"},
+        {request("C:\\EMPTY"), "C:\\EMPTY is a folder"},
+        {request((folder_ / "OUTSIDE.TXT").string()), "outside drive C:"},
+        {request("D:\\A.TXT"), "only drive C: exists"},
+        {to_lpt2, "LPT2 has no printer on this desktop (its port is none)"},
+    };
+    if (::geteuid() != 0)  // root reads any file
+        cases.push_back({request("C:\\LOCKED.TXT"), "C:\\LOCKED.TXT cannot be read"});
+    for (const Case& c : cases) {
+        const Asked asked = ask(c.args);
+        EXPECT_EQ(asked.code, 1) << c.says;
+        EXPECT_NE(asked.message.find(c.says), std::string::npos) << asked.message;
+    }
+    EXPECT_EQ(session().queued_print_jobs(), 0);
+    EXPECT_EQ(answers_given(), static_cast<int>(cases.size()) - 1)  // LPT2 never reached it
+        << "the client refuses a port that is none before it sends anything";
+}
+
+TEST_F(PrintServerTest, ARetryWithTheSameIdPrintsOnce) {
+    add_file("A.TXT", "once");
+    add_file("B.TXT", "other");
+    session().printers().port(0).set_condition(Condition::off_line);
+    const Asked first = ask(request("A.TXT", "same-id"));
+    const Asked again = ask(request("A.TXT", "same-id"));
+    EXPECT_EQ(first.message, "C:\\A.TXT queued as job 1 for LPT1");
+    EXPECT_EQ(again.message, first.message);
+    const Asked other = ask(request("B.TXT", "same-id"));
+    EXPECT_EQ(other.code, 1);
+    EXPECT_EQ(other.message, "the id same-id names another request");
+    // A refused request may be tried again under its id once the reason is gone.
+    const Asked missing = ask(request("C.TXT", "late-file"));
+    EXPECT_EQ(missing.code, 1) << missing.message;
+    add_file("C.TXT", "late");
+    EXPECT_EQ(ask(request("C.TXT", "late-file")).message, "C:\\C.TXT queued as job 2 for LPT1");
+
+    session().printers().port(0).set_condition(Condition::ready);
+    ASSERT_TRUE(print_all());
+    EXPECT_EQ(printed(0), "once\flate\f");
+}
+
+TEST_F(PrintServerTest, AClientThatGaveUpIsNotPrintedBehindItsBack) {
+    add_file("A.TXT", "a");
+    // The desktop was stopped while the client sent its request, waited and gave up: when the
+    // desktop comes back it finds the request and the client gone together.
+    {
+        RawClient client(socket_);
+        client.send(encode_request(request("A.TXT", "gone-before-read")));
+    }
+    server_->poll();
+    EXPECT_EQ(server_->desk().answer("gone-before-read").text, "no request has the id gone-before-read");
+    // A client that leaves once its request was handed over cannot take it back: the desktop
+    // says that it was queued all the same.
+    {
+        RawClient client(socket_);
+        client.send(encode_request(request("A.TXT", "gone-after-hand-over")));
+        server_->poll();
+        EXPECT_EQ(server_->desk().answer("gone-after-hand-over").state, Answer::State::sent);
+    }
+    pump_ms(100);
+    EXPECT_EQ(server_->desk().answer("gone-after-hand-over").state, Answer::State::queued);
+    ASSERT_TRUE(print_all());
+    EXPECT_EQ(printed(0), "a\f");
+    const std::vector<std::string> said = {
+        "zol print: a request for A.TXT is not printed: its client stopped waiting before the "
+        "desktop read it",
+        "zol print: C:\\A.TXT queued as job 1 after its client stopped waiting"};
+    EXPECT_EQ(events_, said);
 }
 
 TEST_F(PrintServerTest, NoDesktopRunning) {
-    PrintArgs args;
-    args.file = "C:\\A.TXT";
-    std::string message;
-    EXPECT_EQ(request_print(args, socket_, 1000, message), 1);
-    EXPECT_NE(message.find("no desktop is running"), std::string::npos) << message;
+    server_.reset();
+    const Asked asked = ask_alone(request("C:\\A.TXT"), 1000);
+    EXPECT_EQ(asked.code, 1);
+    EXPECT_NE(asked.message.find("no desktop is running"), std::string::npos) << asked.message;
 }
 
-TEST_F(PrintServerTest, NoReplyInTime) {
-    // Something listens but never answers.
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, socket_.c_str());
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(fd, 1), 0);
-    PrintArgs args;
-    args.file = "C:\\A.TXT";
-    std::string message;
-    EXPECT_EQ(request_print(args, socket_, 50, message), 1);  // nothing will ever answer
-    EXPECT_NE(message.find("no reply"), std::string::npos) << message;
-    // And a second desktop does not take the socket over.
-    PrintServer server(session_.desktop(), folder_);
-    EXPECT_NE(server.listen(socket_).find("already listens"), std::string::npos);
-    ::close(fd);
+TEST_F(PrintServerTest, TheTimeoutCoversConnectingGreetingAndAnswer) {
+    server_.reset();
+    // Something listens but never accepts, and its backlog is full.
+    Fd listener(::socket(AF_UNIX, SOCK_STREAM, 0));
+    sockaddr_un address;
+    ASSERT_TRUE(socket_address(socket_, address));
+    ASSERT_EQ(::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener.get(), 0), 0);
+    std::vector<Fd> backlog;
+    for (int k = 0; k < 64; ++k) {
+        Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) break;
+        backlog.push_back(std::move(fd));
+    }
+    Asked asked = ask_alone(request("C:\\A.TXT"), 100);
+    EXPECT_EQ(asked.code, 1);
+    EXPECT_NE(asked.message.find("did not take the connection within 100 ms"), std::string::npos)
+        << asked.message;
+    // Room in the backlog, but nobody greets.
+    backlog.clear();
+    Fd taken(::accept(listener.get(), nullptr, nullptr));
+    asked = ask_alone(request("C:\\A.TXT"), 100);
+    EXPECT_NE(asked.message.find("did not greet within 100 ms"), std::string::npos)
+        << asked.message;
+}
+
+TEST_F(PrintServerTest, ASecondDesktopDoesNotTakeTheSocketOver) {
+    PrintServer second(session().desktop(), DeskSetup{});
+    EXPECT_NE(second.listen(socket_).find("already listens"), std::string::npos);
 }
 
 TEST_F(PrintServerTest, ScriptCommandRunsUntilTheReply) {
-    world_.files["C:\\NOTE.TXT"] = "a\tb";
-    PrintRequester requester(session_.desktop(), "script");
+    add_file("NOTE.TXT", "a\tb");
+    PrintRequester requester(session().desktop(), "script");
     const ParsedPrint p = parse_print_words("C:\\NOTE.TXT --raw");
     ASSERT_EQ(p.error, "");
-    EXPECT_EQ(run_print(session_.desktop(), requester, p.args, folder_),
+    EXPECT_EQ(run_print(session().scheduler(), requester, p.args, folder_ / "drive"),
               "print: C:\\NOTE.TXT handed to the spooler");
     ASSERT_TRUE(print_all());
-    EXPECT_EQ(world_.ports[0].accepted, "a\tb");
+    EXPECT_EQ(printed(0), "a\tb");
     const PrintOutcome refused =
-        print_from_script(session_.desktop(), requester, "E:\\X --copies 2", folder_);
+        print_from_script(session().scheduler(), requester, "E:\\X --copies 2", folder_);
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.line.find("only drive C:"), std::string::npos) << refused.line;
-    EXPECT_FALSE(print_from_script(session_.desktop(), requester, "--copies", folder_).ok);
+    EXPECT_FALSE(print_from_script(session().scheduler(), requester, "--copies", folder_).ok);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
                         : top == Top::clock ? CLOCK
                         : top == Top::spool ? SPOOL
                                             : 0;
-        desk().run_for_ms(60000);  // a pass that reads the new top window
+        turns().run_for_ms(60000);  // a pass that reads the new top window
         fake_tools::trace().clear();
         desk().clear_calls();
     }
@@ -46,27 +46,21 @@ struct KeyCase {
     const char* name;
     Top top;
     uint16_t code;
-    int16_t mapped;  // what calc_key_from_char answers for the character
+    int16_t mapped;  // what calc_key answers for the character
     std::vector<std::string> expected;
-    int16_t prev_key;  // -5: untouched
     bool flashed;
 };
 
 const KeyCase key_cases[] = {
-    {"NoToolOnTop", Top::none, 0x1E61, 20, {}, -5, false},
-    {"SpoolerOnTop", Top::spool, 0x1E61, 20, {}, -5, false},
-    {"ClockGetsTheCharacter", Top::clock, 0x1E61, 20, {"clock_input 97"}, -5, false},
-    {"ClockGetsZeroForAKeyWithoutCharacter", Top::clock, 0x3B00, 20, {"clock_input 0"}, -5,
-     false},
-    {"ClockGetsAControlCharacterAsItIs", Top::clock, 0x0E08, 20, {"clock_input 8"}, -5, false},
-    {"CalculatorKeyFlashesAndPresses", Top::calc, 0x0635, 20,
-     {"calc_key_from_char 53", "calc_press 20"}, 20, true},
-    {"CalculatorPrefixIsOnlyRemembered", Top::calc, 0x1245, 30, {"calc_key_from_char 69"}, 30,
-     false},
-    {"CalculatorOtherPrefix", Top::calc, 0x326D, 31, {"calc_key_from_char 109"}, 31, false},
-    {"CalculatorUnmappedKeyIsRememberedAsZero", Top::calc, 0x1071, 0,
-     {"calc_key_from_char 113"}, 0, false},
-    {"CalculatorKeyWithoutCharacter", Top::calc, 0x3B00, 0, {"calc_key_from_char 0"}, 0, false},
+    {"NoToolOnTop", Top::none, 0x1E61, 20, {}, false},
+    {"SpoolerOnTop", Top::spool, 0x1E61, 20, {}, false},
+    {"ClockGetsTheCharacter", Top::clock, 0x1E61, 20, {"clock_input 97"}, false},
+    {"ClockGetsZeroForAKeyWithoutCharacter", Top::clock, 0x3B00, 20, {"clock_input 0"}, false},
+    {"ClockGetsAControlCharacterAsItIs", Top::clock, 0x0E08, 20, {"clock_input 8"}, false},
+    {"CalculatorKeyFlashesAndPresses", Top::calc, 0x0635, 20, {"calc_key 53", "calc_press 20"},
+     true},
+    {"CalculatorNothingToPress", Top::calc, 0x1245, 0, {"calc_key 69"}, false},
+    {"CalculatorKeyWithoutCharacter", Top::calc, 0x3B00, 0, {"calc_key 0"}, false},
 };
 
 class KeyStep : public InputStep, public ::testing::WithParamInterface<KeyCase> {};
@@ -75,15 +69,13 @@ TEST_P(KeyStep, GoesToTheToolOnTopOrNowhere) {
     const KeyCase& c = GetParam();
     open_all_and_top(c.top);
     fake_tools::settings().keys[c.code & 0xff] = c.mapped;
-    prev_key = -5;
     key(c.code);
     EXPECT_THAT(tool_calls(), ElementsAreArray(c.expected));
-    EXPECT_EQ(prev_key, c.prev_key);
     // The flash: selected, a zero wait, normal again, each clipped to the key's rectangle.
-    EXPECT_EQ(calls_of(47), c.flashed ? 2 : 0);
-    EXPECT_EQ(calls_of(24), c.flashed ? 1 : 0);
+    EXPECT_EQ(calls_of(OP_OBJ_CHANGE), c.flashed ? 2 : 0);
+    EXPECT_EQ(calls_of(OP_WAIT_TIMER), c.flashed ? 1 : 0);
     if (c.flashed) {
-        const auto* normal = last_call(47);
+        const auto* normal = last_call(OP_OBJ_CHANGE);
         EXPECT_EQ(normal->in[0], c.mapped);
         EXPECT_EQ(normal->in[2], answers().object_x);
         EXPECT_EQ(normal->in[3], answers().object_y);
@@ -131,12 +123,12 @@ TEST_P(ClickStep, IsFilteredTrackedAndHandedOn) {
     answers().watch = c.watch;
     click(40, 50, 3);
     EXPECT_THAT(tool_calls(), ElementsAreArray(c.expected));
-    EXPECT_EQ(calls_of(43), c.top == Top::none ? 0 : 1);
-    EXPECT_EQ(calls_of(75), c.watched ? 1 : 0);
+    EXPECT_EQ(calls_of(OP_OBJ_FIND), c.top == Top::none ? 0 : 1);
+    EXPECT_EQ(calls_of(OP_BOX_WATCH), c.watched ? 1 : 0);
     // Released inside: the object is drawn normal again before it is handed on.
-    EXPECT_EQ(calls_of(47), c.watched && c.watch ? 1 : 0);
+    EXPECT_EQ(calls_of(OP_OBJ_CHANGE), c.watched && c.watch ? 1 : 0);
     if (c.watched) {
-        const auto* watch = last_call(75);
+        const auto* watch = last_call(OP_BOX_WATCH);
         EXPECT_EQ(watch->in[1], c.found);
         EXPECT_EQ(watch->in[2], 1);  // selected while inside
         EXPECT_EQ(watch->in[3], 0);
@@ -151,7 +143,7 @@ TEST_F(InputStep, AnObjectNumberOutsideTheSegmentIsHandedOnWithoutDrawing) {
     answers().found = 30000;  // far past the form and the data segment
     click(40, 50);
     EXPECT_THAT(tool_calls(), ElementsAreArray({"calc_press 30000"}));
-    EXPECT_EQ(calls_of(47), 0);
+    EXPECT_EQ(calls_of(OP_OBJ_CHANGE), 0);
 }
 
 TEST_F(InputStep, CalculatorInputTicksTheClockFirstWhenAMinuteHasJustBegun) {
@@ -162,7 +154,7 @@ TEST_F(InputStep, CalculatorInputTicksTheClockFirstWhenAMinuteHasJustBegun) {
     answers().found = 7;
     click(40, 50);
     EXPECT_THAT(fake_tools::trace(),
-                ElementsAreArray({"clock_tick", "calc_key_from_char 53", "calc_press 20",
+                ElementsAreArray({"clock_tick", "calc_key 53", "calc_press 20",
                                   "clock_tick", "calc_press 7"}));
 }
 

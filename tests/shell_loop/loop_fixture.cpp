@@ -60,7 +60,7 @@ void LoopTest::SetUp() {
 
 void LoopTest::start_and_settle() {
     session_.start();
-    desk().run_for_ms(60000);
+    turns().run_for_ms(60000);
 }
 
 void LoopTest::key(uint16_t code, uint16_t shift) {
@@ -69,7 +69,7 @@ void LoopTest::key(uint16_t code, uint16_t shift) {
     e.key = code;
     e.shift = shift;
     desk().guest()->input.push_back(e);
-    desk().service_guest();
+    turns().service_guest();
 }
 
 void LoopTest::click(int16_t x, int16_t y, uint16_t shift) {
@@ -77,7 +77,7 @@ void LoopTest::click(int16_t x, int16_t y, uint16_t shift) {
     e.kind = desktop::InputEvent::Kind::button;
     e.x = x, e.y = y, e.shift = shift, e.buttons = 1;
     desk().guest()->input.push_back(e);
-    desk().service_guest();
+    turns().service_guest();
 }
 
 std::vector<int16_t> LoopTest::opcodes(std::size_t first) const {

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "accessory/calculator/calculator.h"
+#include "accessory/clock/clock.h"
 #include "accessory/shell/shell_state.h"
+#include "accessory/spooler/spooler.h"
 #include "frontends/session/session.h"
 #include "tests/support/fake_tools.h"
 
@@ -25,6 +28,7 @@ class LoopTest : public ::testing::Test {
 protected:
     void SetUp() override;
     desktop::Desktop& desk() { return session_.desktop(); }
+    session::Scheduler& turns() { return session_.scheduler(); }
     machine::Machine& machine() { return session_.machine(); }
     // Starts the accessory and lets its first wait (a minute's timer) run out.
     void start_and_settle();

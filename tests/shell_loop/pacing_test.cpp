@@ -12,8 +12,8 @@ using ::testing::ElementsAre;
 
 // Runs until `passes` printing passes have been made, and returns the pass numbers (counted
 // from 0) that were processed fully, seen as the clock ticks that follow a printing step.
-std::vector<int> full_printing_passes(desktop::Desktop& desk, int passes) {
-    while (fake_tools::count("spool_print_step") < passes) desk.run_for_ms(100);
+std::vector<int> full_printing_passes(session::Scheduler& turns, int passes) {
+    while (fake_tools::count("spool_print_step") < passes) turns.run_for_ms(100);
     std::vector<int> full;
     int pass = -1;
     for (const auto& call : fake_tools::trace()) {
@@ -31,7 +31,7 @@ TEST_F(LoopTest, OnePrintingPassIn16000IsProcessedFullyAndTheCounterWraps) {
     const int passes = 65536 + 1600;
     // The first paced pass is full; then every 16000; after 65535 the counter wraps to 0, so
     // the next full pass comes 1536 passes after the one at 64000.
-    EXPECT_THAT(full_printing_passes(desk(), passes),
+    EXPECT_THAT(full_printing_passes(turns(), passes),
                 ElementsAre(0, 16000, 32000, 48000, 64000, 65536));
     EXPECT_EQ(fake_tools::count("spool_next_file"), 0);
     EXPECT_FALSE(desk().screen_held());
@@ -43,7 +43,7 @@ TEST_F(LoopTest, AFinishedFileMovesToTheNextOne) {
     spool_count = 1;
     fake_tools::settings().timer_interval_ms = 0;
     fake_tools::settings().print_step_result = 0;
-    while (fake_tools::count("spool_print_step") < 3) desk().run_for_ms(1);
+    while (fake_tools::count("spool_print_step") < 3) turns().run_for_ms(1);
     const auto& t = fake_tools::trace();
     ASSERT_GE(t.size(), 2u);
     EXPECT_EQ(t[0], "spool_print_step");
@@ -52,7 +52,7 @@ TEST_F(LoopTest, AFinishedFileMovesToTheNextOne) {
 
 TEST_F(LoopTest, ATimerPassWithoutJobsPrintsNothing) {
     start_and_settle();
-    desk().run_for_ms(5 * 60000);
+    turns().run_for_ms(5 * 60000);
     EXPECT_EQ(fake_tools::count("spool_print_step"), 0);
     EXPECT_EQ(fake_tools::count("clock_tick"), 6);
 }
@@ -91,7 +91,7 @@ TEST_F(LoopTest, AWaitThatCanBeAnsweredAtOnceDoesNotSwitch) {
         desk().guest()->input.push_back(e);
     }
     const auto before = machine().switches();
-    desk().service_guest();
+    turns().service_guest();
     EXPECT_EQ(machine().switches() - before, 1u);
     EXPECT_EQ(fake_tools::count("clock_input"), 3);
 }
@@ -100,10 +100,10 @@ TEST_F(LoopTest, PollingGivesTheHostATurnEveryFewPasses) {
     start_and_settle();
     spool_count = 1;
     fake_tools::settings().timer_interval_ms = 0;
-    desk().run_for_ms(60000);  // the minute's wait, then polling
+    turns().run_for_ms(60000);  // the minute's wait, then polling
     const auto before = machine().switches();
     const int steps_before = fake_tools::count("spool_print_step");
-    desk().run_for_ms(1000);
+    turns().run_for_ms(1000);
     const auto polls = fake_tools::count("spool_print_step") - steps_before;
     const auto per_turn = desk().config().polls_per_turn;
     // Each poll costs its virtual time; the last turn may run past the end by one turn.

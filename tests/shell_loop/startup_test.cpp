@@ -2,7 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "accessory/clock/clock.h"
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/desk.h"
+#include "accessory/forms/object_tree.h"
 #include "tests/shell_loop/loop_fixture.h"
 
 namespace loop_test {
@@ -57,7 +58,7 @@ TEST_F(LoopTest, FormRootsGetTheirFirstPositions) {
 TEST_F(LoopTest, TheWaitAsksForKeysButtonsMessagesAndTheTimer) {
     fake_tools::settings().timer_interval_ms = 61234;  // > 16 bits, to see both words
     session_.start();
-    desk().run_for_ms(61234);
+    turns().run_for_ms(61234);
     const auto* wait = last_call(25);
     ASSERT_NE(wait, nullptr);
     std::vector<int16_t> expected(16, 0);
@@ -87,7 +88,7 @@ TEST_F(LoopTest, AZeroTopWindowIsStoredAsMinusOne) {
     start_and_settle();
     EXPECT_EQ(top_window, -1);
     answers().top = 7;
-    desk().run_for_ms(60000);
+    turns().run_for_ms(60000);
     EXPECT_EQ(top_window, 7);
 }
 

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "accessory/shell/object_tree.h"
+#include "accessory/calculator/calculator.h"
+#include "accessory/clock/clock.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/shell/shell_state.h"
+#include "accessory/spooler/spooler.h"
 #include "tests/shell_windows/window_fixture.h"
 
 namespace windows_test {

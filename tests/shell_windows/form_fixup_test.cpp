@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "accessory/platform/segment.h"
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 #include "tests/shell_windows/window_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The 16-pixel grid of window positions and the clipping of rectangles.
 #include <gtest/gtest.h>
 
-#include "accessory/shell/windows.h"
+#include "accessory/forms/windows.h"
 
 namespace {
 

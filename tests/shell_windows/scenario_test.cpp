@@ -4,9 +4,12 @@
 
 #include <string>
 
-#include "accessory/shell/object_tree.h"
-#include "accessory/shell/shell_state.h"
-#include "accessory/shell/windows.h"
+#include "accessory/calculator/calculator.h"
+#include "accessory/clock/clock.h"
+#include "accessory/forms/desk.h"
+#include "accessory/forms/object_tree.h"
+#include "accessory/forms/windows.h"
+#include "accessory/spooler/spooler.h"
 #include "desktop/windows/window_frame.h"
 #include "frontends/session/session.h"
 
@@ -22,6 +25,7 @@ protected:
             ADD_FAILURE() << "fault (" << f.source << "): " << f.what;
     }
     desktop::Desktop& desk() { return session_.desktop(); }
+    session::Scheduler& turns() { return session_.scheduler(); }
 
     void choose(const std::string& text) {
         int16_t id = 0;
@@ -29,7 +33,7 @@ protected:
             if (entry.text == text) id = entry.id;
         ASSERT_NE(id, 0) << "no menu entry \"" << text << "\"";
         ASSERT_TRUE(desk().choose_menu_entry(id));
-        desk().service_guest();
+        turns().service_guest();
     }
     const desktop::Window& window(int16_t handle) {
         const desktop::Window* w = desk().windows().find(handle);
@@ -94,13 +98,13 @@ TEST_F(ToolWindowScenario, CalculatorOpensAlignedIsToppedMovedAndClosed) {
     EXPECT_EQ(desk().windows().top(), clock_window);
     const auto [bar_x, bar_y] = middle(desktop::mover_of(calc.kind, calc.outer));
     desk().press_button(bar_x, bar_y);
-    desk().service_guest();
+    turns().service_guest();
     EXPECT_EQ(desk().windows().top(), calc_window);
 
     // Dragged by 37 and 23 pixels: x goes onto the grid, y stays as dragged.
     const Rect before = calc.outer;
     desk().drag(bar_x, bar_y, static_cast<int16_t>(bar_x + 37), static_cast<int16_t>(bar_y + 23));
-    desk().service_guest();
+    turns().service_guest();
     EXPECT_EQ(calc.outer.x, align_x16(static_cast<int16_t>(before.x + 37)));
     EXPECT_EQ(calc.outer.y, before.y + 23);
     EXPECT_EQ(calc.outer.w, before.w);
@@ -112,7 +116,7 @@ TEST_F(ToolWindowScenario, CalculatorOpensAlignedIsToppedMovedAndClosed) {
     const Rect last = calc.work();
     const auto [closer_x, closer_y] = middle(desktop::closer_of(calc.kind, calc.outer));
     desk().press_button(closer_x, closer_y);
-    desk().service_guest();
+    turns().service_guest();
     EXPECT_EQ(calc_window, 0);
     EXPECT_EQ(desk().windows().find(handle), nullptr);
     EXPECT_EQ(desk().windows().top(), clock_window);
@@ -130,7 +134,7 @@ TEST_F(ToolWindowScenario, TheDesktopTakingTheWindowsAwayClosesEveryTool) {
     ASSERT_NE(calc_window, 0);
     ASSERT_NE(spool_window, 0);
     desk().close_accessories();
-    desk().service_guest();
+    turns().service_guest();
     EXPECT_EQ(calc_window, 0);
     EXPECT_EQ(spool_window, 0);
     EXPECT_EQ(desk().windows().top(), 0);

@@ -1,7 +1,9 @@
 #include "tests/shell_windows/window_fixture.h"
 
-#include "accessory/shell/object_tree.h"
-#include "accessory/shell/shell_state.h"
+#include "accessory/calculator/calculator.h"
+#include "accessory/clock/clock.h"
+#include "accessory/forms/object_tree.h"
+#include "accessory/spooler/spooler.h"
 
 namespace windows_test {
 
@@ -45,7 +47,7 @@ void WindowTest::deliver(std::array<int16_t, 8> words) {
     desktop::Message m;
     m.words = words;
     ASSERT_TRUE(desk().send(0, desk().guest()->id, m));
-    desk().service_guest();
+    turns().service_guest();
 }
 
 }  // namespace windows_test

@@ -22,6 +22,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
     desktop::Desktop& desk() { return session_.desktop(); }
+    session::Scheduler& turns() { return session_.scheduler(); }
     // Gives the named tools open windows around their forms' roots.
     void open_tools(int open);
     // Sends the message to the accessory and lets it handle it; the calls and the tools'

@@ -3,7 +3,7 @@
 // printing only of what was printed whole.
 #include <string>
 
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/spooler/spool_internal.h"
 #include "accessory/spooler/spooler.h"
 #include "tests/spooler/spool_fixture.h"

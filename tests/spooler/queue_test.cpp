@@ -1,7 +1,7 @@
 // The queue, its list lines and buttons, and print requests: what is queued, what is refused,
 // and that every sender is answered.
+#include "accessory/forms/desk.h"
 #include "accessory/platform/app_types.h"
-#include "accessory/shell/shell_state.h"
 #include "accessory/spooler/spool_internal.h"
 #include "accessory/spooler/spooler.h"
 #include "tests/spooler/spool_fixture.h"
@@ -99,7 +99,7 @@ TEST_F(QueueTest, ThirteenthRequestIsDroppedButAnswered) {
     for (int i = 0; i < 13; ++i) {
         world().files["C:\\J" + std::to_string(i) + ".TXT"] = "x";
         send_request(0, "C:\\J" + std::to_string(i) + ".TXT");
-        desk().run_for_ms(10);
+        turns().run_for_ms(10);
     }
     EXPECT_EQ(spool_count, 12);
     EXPECT_EQ(queue().back(), "C:\\J11.TXT");
@@ -129,7 +129,7 @@ TEST_F(QueueTest, RefusedRequestIsStillAnswered) {
     desktop::Message m;
     m.words = {MSG_PRINT_FILE, sender(0).id, 0, 0, 0x10, 0x3000, 1, 0};  // empty path
     desk().send(sender(0).id, desk().guest()->id, m);
-    desk().run_for_ms(10);
+    turns().run_for_ms(10);
     EXPECT_EQ(spool_count, 0);
     EXPECT_EQ(replies(0).size(), 1u);
 }

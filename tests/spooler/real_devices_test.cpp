@@ -43,7 +43,7 @@ class RealDevices : public ::testing::Test {
         print_client::PrintRequester requester(s.desktop());
         EXPECT_EQ(requester.send({"C:\\LINES.TXT"}), "");
         for (int i = 0; i < 600 && (requester.waiting() > 0 || spool_count > 0); ++i) {
-            s.desktop().run_for_ms(1000);
+            s.scheduler().run_for_ms(1000);
             requester.take_replies();
         }
         EXPECT_EQ(spool_count, 0);

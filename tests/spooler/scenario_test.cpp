@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/spooler/spooler.h"
 #include "frontends/headless/driver.h"
 #include "frontends/print_client/print_requester.h"

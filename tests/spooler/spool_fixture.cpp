@@ -1,7 +1,6 @@
 #include "tests/spooler/spool_fixture.h"
 
 #include "accessory/platform/segment.h"
-#include "accessory/shell/shell_state.h"
 #include "accessory/spooler/spool_internal.h"
 #include "accessory/spooler/spooler.h"
 #include "desktop/geometry.h"
@@ -200,7 +199,7 @@ bool SpoolTest::print_all(int max_steps) {
 // A minute at a time: a loop that is not polling makes one pass a minute.
 bool SpoolTest::run_until_idle(int max_minutes) {
     for (int t = 0; t < max_minutes; ++t) {
-        desk().run_for_ms(60'000);
+        turns().run_for_ms(60'000);
         if (spool_count == 0 && desk().guest()->messages.empty()) return true;
     }
     return false;

@@ -36,6 +36,7 @@ class SpoolTest : public ::testing::Test {
     void SetUp() override;
 
     desktop::Desktop& desk() { return session_.desktop(); }
+    session::Scheduler& turns() { return session_.scheduler(); }
     machine::Machine& machine() { return session_.machine(); }
     World& world() { return *world_; }
 

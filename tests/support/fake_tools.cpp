@@ -5,13 +5,29 @@
 #include "accessory/calculator/calculator.h"
 #include "accessory/clock/clock.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 #include "accessory/spooler/spooler.h"
 
 // The tools' state that the shell reads or writes.
-int16_t prev_key = 0;
 int16_t alarm_on = 0, alarm_hour = 0, alarm_minute = 0, clock_field = 0;
 int16_t spool_count = 0;
+
+// The tools' forms and windows as the shell opens them, in the data segment as the real ones.
+ACC_DATA constinit FarAddr calc_tree = {};
+ACC_DATA constinit FarAddr clock_tree = {};
+ACC_DATA constinit FarAddr spool_tree = {};
+ACC_DATA constinit int16_t calc_window = 0;
+ACC_DATA constinit int16_t clock_window = 0;
+ACC_DATA constinit int16_t spool_window = 0;
+ACC_DATA constinit char calc_title[] = " Calculator ";
+ACC_DATA constinit char clock_title[] = " Clock ";
+ACC_DATA constinit char spool_title[] = " Print Spooler ";
+ACC_DATA constinit char calc_menu_text[] = "  Calculator";
+ACC_DATA constinit char clock_menu_text[] = "  Clock";
+ACC_DATA constinit char spool_menu_text[] = "  Print Spooler";
+ACC_DATA constinit int16_t calc_menu_id = 0;
+ACC_DATA constinit int16_t clock_menu_id = 0;
+ACC_DATA constinit int16_t spool_menu_id = 0;
 
 // Forms of known root sizes with as many 16x16 children as the real ones, in the data segment
 // so the desktop can read them.
@@ -48,7 +64,7 @@ std::vector<std::string>& trace() { return the_trace; }
 void reset() {
     the_settings = {};
     the_trace.clear();
-    prev_key = alarm_on = alarm_hour = alarm_minute = clock_field = spool_count = 0;
+    alarm_on = alarm_hour = alarm_minute = clock_field = spool_count = 0;
 }
 
 int count(const std::string& prefix) {
@@ -67,8 +83,8 @@ FarAddr calc_init_form() {
 }
 void calc_reset() { note("calc_reset"); }
 void calc_press(int16_t object) { note("calc_press " + std::to_string(object)); }
-int16_t calc_key_from_char(int16_t c) {
-    note("calc_key_from_char " + std::to_string(c));
+int16_t calc_key(int16_t c) {
+    note("calc_key " + std::to_string(c));
     return fake_tools::settings().keys[c & 0xff];
 }
 void calc_memory_clear_indicator() { note("calc_memory_clear_indicator"); }
@@ -77,7 +93,7 @@ FarAddr clock_init_form() {
     note("clock_init_form");
     return far_of(fake_clock_form.data());
 }
-uint32_t clock_timer_interval() { return fake_tools::settings().timer_interval_ms; }
+uint32_t clock_timer_interval(int16_t) { return fake_tools::settings().timer_interval_ms; }
 void clock_tick() { note("clock_tick"); }
 void clock_input(int16_t code) { note("clock_input " + std::to_string(code)); }
 void clock_show_fields() { note("clock_show_fields"); }

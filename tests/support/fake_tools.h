@@ -11,7 +11,7 @@ namespace fake_tools {
 struct Settings {
     uint32_t timer_interval_ms = 60000;  // what clock_timer_interval answers
     int16_t print_step_result = 1;       // what spool_print_step answers
-    int16_t keys[256] = {};              // calc_key_from_char by character
+    int16_t keys[256] = {};              // what calc_key answers, by character
 };
 
 Settings& settings();

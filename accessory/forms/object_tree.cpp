@@ -1,4 +1,4 @@
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 
 #include "accessory/platform/segment.h"
 

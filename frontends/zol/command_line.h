@@ -12,13 +12,14 @@ namespace CLI {
 class App;
 }
 
-namespace headless {
+namespace zol_command {
 
 struct WindowOptions {
     int scale = 0;  // 0: the largest whole factor that fits
     bool fullscreen = false;
     int64_t quit_after_ms = -1;
     std::string window_shot;
+    bool yes = false;  // closing the window does not ask, even with print jobs queued
 };
 
 struct CommandLine {
@@ -51,4 +52,4 @@ void add_session_options(CLI::App& app, SessionOptionTexts& texts);
 std::string apply_session_options(const SessionOptionTexts& texts, bool headless,
                                   session::SessionOptions& options);
 
-}  // namespace headless
+}  // namespace zol_command

@@ -4,7 +4,7 @@
 // takes TextInfo k and text k.
 #include "accessory/platform/app_ops.h"
 #include "accessory/platform/segment.h"
-#include "accessory/shell/object_tree.h"
+#include "accessory/forms/object_tree.h"
 
 FarAddr form_fix_up(FormObject* tree, int16_t object_count, TextInfo* infos,
                     char* const* text_table) {

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "frontends/headless/command_line.h"
+#include "frontends/zol/command_line.h"
 #include "frontends/headless/runner.h"
 #include "frontends/print_client/print_command.h"
 #include "frontends/sdl/interactive.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-int run_in_window(headless::CommandLine& line) {
+int run_in_window(zol_command::CommandLine& line) {
     if (const auto missing = sdl_frontend::missing_display(); !missing.empty()) {
         std::fprintf(stderr, "zol: %s; run zol --headless --script FILE instead\n",
                      missing.c_str());
@@ -28,6 +28,7 @@ int run_in_window(headless::CommandLine& line) {
     options.display.fullscreen = line.window.fullscreen;
     options.quit_after_ms = line.window.quit_after_ms;
     options.window_shot = line.window.window_shot;
+    options.quit_without_asking = line.window.yes;
     std::string error;
     auto window = sdl_frontend::Interactive::open(session, options, error);
     if (!window) {
@@ -43,7 +44,7 @@ int run_in_window(headless::CommandLine& line) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "print")  // zol print FILE [options]
         return print_client::print_command(argc - 1, argv + 1);
-    headless::ParsedCommandLine parsed = headless::parse_command_line(argc, argv);
+    zol_command::ParsedCommandLine parsed = zol_command::parse_command_line(argc, argv);
     if (!parsed.run) {
         std::fputs(parsed.message.c_str(), parsed.exit_code == 0 ? stdout : stderr);
         return parsed.exit_code;

@@ -1,15 +1,15 @@
-#include "frontends/headless/command_line.h"
+#include "frontends/zol/command_line.h"
 
 #include <CLI/CLI.hpp>
 #include <sstream>
 
 #include "frontends/session/options.h"
 
-namespace headless {
+namespace zol_command {
 
 namespace {
 
-constexpr const char* VERSION = "zol 0.1.0";
+constexpr const char* VERSION = "zol " ZOL_VERSION;
 
 template <typename T>
 bool take(const session::Parsed<T>& parsed, const char* option, std::string& error, T& into) {
@@ -88,6 +88,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     app.add_flag("--fullscreen", w.fullscreen, "Start full screen (F11 toggles)");
     app.add_option("--quit-after", w.quit_after_ms, "Close the window after this many ms");
     app.add_option("--window-shot", w.window_shot, "At the end, write what the window shows");
+    app.add_flag("--yes", w.yes, "Close the window without asking, even with print jobs queued");
     SessionOptionTexts texts;
     add_session_options(app, texts);
     std::ostringstream out, err;
@@ -118,4 +119,4 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     return parsed;
 }
 
-}  // namespace headless
+}  // namespace zol_command

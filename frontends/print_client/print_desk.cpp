@@ -1,0 +1,176 @@
+#include "frontends/print_client/print_desk.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "frontends/print_client/print_path.h"
+
+namespace print_client {
+
+namespace {
+
+std::string port_name(int printer) { return "LPT" + std::to_string(printer + 1); }
+
+// Why DOS could not print the file at `dos_path`, or "".
+std::string unreadable(const machine::dos::Drive& drive, const std::string& dos_path) {
+    const machine::dos::Lookup found = drive.find(dos_path);
+    switch (found.error) {
+        case 0:
+            break;
+        case 2:
+            return dos_path + " does not exist";
+        case 3:
+            return "the folder of " + dos_path + " does not exist";
+        default:
+            return dos_path + " cannot be reached on drive C:";
+    }
+    if (found.entry.attributes & machine::dos::ATTR_DIRECTORY) return dos_path + " is a folder";
+    const int fd = ::open(found.entry.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return dos_path + " cannot be read (" + std::strerror(errno) + ")";
+    ::close(fd);
+    return "";
+}
+
+}  // namespace
+
+DeskSetup desk_setup(session::Session& session) {
+    DeskSetup setup{&session.dos().drive(), {}, [&session] { return session.queued_print_jobs(); }};
+    for (int n = 0; n < machine::printer::PORTS; ++n) {
+        const auto& sink = session.printers().port(n).config().sink;
+        const std::string described = machine::printer::describe(sink);
+        setup.ports[static_cast<std::size_t>(n)] = described.substr(0, described.find(':'));
+    }
+    return setup;
+}
+
+PrintDesk::PrintDesk(desktop::Desktop& desktop, DeskSetup setup)
+    : desktop_(desktop), setup_(std::move(setup)), requester_(desktop, "zol print") {}
+
+PrintDesk::Request* PrintDesk::find(const std::string& id) {
+    for (auto& r : requests_)
+        if (r.args.id == id) return &r;
+    return nullptr;
+}
+
+const PrintDesk::Request* PrintDesk::find(const std::string& id) const {
+    return const_cast<PrintDesk*>(this)->find(id);
+}
+
+void PrintDesk::report(const std::string& line) {
+    if (report_) report_(line);
+}
+
+std::string PrintDesk::refusal(const PrintArgs& args, std::string& dos_path) const {
+    if (desktop_.guest() == nullptr) return "the accessory is not running on this desktop";
+    if (args.printer < 0 || args.printer > 2) return "the printer must be 1, 2 or 3";
+    if (setup_.ports[args.printer] == "none")
+        return port_name(args.printer) + " has no printer on this desktop (its port is none)";
+    const std::string folder = setup_.drive ? setup_.drive->folder().string() : "";
+    const DosPath path = dos_path_for(args.file, args.cwd.empty() ? folder : args.cwd, folder);
+    if (!path.error.empty()) return path.error;
+    dos_path = path.path;
+    if (setup_.drive == nullptr) return "drive C: has no folder on this desktop";
+    return unreadable(*setup_.drive, dos_path);
+}
+
+Answer PrintDesk::submit(const PrintArgs& args) {
+    if (!valid_request_id(args.id)) return {Answer::State::refused, 0, "the request has no id"};
+    if (Request* known = find(args.id)) {
+        const bool again = known->state == Request::State::refused;
+        if (!again && known->args != args)
+            return {Answer::State::refused, 0, "the id " + args.id + " names another request"};
+        if (!again) {
+            known->client_waits = true;
+            return answer_of(*known);
+        }
+        // Nothing of it was printed: this try starts afresh.
+        requests_.erase(std::find_if(requests_.begin(), requests_.end(),
+                                     [&](const Request& r) { return &r == known; }));
+    }
+    Request r;
+    r.args = args;
+    r.reason = refusal(args, r.dos_path);
+    if (r.reason.empty() && waiting_.size() >= WAITING_MAX)
+        r.reason = "the desktop's waiting list is full (" + std::to_string(WAITING_MAX) +
+                   " requests)";
+    if (!r.reason.empty()) {
+        r.state = Request::State::refused;
+    } else {
+        waiting_.push_back(args.id);
+    }
+    requests_.push_back(std::move(r));
+    while (requests_.size() > REMEMBERED && (requests_.front().state == Request::State::queued ||
+                                            requests_.front().state == Request::State::refused))
+        requests_.pop_front();
+    hand_over();
+    return answer(args.id);
+}
+
+Answer PrintDesk::answer_of(const Request& r) const {
+    switch (r.state) {
+        case Request::State::waiting: {
+            const auto at = std::find(waiting_.begin(), waiting_.end(), r.args.id);
+            return {Answer::State::waiting, static_cast<int>(at - waiting_.begin()) + 1,
+                    r.dos_path};
+        }
+        case Request::State::sent:
+            return {Answer::State::sent, 0, r.dos_path};
+        case Request::State::queued:
+            return {Answer::State::queued, r.place, r.dos_path};
+        case Request::State::refused:
+            break;
+    }
+    return {Answer::State::refused, 0, r.reason};
+}
+
+Answer PrintDesk::answer(const std::string& id) const {
+    const Request* r = find(id);
+    if (r == nullptr) return {Answer::State::refused, 0, "no request has the id " + id};
+    return answer_of(*r);
+}
+
+void PrintDesk::client_left(const std::string& id) {
+    Request* r = find(id);
+    if (r == nullptr) return;
+    r->client_waits = false;
+}
+
+void PrintDesk::hand_over() {
+    while (!waiting_.empty()) {
+        if (desktop_.modal_active()) return;
+        const int in_use = (setup_.queued_jobs ? setup_.queued_jobs() : 0) +
+                           static_cast<int>(sent_.size());
+        if (in_use >= SPOOLER_LINES) return;
+        Request* r = find(waiting_.front());
+        waiting_.pop_front();
+        const PrintJob job{r->dos_path, r->args.printer, r->args.copies, r->args.raw,
+                           r->args.delete_after};
+        if (std::string error = requester_.send(job); !error.empty()) {
+            r->state = Request::State::refused;
+            r->reason = error;
+            continue;
+        }
+        r->state = Request::State::sent;
+        r->place = in_use + 1;
+        sent_.push_back(r->args.id);
+    }
+}
+
+void PrintDesk::poll() {
+    // The spooler answers in the order of the requests.
+    for (int replies = requester_.take_replies(); replies > 0 && !sent_.empty(); --replies) {
+        Request* r = find(sent_.front());
+        sent_.pop_front();
+        r->state = Request::State::queued;
+        if (!r->client_waits)
+            report("zol print: " + r->dos_path + " queued as job " + std::to_string(r->place) +
+                   " after its client stopped waiting");
+    }
+    hand_over();
+}
+
+}  // namespace print_client

@@ -1,0 +1,83 @@
+#pragma once
+// The desktop's side of `zol print` requests, between the socket and the spooler. The spooler
+// drops a request that finds its twelve lines taken and acknowledges it all the same, so a
+// request is handed over only while a line is free; the others wait here, in order, and go in
+// as lines free. A request is not handed over while a dialog is open either: "Add Name..."
+// could take the last line before the request's turn. Each request is known by its id: a
+// retry learns what became of the first try and never prints it twice.
+//
+// A client that stops waiting (it gave up, or was killed) before the desktop read its request
+// withdraws it: the server does not submit it. One whose request was handed over already
+// cannot take it back; its queueing is reported on the desktop instead.
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "frontends/print_client/print_protocol.h"
+#include "frontends/print_client/print_requester.h"
+#include "machine/dos/drive.h"
+#include "frontends/session/session.h"
+
+namespace print_client {
+
+struct DeskSetup {
+    const machine::dos::Drive* drive = nullptr;  // where the requested files are looked up
+    PortKinds ports = {"none", "none", "none"};  // a port of kind "none" cannot print
+    std::function<int()> queued_jobs;            // lines of the spooler's queue in use now
+};
+
+// The session's drive, its ports' kinds ("file", "pipe", "none"...) and its spooler's queue.
+DeskSetup desk_setup(session::Session& session);
+
+class PrintDesk {
+  public:
+    static constexpr int SPOOLER_LINES = 12;
+    static constexpr std::size_t WAITING_MAX = 256;
+    static constexpr std::size_t REMEMBERED = 1024;  // requests whose ids a retry can find
+
+    PrintDesk(desktop::Desktop& desktop, DeskSetup setup);
+
+    // A new request, or another try of one already known by its id. An answer in state sent
+    // means it was handed over just now: ask answer() again once the spooler has had a turn.
+    Answer submit(const PrintArgs& args);
+    // Where the request with this id stands; refused for an id never seen.
+    Answer answer(const std::string& id) const;
+    // Its client no longer waits for an answer: its queueing will be reported.
+    void client_left(const std::string& id);
+    // Takes the spooler's replies and hands waiting requests over as lines free.
+    void poll();
+
+    std::size_t waiting() const { return waiting_.size(); }
+    // Waiting, or handed over with the spooler's reply still to come.
+    std::size_t not_yet_queued() const { return waiting_.size() + sent_.size(); }
+    const PortKinds& ports() const { return setup_.ports; }
+    // What the user should know and no client hears: requests queued after their client left.
+    void on_event(std::function<void(const std::string&)> report) { report_ = std::move(report); }
+
+  private:
+    struct Request {
+        enum class State { waiting, sent, queued, refused };
+        PrintArgs args;
+        std::string dos_path;
+        State state = State::waiting;
+        int place = 0;            // in the spooler's queue, once sent
+        std::string reason;       // of a refusal
+        bool client_waits = true;
+    };
+    Request* find(const std::string& id);
+    const Request* find(const std::string& id) const;
+    Answer answer_of(const Request& r) const;
+    std::string refusal(const PrintArgs& args, std::string& dos_path) const;
+    void hand_over();
+    void report(const std::string& line);
+
+    desktop::Desktop& desktop_;
+    DeskSetup setup_;
+    PrintRequester requester_;
+    std::deque<Request> requests_;    // the newest last; the oldest forgotten first
+    std::deque<std::string> waiting_; // ids, in order
+    std::deque<std::string> sent_;    // ids handed over whose reply has not come, in order
+    std::function<void(const std::string&)> report_;
+};
+
+}  // namespace print_client

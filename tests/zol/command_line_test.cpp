@@ -1,0 +1,37 @@
+// The zol command line: which runs it accepts, and which it turns away with an exit code.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frontends/zol/command_line.h"
+
+namespace zol_command {
+namespace {
+
+TEST(CommandLine, HeadlessNeedsAScriptAndAScriptNeedsHeadless) {
+    struct Case {
+        std::vector<const char*> args;
+        bool run;
+        int code;
+    };
+    const Case cases[] = {
+        {{"zol", "--headless", "--script", "a.zol"}, true, 0},
+        {{"zol", "--headless", "--script", "-"}, true, 0},
+        {{"zol", "--headless"}, false, 2},
+        {{"zol", "--script", "a.zol"}, false, 2},
+        {{"zol", "--frobnicate"}, false, 109},
+        {{"zol", "--help"}, false, 0},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parse_command_line(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(parsed.run, c.run) << c.args.back();
+        if (c.run) {
+            EXPECT_EQ(parsed.line.script, c.args.back());
+        } else {
+            EXPECT_EQ(parsed.exit_code != 0, c.code != 0) << c.args.back();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zol_command
