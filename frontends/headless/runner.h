@@ -10,6 +10,9 @@
 
 namespace headless {
 
+// One command (not quit) on the driver; what `show` prints goes to `out`.
+Outcome run_command(const Command& command, Driver& driver, std::ostream& out);
+
 enum class RunResult { passed, failed, quit };
 
 RunResult run_script(const Script& script, Driver& driver, std::ostream& out, std::ostream& err,

@@ -85,6 +85,8 @@ void Interactive::start() {
     painter_.repaint_all();
     session_.start();
     bells_rung_ = session_.dos().bells();
+    session_.dos().on_refusal(
+        [](const std::string& why) { std::fprintf(stderr, "zol: drive %s\n", why.c_str()); });
     refresh();
 }
 
@@ -115,7 +117,9 @@ void Interactive::show_screen() {
 }
 
 void Interactive::close_requested() {
-    const std::string question = quit_question(session_.queued_print_jobs());
+    // Requests waiting on the desktop for a line of the queue would be lost as well.
+    const int waiting = print_server_ ? static_cast<int>(print_server_->desk().not_yet_queued()) : 0;
+    const std::string question = quit_question(session_.queued_print_jobs() + waiting);
     if (question.empty() || options_.quit_without_asking) {
         quit_ = true;
         return;

@@ -91,6 +91,24 @@ TEST_F(AddName, AFileChosenInAFolderIsQueued) {
     EXPECT_GT(ink_in_first_line(), 0);  // the job's name is listed
 }
 
+// The host may get a turn between two redraws (the Clock's tick waits while jobs print):
+// the list with the new job is drawn before "Delete Name" is enabled.
+TEST_F(AddName, TheNewJobsLineIsDrawnBeforeDeleteNameIsEnabled) {
+    press_add_name();
+    choose("LETTERS");
+    choose("MEMO.TXT");
+    desk().set_call_logging(true);
+    desk().clear_calls();
+    choose("OK");
+    const desktop::Rect work = desk().windows().find(desk().top_window())->work();
+    std::vector<int> drawn_y;  // the top of each object drawing's clip
+    for (const auto& c : desk().calls())
+        if (c.opcode == 42 && c.in.size() >= 4) drawn_y.push_back(c.in[3]);
+    ASSERT_GE(drawn_y.size(), 2u);
+    EXPECT_LT(drawn_y[0], work.y + 2 * 16) << "the list comes first";
+    EXPECT_GE(drawn_y[1], work.y + 14 * 16) << "then the buttons";
+}
+
 TEST_F(AddName, AGraphicFileIsRefusedWithAnAlert) {
     press_add_name();
     choose("PLAN.PIV", 2);
