@@ -64,7 +64,7 @@ std::string describe(const WaitAnswer& a, const Application& app) {
 // answered this way would otherwise have to look through.
 bool answer_poll(Desktop& d, ServiceCall& call, Application& app) {
     if (!app.input.empty() || !app.messages.empty()) return false;
-    const InputState now = d.input_state();
+    const InputState now = d.input().state();
     call.out(0, EV_TIMER);
     call.out(1, now.x);
     call.out(2, now.y);
@@ -88,7 +88,7 @@ Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
     w.yielded = false;
     const WaitRequest& request = w.request;
     const bool timer_due = w.has_deadline && now >= w.deadline_us;
-    const int16_t ready = events_ready(request, app, d.input_state(), timer_due);
+    const int16_t ready = events_ready(request, app, d.input().state(), timer_due);
     if (ready == 0) return Completion::wait;
 
     const bool poll = request.timer_ms == 0 && ready == EV_TIMER;
@@ -103,7 +103,7 @@ Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
             return Completion::done;
         }
     }
-    const WaitAnswer a = take_events(request, app, d.input_state(), timer_due);
+    const WaitAnswer a = take_events(request, app, d.input().state(), timer_due);
     if (a.message) {
         for (int i = 0; i < 8; ++i)
             d.memory().write_word(call.addr(0).plus(static_cast<uint16_t>(2 * i)),

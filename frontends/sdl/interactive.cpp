@@ -161,7 +161,7 @@ uint32_t Interactive::sleep_ms() {
 }
 
 bool Interactive::handle(const SDL_Event& e) {
-    auto& d = session_.desktop();
+    auto& input = session_.desktop().input();
     if (print_event_ && e.type == print_event_) {
         if (print_server_) print_server_->poll();
         if (print_watch_) print_watch_->rearm();
@@ -193,13 +193,13 @@ bool Interactive::handle(const SDL_Event& e) {
                 (k.scancode == SDL_SCANCODE_RETURN && (k.mod & KMOD_ALT))) {
                 display_->toggle_fullscreen();
             } else if (const auto key = pc_key(k.scancode, k.mod)) {
-                d.press_key(key->code, key->shift);
+                input.press_key(key->code, key->shift);
             }
             break;
         }
         case SDL_MOUSEMOTION:
             if (const auto p = display_->to_screen(e.motion.x, e.motion.y))
-                d.move_mouse(p->first, p->second);
+                input.move_mouse(p->first, p->second);
             break;
         case SDL_MOUSEBUTTONDOWN: {
             const uint16_t button = e.button.button == SDL_BUTTON_LEFT    ? 1
@@ -207,19 +207,20 @@ bool Interactive::handle(const SDL_Event& e) {
                                                                           : 0;
             const auto p = display_->to_screen(e.button.x, e.button.y);
             if (!button || !p) break;
-            d.set_mouse_buttons(static_cast<uint16_t>(d.mouse_buttons() | button));
-            d.press_button(p->first, p->second,
-                           pc_shift_state(static_cast<uint16_t>(SDL_GetModState())),
-                           static_cast<int16_t>(e.button.clicks), button);
+            input.set_mouse_buttons(static_cast<uint16_t>(input.mouse_buttons() | button));
+            input.press_button(p->first, p->second,
+                               pc_shift_state(static_cast<uint16_t>(SDL_GetModState())),
+                               static_cast<int16_t>(e.button.clicks), button);
             break;
         }
         case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
             const uint16_t button = e.button.button == SDL_BUTTON_LEFT ? 1 : 2;
-            d.set_mouse_buttons(static_cast<uint16_t>(d.mouse_buttons() & ~button));
+            input.set_mouse_buttons(static_cast<uint16_t>(input.mouse_buttons() & ~button));
             if (button == 1) {
                 const auto p = display_->to_screen(e.button.x, e.button.y);
-                d.release_button(p ? p->first : d.mouse_x(), p ? p->second : d.mouse_y());
+                input.release_button(p ? p->first : input.mouse_x(),
+                                     p ? p->second : input.mouse_y());
             }
             break;
         }

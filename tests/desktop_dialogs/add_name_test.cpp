@@ -29,7 +29,7 @@ class AddName : public ::testing::Test {
         desk().set_transcript([this](const std::string& line) { transcript.push_back(line); });
         session->start();
         for (const auto& e : desk().accessory_menu())
-            if (e.text == "  Print Spooler") desk().choose_menu_entry(e.id);
+            if (e.text == "  Print Spooler") desk().input().choose_menu_entry(e.id);
         turns().service_guest();
         ASSERT_NE(desk().top_window(), 0);
     }
@@ -43,7 +43,7 @@ class AddName : public ::testing::Test {
     // The Add Name button lies 2 cells right of and 14 cells below the form's corner.
     void press_add_name() {
         const desktop::Rect work = desk().windows().find(desk().top_window())->work();
-        desk().press_button(static_cast<int16_t>(work.x + 2 * 8 + 40),
+        desk().input().press_button(static_cast<int16_t>(work.x + 2 * 8 + 40),
                             static_cast<int16_t>(work.y + 14 * 16 + 8));
         turns().service_guest();
     }
@@ -51,7 +51,7 @@ class AddName : public ::testing::Test {
         ASSERT_NE(desk().display().dialog, nullptr) << "no dialog for " << label;
         for (const auto& c : desk().display().dialog->controls())
             if (c.label == label) {
-                desk().press_button(static_cast<int16_t>(c.rect.x + 2),
+                desk().input().press_button(static_cast<int16_t>(c.rect.x + 2),
                                     static_cast<int16_t>(c.rect.y + 2), 0, clicks);
                 turns().service_guest();
                 return;
