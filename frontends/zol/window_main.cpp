@@ -1,15 +1,11 @@
-// zol: the ZOL desktop with the accessory, in a window of the host. `zol --headless --script
-// FILE` plays a script on virtual time and prints the transcript instead; `zol print FILE`
-// hands a file to the running desktop's spooler.
+// zol-window: the ZOL desktop with the accessory in a window of the host, on real time. zol
+// starts it in its own place with the same command line; it alone loads the window's
+// libraries (SDL and what SDL brings).
 #include <cstdio>
-#include <iostream>
-#include <string_view>
 
-#include "frontends/zol/command_line.h"
-#include "frontends/headless/runner.h"
-#include "frontends/print_client/print_command.h"
 #include "frontends/sdl/interactive.h"
 #include "frontends/session/options.h"
+#include "frontends/zol/command_line.h"
 
 namespace {
 
@@ -42,15 +38,14 @@ int run_in_window(zol_command::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "print")  // zol print FILE [options]
-        return print_client::print_command(argc - 1, argv + 1);
     zol_command::ParsedCommandLine parsed = zol_command::parse_command_line(argc, argv);
     if (!parsed.run) {
         std::fputs(parsed.message.c_str(), parsed.exit_code == 0 ? stdout : stderr);
         return parsed.exit_code;
     }
-    if (parsed.line.headless)
-        return headless::run_script_file(parsed.line.script, parsed.line.session, std::cout,
-                                         std::cerr);
+    if (parsed.line.headless) {
+        std::fputs("zol-window opens a window; zol --headless plays scripts\n", stderr);
+        return 2;
+    }
     return run_in_window(parsed.line);
 }

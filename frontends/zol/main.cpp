@@ -1,0 +1,30 @@
+// zol: the ZOL desktop with the accessory, in a window of the host. `zol --headless --script
+// FILE` plays a script on virtual time and prints the transcript instead; `zol print FILE`
+// hands a file to the running desktop's spooler. The window is a program of its own
+// (zol-window), started in this process's place, so that a headless run, `zol print` and
+// `zol --help` never load the window's libraries.
+#include <cstdio>
+#include <iostream>
+#include <string_view>
+
+#include "frontends/headless/runner.h"
+#include "frontends/print_client/print_command.h"
+#include "frontends/zol/command_line.h"
+#include "frontends/zol/window_program.h"
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "print")  // zol print FILE [options]
+        return print_client::print_command(argc - 1, argv + 1);
+    zol_command::ParsedCommandLine parsed = zol_command::parse_command_line(argc, argv);
+    if (!parsed.run) {
+        std::fputs(parsed.message.c_str(), parsed.exit_code == 0 ? stdout : stderr);
+        return parsed.exit_code;
+    }
+    if (parsed.line.headless)
+        return headless::run_script_file(parsed.line.script, parsed.line.session, std::cout,
+                                         std::cerr);
+    const std::string failed = zol_command::run_window_program(argv);  // returns only on failure
+    std::fprintf(stderr, "zol: cannot start the window (%s); run zol --headless instead\n",
+                 failed.c_str());
+    return 3;
+}
