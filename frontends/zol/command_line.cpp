@@ -24,8 +24,12 @@ bool take(const session::Parsed<T>& parsed, const char* option, std::string& err
 }  // namespace
 
 void add_session_options(CLI::App& app, SessionOptionTexts& t) {
-    app.add_option("--drive", t.drive, "Drive C: as a host folder, C=DIR");
-    app.add_option("--lpt1", t.lpt[0], "LPT1: file:PATH (appends), pipe:COMMAND or none");
+    app.add_option("--drive", t.drive,
+                   "Drive C: as a host folder, C=DIR (window default: DATA/drive-c, seeded "
+                   "with sample text files; headless: an empty drive)");
+    app.add_option("--lpt1", t.lpt[0],
+                   "LPT1: file:PATH (appends), pipe:COMMAND or none (window default: "
+                   "file:DATA/lpt1.txt; headless: off line)");
     app.add_option("--lpt2", t.lpt[1], "LPT2, as --lpt1");
     app.add_option("--lpt3", t.lpt[2], "LPT3, as --lpt1");
     app.add_option("--lpt-speed", t.speed, "Simulated printer speed in characters per second");
@@ -78,6 +82,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                  "Also: zol print FILE [--printer N] [--copies N] [--raw] [--delete]",
                  "zol"};
     app.set_version_flag("--version", VERSION);
+    app.footer("DATA is $XDG_DATA_HOME/zol, or ~/.local/share/zol without XDG_DATA_HOME.");
     app.add_flag("--headless", parsed.line.headless,
                  "Run without a window, on virtual time, playing a script");
     app.add_option("--script", parsed.line.script,
