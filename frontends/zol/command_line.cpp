@@ -42,7 +42,7 @@ void add_session_options(CLI::App& app, SessionOptionTexts& t) {
 std::string apply_session_options(const SessionOptionTexts& t, bool headless,
                                   session::SessionOptions& options) {
     std::string error;
-    options.desktop.colour_planes = static_cast<int16_t>(t.planes);
+    if (t.planes != 0) options.desktop.colour_planes = static_cast<int16_t>(t.planes);
     if (!t.drive.empty()) {
         if (!take(session::parse_drive(t.drive), "--drive", error, options.dos.drive_c))
             return error;
@@ -94,6 +94,10 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     app.add_option("--quit-after", w.quit_after_ms, "Close the window after this many ms");
     app.add_option("--window-shot", w.window_shot, "At the end, write what the window shows");
     app.add_flag("--yes", w.yes, "Close the window without asking, even with print jobs queued");
+    app.add_option("--record", w.record,
+                   "Write the window session as a script for --headless or --play (F12 adds a "
+                   "screenshot)");
+    app.add_option("--play", w.play, "Play a script in the window in real time (Escape stops it)");
     SessionOptionTexts texts;
     add_session_options(app, texts);
     std::ostringstream out, err;
@@ -114,6 +118,21 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
         parsed.message = "zol: --script runs only with --headless\n";
         return parsed;
     }
+    if (parsed.line.headless && !(w.record.empty() && w.play.empty())) {
+        parsed.exit_code = 2;
+        parsed.message = "zol: --record and --play are for the window; headless, use --script\n";
+        return parsed;
+    }
+    if (!w.record.empty() && !w.play.empty()) {
+        parsed.exit_code = 2;
+        parsed.message = "zol: --record and --play do not go together\n";
+        return parsed;
+    }
+    auto& given = parsed.line.given;
+    given.drive = !texts.drive.empty(), given.date = !texts.date.empty();
+    given.time = !texts.time.empty(), given.planes = texts.planes != 0;
+    given.speed = !texts.speed.empty();
+    for (int i = 0; i < 3; ++i) given.lpt[i] = !texts.lpt[i].empty();
     if (auto failed = apply_session_options(texts, parsed.line.headless, parsed.line.session);
         !failed.empty()) {
         parsed.exit_code = 2;
