@@ -61,11 +61,11 @@ Completion win_update(Desktop& d, ServiceCall& call, Application&) {
 }  // namespace
 
 void install_application_services(Desktop& d) {
-    d.install(10, app_attach);
-    d.install(12, app_send);
-    d.install(35, menu_add_accessory);
-    d.install(77, char_metrics);
-    d.install(107, win_update);
+    d.install(OP_APP_ATTACH, app_attach);
+    d.install(OP_APP_SEND, app_send);
+    d.install(OP_MENU_ADD_ACCESSORY, menu_add_accessory);
+    d.install(OP_CHAR_METRICS, char_metrics);
+    d.install(OP_WIN_UPDATE, win_update);
 }
 
 }  // namespace desktop

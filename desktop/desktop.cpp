@@ -59,7 +59,8 @@ machine::Completion Desktop::on_trap(machine::Registers& r) {
 
 void Desktop::note_tree(Application& app, int16_t opcode, const ServiceCall& call) {
     // The services whose first address is an object tree.
-    constexpr int16_t TREE_OPCODES[] = {42, 43, 44, 47, 75, 114};
+    constexpr int16_t TREE_OPCODES[] = {OP_OBJ_DRAW,   OP_OBJ_FIND,  OP_OBJ_OFFSET,
+                                        OP_OBJ_CHANGE, OP_BOX_WATCH, OP_OBJ_FIX};
     if (std::find(std::begin(TREE_OPCODES), std::end(TREE_OPCODES), opcode) == std::end(TREE_OPCODES))
         return;
     const machine::FarAddress tree = call.addr(0);
@@ -123,7 +124,7 @@ void Desktop::flush_screen_changes() {
     if (screen_held() || !exposure_.pending()) return;
     for (const Redraw& r : exposure_.take_redraws(windows_)) {
         Message m;
-        m.words = {20, 0, 0, r.handle, r.area.x, r.area.y, r.area.w, r.area.h};
+        m.words = {MSG_REDRAW, 0, 0, r.handle, r.area.x, r.area.y, r.area.w, r.area.h};
         send(0, r.owner, m);
     }
     const RectList damage = exposure_.take_damage();

@@ -9,8 +9,6 @@
 namespace desktop {
 
 namespace {
-constexpr int16_t MSG_TOPPED = 21, MSG_CLOSED = 22, MSG_MOVED = 28, MSG_ACC_OPEN = 40,
-                  MSG_ACC_CLOSE = 41;
 constexpr uint16_t LEFT_BUTTON = 1;
 constexpr uint8_t ESCAPE = 0x1B;
 // A dragged window keeps its title bar below the menu bar and part of it on the screen.

@@ -106,8 +106,8 @@ Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
 }  // namespace
 
 void install_event_services(Desktop& d) {
-    d.install(24, wait_timer);
-    d.install(25, wait_events);
+    d.install(OP_WAIT_TIMER, wait_timer);
+    d.install(OP_WAIT_EVENTS, wait_events);
 }
 
 }  // namespace desktop

@@ -6,15 +6,9 @@
 #include <cstdint>
 
 #include "desktop/geometry.h"
+#include "desktop/protocol.h"
 
 namespace desktop {
-
-inline constexpr int16_t EV_KEY = 0x01;
-inline constexpr int16_t EV_BUTTON = 0x02;
-inline constexpr int16_t EV_MOUSE1 = 0x04;
-inline constexpr int16_t EV_MOUSE2 = 0x08;
-inline constexpr int16_t EV_MESSAGE = 0x10;
-inline constexpr int16_t EV_TIMER = 0x20;
 
 // A mouse rectangle: met while the mouse is inside it (leave = 0) or outside it (leave = 1).
 struct MouseRectangle {

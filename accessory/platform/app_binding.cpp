@@ -11,34 +11,34 @@ struct OpcodeCounts {
 
 // clang-format off
 constexpr OpcodeCounts app_opcode_counts[] = {
-    // opcode  in out ain aout
-    {  10,      0, 1, 0, 0 },  // app_attach
-    {  12,      2, 1, 1, 0 },  // app_send
-    {  24,      2, 1, 0, 0 },  // wait_timer
-    {  25,     16, 7, 1, 0 },  // wait_events
-    {  35,      1, 1, 1, 0 },  // menu_add_accessory
-    {  42,      6, 1, 1, 0 },  // obj_draw
-    {  43,      4, 1, 1, 0 },  // obj_find
-    {  44,      1, 3, 1, 0 },  // obj_offset
-    {  47,      8, 1, 1, 0 },  // obj_change
-    {  52,      1, 1, 1, 0 },  // alert_show
-    {  70,      4, 3, 0, 0 },  // box_rubber
-    {  73,      8, 1, 0, 0 },  // box_grow
-    {  74,      8, 1, 0, 0 },  // box_shrink
-    {  75,      4, 1, 1, 0 },  // box_watch
-    {  77,      0, 5, 0, 0 },  // char_metrics
-    {  78,      1, 1, 1, 0 },  // mouse_form
-    {  79,      0, 5, 0, 0 },  // mouse_state
-    {  90,      0, 2, 2, 0 },  // file_select
-    { 100,      5, 1, 0, 0 },  // win_create
-    { 101,      5, 1, 0, 0 },  // win_open
-    { 102,      1, 1, 0, 0 },  // win_close
-    { 103,      1, 1, 0, 0 },  // win_delete
-    { 104,      2, 5, 0, 0 },  // win_get
-    { 105,      6, 1, 0, 0 },  // win_set
-    { 107,      1, 1, 0, 0 },  // win_update
-    { 108,      6, 5, 0, 0 },  // win_calc
-    { 114,      1, 1, 1, 0 },  // obj_fix
+    // opcode              in out ain aout
+    {OP_APP_ATTACH,          0, 1, 0, 0},
+    {OP_APP_SEND,            2, 1, 1, 0},
+    {OP_WAIT_TIMER,          2, 1, 0, 0},
+    {OP_WAIT_EVENTS,        16, 7, 1, 0},
+    {OP_MENU_ADD_ACCESSORY,  1, 1, 1, 0},
+    {OP_OBJ_DRAW,            6, 1, 1, 0},
+    {OP_OBJ_FIND,            4, 1, 1, 0},
+    {OP_OBJ_OFFSET,          1, 3, 1, 0},
+    {OP_OBJ_CHANGE,          8, 1, 1, 0},
+    {OP_ALERT_SHOW,          1, 1, 1, 0},
+    {OP_BOX_RUBBER,          4, 3, 0, 0},
+    {OP_BOX_GROW,            8, 1, 0, 0},
+    {OP_BOX_SHRINK,          8, 1, 0, 0},
+    {OP_BOX_WATCH,           4, 1, 1, 0},
+    {OP_CHAR_METRICS,        0, 5, 0, 0},
+    {OP_MOUSE_FORM,          1, 1, 1, 0},
+    {OP_MOUSE_STATE,         0, 5, 0, 0},
+    {OP_FILE_SELECT,         0, 2, 2, 0},
+    {OP_WIN_CREATE,          5, 1, 0, 0},
+    {OP_WIN_OPEN,            5, 1, 0, 0},
+    {OP_WIN_CLOSE,           1, 1, 0, 0},
+    {OP_WIN_DELETE,          1, 1, 0, 0},
+    {OP_WIN_GET,             2, 5, 0, 0},
+    {OP_WIN_SET,             6, 1, 0, 0},
+    {OP_WIN_UPDATE,          1, 1, 0, 0},
+    {OP_WIN_CALC,            6, 5, 0, 0},
+    {OP_OBJ_FIX,             1, 1, 1, 0},
 };
 // clang-format on
 

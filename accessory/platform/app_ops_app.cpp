@@ -5,7 +5,7 @@
 
 int16_t app_attach(int16_t& app_id) {
     app_bind_block();
-    app_id = app_call(10);
+    app_id = app_call(OP_APP_ATTACH);
     return app_global[10];
 }
 
@@ -13,13 +13,13 @@ void app_send(int16_t destination, const MessageBuffer* message) {
     app_int_in[0] = destination;
     app_int_in[1] = sizeof(MessageBuffer);
     app_addr_in[0] = far_of(message);
-    app_call(12);
+    app_call(OP_APP_SEND);
 }
 
 void wait_timer(uint32_t milliseconds) {
     app_int_in[0] = static_cast<int16_t>(milliseconds & 0xffff);
     app_int_in[1] = static_cast<int16_t>(milliseconds >> 16);
-    app_call(24);
+    app_call(OP_WAIT_TIMER);
 }
 
 int16_t wait_events(const WaitParams& params, MessageBuffer* buffer, uint32_t timer_ms,
@@ -35,7 +35,7 @@ int16_t wait_events(const WaitParams& params, MessageBuffer* buffer, uint32_t ti
     app_int_in[14] = static_cast<int16_t>(timer_ms & 0xffff);
     app_int_in[15] = static_cast<int16_t>(timer_ms >> 16);
     app_addr_in[0] = far_of(buffer);
-    result.events = app_call(25);
+    result.events = app_call(OP_WAIT_EVENTS);
     result.mouse_x = app_int_out[1];
     result.mouse_y = app_int_out[2];
     result.button = app_int_out[3];
@@ -48,11 +48,11 @@ int16_t wait_events(const WaitParams& params, MessageBuffer* buffer, uint32_t ti
 int16_t menu_add_accessory(int16_t app_id, const char* text) {
     app_int_in[0] = app_id;
     app_addr_in[0] = far_of(text);
-    return app_call(35);
+    return app_call(OP_MENU_ADD_ACCESSORY);
 }
 
 void char_metrics(int16_t& char_w, int16_t& char_h, int16_t& box_w, int16_t& box_h) {
-    app_call(77);
+    app_call(OP_CHAR_METRICS);
     char_w = app_int_out[1];
     char_h = app_int_out[2];
     box_w = app_int_out[3];
@@ -62,11 +62,11 @@ void char_metrics(int16_t& char_w, int16_t& char_h, int16_t& box_w, int16_t& box
 void mouse_form(int16_t form) {
     app_int_in[0] = form;
     app_addr_in[0] = FAR_NULL;
-    app_call(78);
+    app_call(OP_MOUSE_FORM);
 }
 
 void mouse_state(int16_t& x, int16_t& y, int16_t& button, int16_t& shift) {
-    app_call(79);
+    app_call(OP_MOUSE_STATE);
     x = app_int_out[1];
     y = app_int_out[2];
     button = app_int_out[3];

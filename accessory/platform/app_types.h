@@ -1,5 +1,6 @@
 #pragma once
-// Records and constants exchanged with the desktop's application services.
+// Records and constants exchanged with the desktop's application services. The desktop has
+// the same numbers in desktop/protocol.h; a test holds the two equal.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +14,35 @@ struct MessageBuffer {
     int16_t word[8];
 };
 static_assert(sizeof(MessageBuffer) == 16);
+
+// Service opcodes: row `opcode` of the control table describes the call.
+inline constexpr int16_t OP_APP_ATTACH = 10;
+inline constexpr int16_t OP_APP_SEND = 12;
+inline constexpr int16_t OP_WAIT_TIMER = 24;
+inline constexpr int16_t OP_WAIT_EVENTS = 25;
+inline constexpr int16_t OP_MENU_ADD_ACCESSORY = 35;
+inline constexpr int16_t OP_OBJ_DRAW = 42;
+inline constexpr int16_t OP_OBJ_FIND = 43;
+inline constexpr int16_t OP_OBJ_OFFSET = 44;
+inline constexpr int16_t OP_OBJ_CHANGE = 47;
+inline constexpr int16_t OP_ALERT_SHOW = 52;
+inline constexpr int16_t OP_BOX_RUBBER = 70;
+inline constexpr int16_t OP_BOX_GROW = 73;
+inline constexpr int16_t OP_BOX_SHRINK = 74;
+inline constexpr int16_t OP_BOX_WATCH = 75;
+inline constexpr int16_t OP_CHAR_METRICS = 77;
+inline constexpr int16_t OP_MOUSE_FORM = 78;
+inline constexpr int16_t OP_MOUSE_STATE = 79;
+inline constexpr int16_t OP_FILE_SELECT = 90;
+inline constexpr int16_t OP_WIN_CREATE = 100;
+inline constexpr int16_t OP_WIN_OPEN = 101;
+inline constexpr int16_t OP_WIN_CLOSE = 102;
+inline constexpr int16_t OP_WIN_DELETE = 103;
+inline constexpr int16_t OP_WIN_GET = 104;
+inline constexpr int16_t OP_WIN_SET = 105;
+inline constexpr int16_t OP_WIN_UPDATE = 107;
+inline constexpr int16_t OP_WIN_CALC = 108;
+inline constexpr int16_t OP_OBJ_FIX = 114;
 
 // Event flags of wait_events.
 inline constexpr int16_t EV_KEY = 0x01;

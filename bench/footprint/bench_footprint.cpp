@@ -1,8 +1,8 @@
 // What the accessory needs of the machine: the size of its data segment against the 64 KiB a
 // segment holds, and how deep its stack goes over a busy run (the Calculator worked hard, the
-// Clock set by hand, files printed) against the 512 bytes of stack the historic accessory
-// had. Two stack figures: the guest's own frames as seen at each service call, and the whole
-// task stack's painted high-water mark, which includes the host's service routines.
+// Clock set by hand, files printed) against the accessory's 512-byte stack. Two stack figures:
+// the guest's own frames as seen at each service call, and the whole task stack's painted
+// high-water mark, which includes the host's service routines.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double SEGMENT_LIMIT_BYTES = 65536;
-constexpr double HISTORIC_STACK_BYTES = 512;
+constexpr double ACCESSORY_STACK_BYTES = 512;
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path);
@@ -75,7 +75,7 @@ void BM_StackOverBusyRun(benchmark::State& state) {
     }
     state.counters["guest_stack_bytes"] = static_cast<double>(guest);
     state.counters["task_stack_bytes"] = static_cast<double>(task);
-    state.counters["historic_stack_bytes"] = HISTORIC_STACK_BYTES;
+    state.counters["accessory_stack_bytes"] = ACCESSORY_STACK_BYTES;
     state.counters["printed_bytes"] = static_cast<double>(printed);
 }
 BENCHMARK(BM_StackOverBusyRun)->Iterations(3)->Unit(benchmark::kMillisecond);

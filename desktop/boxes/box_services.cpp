@@ -99,10 +99,10 @@ Completion box_rubber(Desktop& d, ServiceCall& call, Application& app) {
 }  // namespace
 
 void install_box_services(Desktop& d) {
-    d.install(70, box_rubber);
-    d.install(73, box_grow);
-    d.install(74, box_shrink);
-    d.install(75, box_watch);
+    d.install(OP_BOX_RUBBER, box_rubber);
+    d.install(OP_BOX_GROW, box_grow);
+    d.install(OP_BOX_SHRINK, box_shrink);
+    d.install(OP_BOX_WATCH, box_watch);
 }
 
 }  // namespace desktop

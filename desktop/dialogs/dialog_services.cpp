@@ -118,8 +118,8 @@ Completion file_select(Desktop& d, ServiceCall& call, Application& app) {
 }  // namespace
 
 void install_dialog_services(Desktop& d) {
-    d.install(52, alert_show);
-    d.install(90, file_select);
+    d.install(OP_ALERT_SHOW, alert_show);
+    d.install(OP_FILE_SELECT, file_select);
 }
 
 }  // namespace desktop

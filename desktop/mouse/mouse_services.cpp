@@ -42,8 +42,8 @@ Completion mouse_state(Desktop& d, ServiceCall& call, Application&) {
 }  // namespace
 
 void install_mouse_services(Desktop& d) {
-    d.install(78, mouse_form);
-    d.install(79, mouse_state);
+    d.install(OP_MOUSE_FORM, mouse_form);
+    d.install(OP_MOUSE_STATE, mouse_state);
 }
 
 }  // namespace desktop

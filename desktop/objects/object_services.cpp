@@ -89,11 +89,11 @@ Completion obj_fix(Desktop& d, ServiceCall& call, Application&) {
 }  // namespace
 
 void install_object_services(Desktop& d) {
-    d.install(42, obj_draw);
-    d.install(43, obj_find);
-    d.install(44, obj_offset);
-    d.install(47, obj_change);
-    d.install(114, obj_fix);
+    d.install(OP_OBJ_DRAW, obj_draw);
+    d.install(OP_OBJ_FIND, obj_find);
+    d.install(OP_OBJ_OFFSET, obj_offset);
+    d.install(OP_OBJ_CHANGE, obj_change);
+    d.install(OP_OBJ_FIX, obj_fix);
 }
 
 }  // namespace desktop

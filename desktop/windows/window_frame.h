@@ -6,12 +6,10 @@
 #include <cstdint>
 
 #include "desktop/geometry.h"
+#include "desktop/protocol.h"
 
 namespace desktop {
 
-inline constexpr int16_t WIN_HAS_TITLE = 0x01;
-inline constexpr int16_t WIN_HAS_CLOSER = 0x02;
-inline constexpr int16_t WIN_HAS_MOVER = 0x08;
 
 inline constexpr int16_t FRAME_BORDER = 1;
 // The title bar's height inside the border, and the line that separates it from the work area.

@@ -11,9 +11,6 @@ namespace desktop {
 namespace {
 
 using machine::Completion;
-constexpr int16_t WIN_TITLE = 2, WIN_WORK_AREA = 4, WIN_OUTER = 5, WIN_TOP = 10,
-                  WIN_FIRST_RECT = 11, WIN_NEXT_RECT = 12;
-constexpr int16_t WCALC_OUTER = 0, WCALC_WORK = 1;
 
 Rect rect_at(const ServiceCall& call, int first) {
     return {call.in(first), call.in(first + 1), call.in(first + 2), call.in(first + 3)};
@@ -151,14 +148,14 @@ Completion win_calc(Desktop& d, ServiceCall& call, Application&) {
 }  // namespace
 
 void install_window_services(Desktop& d) {
-    d.install(100, win_create);
-    d.install(101, win_open);
-    d.install(102, win_close);
-    d.install(103, win_delete);
-    d.install(104, win_get);
-    d.install(105, win_set);
-    d.install(106, win_find);
-    d.install(108, win_calc);
+    d.install(OP_WIN_CREATE, win_create);
+    d.install(OP_WIN_OPEN, win_open);
+    d.install(OP_WIN_CLOSE, win_close);
+    d.install(OP_WIN_DELETE, win_delete);
+    d.install(OP_WIN_GET, win_get);
+    d.install(OP_WIN_SET, win_set);
+    d.install(OP_WIN_FIND, win_find);
+    d.install(OP_WIN_CALC, win_calc);
 }
 
 }  // namespace desktop

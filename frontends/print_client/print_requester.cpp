@@ -2,13 +2,14 @@
 
 #include <vector>
 
+#include "desktop/protocol.h"
 #include "frontends/print_client/print_path.h"
 
 namespace print_client {
 
 namespace {
-constexpr int16_t MSG_PRINT_FILE = 100;
-constexpr int16_t MSG_PRINT_ACK = 101;
+using desktop::MSG_PRINT_ACK;
+using desktop::MSG_PRINT_FILE;
 constexpr int16_t UNFORMATTED = 0x0100;
 }  // namespace
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "accessory/platform/app_types.h"
 #include "desktop/desktop.h"
+#include "desktop/protocol.h"
 #include "frontends/session/session.h"
 #include "fuzz/support/accessory_data.h"
 #include "fuzz/support/fuzz_input.h"
@@ -26,6 +26,8 @@
 namespace {
 
 using machine::FarAddress;
+using desktop::MSG_ACC_CLOSE, desktop::MSG_ACC_OPEN, desktop::MSG_CLOSED, desktop::MSG_MOVED;
+using desktop::MSG_PRINT_ACK, desktop::MSG_PRINT_FILE, desktop::MSG_REDRAW, desktop::MSG_TOPPED;
 
 constexpr uint16_t DATA_SEGMENT = 0x2000, TINY_SEGMENT = 0x2100, UNMAPPED_SEGMENT = 0x5000;
 constexpr uint16_t DATA_SIZE = 0x800, TINY_SIZE = 6;
@@ -72,7 +74,9 @@ void one_call(machine::Machine& m, fuzz::FuzzInput& in) {
         memory.write_far(block.plus(static_cast<uint16_t>(4 * i)), fields[i]);
     }
     const uint8_t op = in.u8();
-    const int16_t opcode = op < 130 ? op : op < 250 ? static_cast<int16_t>(op % 130) : in.i16();
+    const int16_t opcode = op < desktop::OPCODES ? op
+                           : op < 250            ? static_cast<int16_t>(op % desktop::OPCODES)
+                                                 : in.i16();
     memory.write_word(fields[0], static_cast<uint16_t>(opcode));
     for (uint16_t i = 1; i < 5; ++i)
         memory.write_word(fields[0].plus(2 * i), static_cast<uint16_t>(small_or_any(in)));

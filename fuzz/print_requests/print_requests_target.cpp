@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "accessory/platform/app_types.h"
 #include "accessory/platform/segment.h"
 #include "accessory/spooler/spool_internal.h"
 #include "accessory/spooler/spooler.h"
+#include "desktop/protocol.h"
 #include "frontends/session/session.h"
 #include "fuzz/support/accessory_data.h"
 #include "fuzz/support/fuzz_input.h"
@@ -149,7 +149,7 @@ void fuzz_one(const uint8_t* data, std::size_t size) {
             const FarAddress path = path_address(in, segments[s]);
             desktop::Message m;
             const uint8_t option = in.u8();
-            m.words = {MSG_PRINT_FILE,
+            m.words = {desktop::MSG_PRINT_FILE,
                        senders[s]->id,
                        static_cast<int16_t>(option < 0xF0 ? (option & 0x03) | (option & 0x04) << 6
                                                           : in.u16()),
@@ -167,7 +167,7 @@ void fuzz_one(const uint8_t* data, std::size_t size) {
         for (int s = 0; s < SENDERS; ++s) {
             int acks = 0;
             for (const desktop::Message& reply : senders[s]->messages) {
-                if (reply.words[0] != MSG_PRINT_ACK || reply.words[1] != guest)
+                if (reply.words[0] != desktop::MSG_PRINT_ACK || reply.words[1] != guest)
                     fuzz::fuzz_fail("a sender got something other than MSG_PRINT_ACK");
                 ++acks;
             }

@@ -11,8 +11,8 @@ namespace {
 
 using desktop::Rect;
 constexpr int16_t TOOL = 0x0B;
-constexpr int16_t WIN_TITLE = 2, WIN_WORK_AREA = 4, WIN_OUTER = 5, WIN_TOP = 10,
-                  WIN_FIRST_RECT = 11, WIN_NEXT_RECT = 12;
+using desktop::WIN_FIRST_RECT, desktop::WIN_NEXT_RECT, desktop::WIN_OUTER, desktop::WIN_TITLE;
+using desktop::WIN_TOP, desktop::WIN_WORK_AREA;
 
 class WindowServices : public ::testing::Test {
   protected:

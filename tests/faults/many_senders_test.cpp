@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "accessory/spooler/spooler.h"
+#include "desktop/protocol.h"
 #include "tests/faults/print_run.h"
 
 namespace fault_test {
@@ -14,7 +15,7 @@ using machine::printer::PortConfig;
 using machine::printer::ScheduledFault;
 
 constexpr int SENDERS = 5, EACH = 4;
-constexpr int16_t MSG_PRINT_ACK = 101;
+using desktop::MSG_PRINT_ACK;
 
 class ManySenders : public ::testing::Test {
   protected:

@@ -72,10 +72,10 @@ TEST_P(KeyStep, GoesToTheToolOnTopOrNowhere) {
     key(c.code);
     EXPECT_THAT(tool_calls(), ElementsAreArray(c.expected));
     // The flash: selected, a zero wait, normal again, each clipped to the key's rectangle.
-    EXPECT_EQ(calls_of(47), c.flashed ? 2 : 0);
-    EXPECT_EQ(calls_of(24), c.flashed ? 1 : 0);
+    EXPECT_EQ(calls_of(OP_OBJ_CHANGE), c.flashed ? 2 : 0);
+    EXPECT_EQ(calls_of(OP_WAIT_TIMER), c.flashed ? 1 : 0);
     if (c.flashed) {
-        const auto* normal = last_call(47);
+        const auto* normal = last_call(OP_OBJ_CHANGE);
         EXPECT_EQ(normal->in[0], c.mapped);
         EXPECT_EQ(normal->in[2], answers().object_x);
         EXPECT_EQ(normal->in[3], answers().object_y);
@@ -123,12 +123,12 @@ TEST_P(ClickStep, IsFilteredTrackedAndHandedOn) {
     answers().watch = c.watch;
     click(40, 50, 3);
     EXPECT_THAT(tool_calls(), ElementsAreArray(c.expected));
-    EXPECT_EQ(calls_of(43), c.top == Top::none ? 0 : 1);
-    EXPECT_EQ(calls_of(75), c.watched ? 1 : 0);
+    EXPECT_EQ(calls_of(OP_OBJ_FIND), c.top == Top::none ? 0 : 1);
+    EXPECT_EQ(calls_of(OP_BOX_WATCH), c.watched ? 1 : 0);
     // Released inside: the object is drawn normal again before it is handed on.
-    EXPECT_EQ(calls_of(47), c.watched && c.watch ? 1 : 0);
+    EXPECT_EQ(calls_of(OP_OBJ_CHANGE), c.watched && c.watch ? 1 : 0);
     if (c.watched) {
-        const auto* watch = last_call(75);
+        const auto* watch = last_call(OP_BOX_WATCH);
         EXPECT_EQ(watch->in[1], c.found);
         EXPECT_EQ(watch->in[2], 1);  // selected while inside
         EXPECT_EQ(watch->in[3], 0);
@@ -143,7 +143,7 @@ TEST_F(InputStep, AnObjectNumberOutsideTheSegmentIsHandedOnWithoutDrawing) {
     answers().found = 30000;  // far past the form and the data segment
     click(40, 50);
     EXPECT_THAT(tool_calls(), ElementsAreArray({"calc_press 30000"}));
-    EXPECT_EQ(calls_of(47), 0);
+    EXPECT_EQ(calls_of(OP_OBJ_CHANGE), 0);
 }
 
 TEST_F(InputStep, CalculatorInputTicksTheClockFirstWhenAMinuteHasJustBegun) {

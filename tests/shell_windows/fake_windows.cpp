@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "desktop/protocol.h"
+
 namespace windows_test {
 
 namespace {
@@ -12,8 +14,8 @@ using desktop::Rect;
 using desktop::ServiceCall;
 using machine::Completion;
 
-constexpr int16_t WIN_TITLE = 2, WIN_WORK_AREA = 4, WIN_OUTER = 5, WIN_TOP = 10,
-                  WIN_FIRST_RECT = 11, WIN_NEXT_RECT = 12;
+using desktop::WIN_FIRST_RECT, desktop::WIN_NEXT_RECT, desktop::WIN_OUTER, desktop::WIN_TITLE;
+using desktop::WIN_TOP, desktop::WIN_WORK_AREA;
 
 FakeDesk the_desk;
 
@@ -110,20 +112,20 @@ Completion calc(Desktop&, ServiceCall& call, Application&) {
 
 const char* name_of(int16_t opcode) {
     switch (opcode) {
-        case 25: return "wait_events";
-        case 42: return "obj_draw";
-        case 73: return "box_grow";
-        case 74: return "box_shrink";
-        case 78: return "mouse_form";
-        case 100: return "win_create";
-        case 101: return "win_open";
-        case 102: return "win_close";
-        case 103: return "win_delete";
-        case 104: return "win_get";
-        case 105: return "win_set";
-        case 107: return "win_update";
-        case 108: return "win_calc";
-        case 114: return "obj_fix";
+        case desktop::OP_WAIT_EVENTS: return "wait_events";
+        case desktop::OP_OBJ_DRAW: return "obj_draw";
+        case desktop::OP_BOX_GROW: return "box_grow";
+        case desktop::OP_BOX_SHRINK: return "box_shrink";
+        case desktop::OP_MOUSE_FORM: return "mouse_form";
+        case desktop::OP_WIN_CREATE: return "win_create";
+        case desktop::OP_WIN_OPEN: return "win_open";
+        case desktop::OP_WIN_CLOSE: return "win_close";
+        case desktop::OP_WIN_DELETE: return "win_delete";
+        case desktop::OP_WIN_GET: return "win_get";
+        case desktop::OP_WIN_SET: return "win_set";
+        case desktop::OP_WIN_UPDATE: return "win_update";
+        case desktop::OP_WIN_CALC: return "win_calc";
+        case desktop::OP_OBJ_FIX: return "obj_fix";
         default: return "op";
     }
 }
@@ -140,16 +142,16 @@ Rect outer_of_work(Rect work) {
 
 void install_fake_windows(Desktop& desk) {
     the_desk = {};
-    desk.install(42, done);   // obj_draw
-    desk.install(73, done);   // box_grow
-    desk.install(74, done);   // box_shrink
-    desk.install(100, create);
-    desk.install(101, open);
-    desk.install(102, close);
-    desk.install(103, remove);
-    desk.install(104, get);
-    desk.install(105, set);
-    desk.install(108, calc);
+    desk.install(desktop::OP_OBJ_DRAW, done);
+    desk.install(desktop::OP_BOX_GROW, done);
+    desk.install(desktop::OP_BOX_SHRINK, done);
+    desk.install(desktop::OP_WIN_CREATE, create);
+    desk.install(desktop::OP_WIN_OPEN, open);
+    desk.install(desktop::OP_WIN_CLOSE, close);
+    desk.install(desktop::OP_WIN_DELETE, remove);
+    desk.install(desktop::OP_WIN_GET, get);
+    desk.install(desktop::OP_WIN_SET, set);
+    desk.install(desktop::OP_WIN_CALC, calc);
 }
 
 std::vector<std::string> call_lines(Desktop& desk, std::size_t first) {
@@ -158,7 +160,7 @@ std::vector<std::string> call_lines(Desktop& desk, std::size_t first) {
     for (std::size_t i = first; i < calls.size(); ++i) {
         const desktop::CallRecord& c = calls[i];
         std::string line = name_of(c.opcode);
-        if (c.opcode == 105 && c.in.size() >= 4 && c.in[1] == WIN_TITLE) {
+        if (c.opcode == desktop::OP_WIN_SET && c.in.size() >= 4 && c.in[1] == WIN_TITLE) {
             const machine::FarAddress title{static_cast<uint16_t>(c.in[2]),
                                             static_cast<uint16_t>(c.in[3])};
             line += " " + std::to_string(c.in[0]) + " title \"" +

@@ -1,0 +1,75 @@
+#pragma once
+// The wire vocabulary between the desktop and its applications, the same numbers on both
+// sides of the service trap: the service opcodes (word 0 of a control record), the message
+// numbers (word 0 of an 8-word message), the fields of win_get and win_set, the directions of
+// win_calc, the event flags of the multi-event wait and the window kind bits.
+#include <cstdint>
+
+namespace desktop {
+
+// Service opcodes.
+inline constexpr int16_t OP_APP_ATTACH = 10;
+inline constexpr int16_t OP_APP_SEND = 12;
+inline constexpr int16_t OP_WAIT_TIMER = 24;
+inline constexpr int16_t OP_WAIT_EVENTS = 25;
+inline constexpr int16_t OP_MENU_ADD_ACCESSORY = 35;
+inline constexpr int16_t OP_OBJ_DRAW = 42;
+inline constexpr int16_t OP_OBJ_FIND = 43;
+inline constexpr int16_t OP_OBJ_OFFSET = 44;
+inline constexpr int16_t OP_OBJ_CHANGE = 47;
+inline constexpr int16_t OP_ALERT_SHOW = 52;
+inline constexpr int16_t OP_BOX_RUBBER = 70;
+inline constexpr int16_t OP_BOX_GROW = 73;
+inline constexpr int16_t OP_BOX_SHRINK = 74;
+inline constexpr int16_t OP_BOX_WATCH = 75;
+inline constexpr int16_t OP_CHAR_METRICS = 77;
+inline constexpr int16_t OP_MOUSE_FORM = 78;
+inline constexpr int16_t OP_MOUSE_STATE = 79;
+inline constexpr int16_t OP_FILE_SELECT = 90;
+inline constexpr int16_t OP_WIN_CREATE = 100;
+inline constexpr int16_t OP_WIN_OPEN = 101;
+inline constexpr int16_t OP_WIN_CLOSE = 102;
+inline constexpr int16_t OP_WIN_DELETE = 103;
+inline constexpr int16_t OP_WIN_GET = 104;
+inline constexpr int16_t OP_WIN_SET = 105;
+inline constexpr int16_t OP_WIN_FIND = 106;
+inline constexpr int16_t OP_WIN_UPDATE = 107;
+inline constexpr int16_t OP_WIN_CALC = 108;
+inline constexpr int16_t OP_OBJ_FIX = 114;
+
+// Messages.
+inline constexpr int16_t MSG_REDRAW = 20;
+inline constexpr int16_t MSG_TOPPED = 21;
+inline constexpr int16_t MSG_CLOSED = 22;
+inline constexpr int16_t MSG_MOVED = 28;
+inline constexpr int16_t MSG_ACC_OPEN = 40;
+inline constexpr int16_t MSG_ACC_CLOSE = 41;
+inline constexpr int16_t MSG_PRINT_FILE = 100;
+inline constexpr int16_t MSG_PRINT_ACK = 101;
+
+// Window fields of win_get and win_set.
+inline constexpr int16_t WIN_TITLE = 2;
+inline constexpr int16_t WIN_WORK_AREA = 4;
+inline constexpr int16_t WIN_OUTER = 5;
+inline constexpr int16_t WIN_TOP = 10;
+inline constexpr int16_t WIN_FIRST_RECT = 11;
+inline constexpr int16_t WIN_NEXT_RECT = 12;
+
+// Directions of win_calc.
+inline constexpr int16_t WCALC_OUTER = 0;
+inline constexpr int16_t WCALC_WORK = 1;
+
+// Event flags of the multi-event wait.
+inline constexpr int16_t EV_KEY = 0x01;
+inline constexpr int16_t EV_BUTTON = 0x02;
+inline constexpr int16_t EV_MOUSE1 = 0x04;
+inline constexpr int16_t EV_MOUSE2 = 0x08;
+inline constexpr int16_t EV_MESSAGE = 0x10;
+inline constexpr int16_t EV_TIMER = 0x20;
+
+// Window kind bits.
+inline constexpr int16_t WIN_HAS_TITLE = 0x01;
+inline constexpr int16_t WIN_HAS_CLOSER = 0x02;
+inline constexpr int16_t WIN_HAS_MOVER = 0x08;
+
+}  // namespace desktop
