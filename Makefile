@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 PRESET_TEST ?= asan
 
-.PHONY: deps run test test-dev soak bench fuzz clean
+.PHONY: deps run test test-dev web soak bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,13 @@ test: deps
 
 test-dev:
 	@$(MAKE) test PRESET_TEST=dev
+
+# The desktop in a web page (emscripten): index.html, page.js, page.css and zol.js (the wasm
+# inside) in out/web, to open from the folder or to put on any web server.
+web: deps
+	@JOBS=$(JOBS) scripts/build-web build/web
+	@rm -rf out/web && mkdir -p out/web && cp build/web/page/* out/web/
+	@echo "make web: out/web/index.html"
 
 # Busy virtual days on several seeds under the sanitizers (`make test` runs one short day).
 soak: deps

@@ -1,16 +1,15 @@
 #include "frontends/headless/runner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 namespace headless {
 
-namespace {
 using Kind = Command::Kind;
-}  // namespace
 
-Outcome perform(const Command& c, Driver& d, std::ostream& out) {
+Outcome run_command(const Command& c, Driver& d, std::ostream& out) {
     const auto& n = c.n;
     const auto i16 = [](int64_t v) { return static_cast<int16_t>(v); };
     switch (c.kind) {
@@ -76,7 +75,7 @@ RunResult run_script(const Script& script, Driver& driver, std::ostream& out, st
                      const std::string& name) {
     for (const Command& c : script.commands) {
         if (c.kind == Kind::quit) return RunResult::quit;
-        const Outcome r = perform(c, driver, out);
+        const Outcome r = run_command(c, driver, out);
         out.flush();
         if (!r.ok) {
             err << name << ":" << c.line << ": " << r.error << "\n";
@@ -92,8 +91,11 @@ int load_script(const std::string& path, std::ostream& err, LoadedScript& loaded
         source << std::cin.rdbuf();
     } else {
         std::ifstream file(path);
-        if (!file) {
-            err << "zol: cannot read the script " << path << "\n";
+        std::error_code ec;
+        const bool folder = std::filesystem::is_directory(path, ec);  // opens, reads nothing
+        if (!file || folder) {
+            err << "zol: cannot read the script " << path << (folder ? ": it is a folder" : "")
+                << "\n";
             return 2;
         }
         source << file.rdbuf();

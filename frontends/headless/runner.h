@@ -11,12 +11,14 @@
 
 namespace headless {
 
+// One command (not quit) on the driver; what `show` prints goes to `out`. `wait` moves
+// virtual time; `start` was applied before the session started and does nothing here.
+Outcome run_command(const Command& command, Driver& driver, std::ostream& out);
+
 enum class RunResult { passed, failed, quit };
 
 RunResult run_script(const Script& script, Driver& driver, std::ostream& out, std::ostream& err,
                      const std::string& name);
-// One command; `wait` moves virtual time, `start` and `quit` do nothing here.
-Outcome perform(const Command& command, Driver& driver, std::ostream& out);
 
 struct LoadedScript {
     std::string name;  // for messages: the path, or "stdin"

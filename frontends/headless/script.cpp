@@ -1,8 +1,10 @@
 #include "frontends/headless/script.h"
 
 #include <charconv>
+#include <cstdint>
 
 #include "frontends/print_client/print_script.h"
+#include "machine/dos/dos_clock.h"
 
 namespace headless {
 
@@ -95,6 +97,12 @@ struct LineParser {
         }
         return true;
     }
+    // The first `count` numbers fit an int.
+    bool in_int_range(std::size_t count) const {
+        for (std::size_t i = 0; i < count; ++i)
+            if (c.n[i] < INT32_MIN || c.n[i] > INT32_MAX) return false;
+        return true;
+    }
     bool coordinates(std::size_t count) {
         if (words.size() < count) return fail("needs " + std::to_string(count) + " coordinates");
         for (std::size_t i = 0; i < count; ++i)
@@ -168,7 +176,8 @@ struct LineParser {
         }
         if (what == "faults") {
             c.kind = Kind::expect_faults;
-            return (words.size() == 1 && integer(words[0], c.n[0])) || fail("expect faults N");
+            return (words.size() == 1 && integer(words[0], c.n[0]) && c.n[0] >= 0) ||
+                   fail("expect faults N, a count of 0 or more");
         }
         return fail("unknown expectation \"" + std::string(what) + "\"");
     }
@@ -211,15 +220,25 @@ struct LineParser {
                 return fail("wait needs one duration such as 500ms, 3s, 2m or 1h");
             return true;
         }
+        // Dates and times DOS would refuse are errors of the script, found before it runs.
         if (name == "date") {
             c.kind = Kind::date;
-            return (words.size() == 1 && numbers(words[0], '/', 3, c.n)) ||
-                   fail("date is written M/D/YYYY");
+            if (words.size() != 1 || !numbers(words[0], '/', 3, c.n))
+                return fail("date is written M/D/YYYY");
+            const machine::dos::DosDate date{static_cast<int>(c.n[2]), static_cast<int>(c.n[0]),
+                                             static_cast<int>(c.n[1])};
+            return (in_int_range(3) && machine::dos::valid_date(date)) ||
+                   fail("no such date " + std::string(words[0]) +
+                        " (DOS dates run from 1/1/1980 to 12/31/2099)");
         }
         if (name == "time") {
             c.kind = Kind::time;
-            return (words.size() == 1 && numbers(words[0], ':', 3, c.n)) ||
-                   fail("time is written HH:MM:SS");
+            if (words.size() != 1 || !numbers(words[0], ':', 3, c.n))
+                return fail("time is written HH:MM:SS");
+            const machine::dos::DosTime time{static_cast<int>(c.n[0]), static_cast<int>(c.n[1]),
+                                             static_cast<int>(c.n[2]), 0};
+            return (in_int_range(3) && machine::dos::valid_time(time)) ||
+                   fail("no such time " + std::string(words[0]) + " (00:00:00 to 23:59:59)");
         }
         if (name == "show") {
             c.kind = Kind::show;

@@ -32,7 +32,7 @@ void ScriptPlayer::step() {
             return;
         }
         std::ostringstream shown;  // what `show` prints goes nowhere in the window
-        const headless::Outcome r = headless::perform(c, driver_, shown);
+        const headless::Outcome r = headless::run_command(c, driver_, shown);
         if (!r.ok) {
             failure_ = script_.name + ":" + std::to_string(c.line) + ": " + r.error;
             stop();

@@ -81,8 +81,8 @@ Parsed<std::pair<int, SinkSpec>> parse_port(std::string_view text) {
 Parsed<uint32_t> parse_speed(std::string_view text) {
     if (text == "off") return {0u, ""};
     const auto v = number(text);
-    if (!v || *v > 1'000'000)
-        return fail<uint32_t>("a speed is 1 to 1000000 characters per second");
+    if (!v || *v == 0 || *v > 1'000'000)
+        return fail<uint32_t>("a speed is 1 to 1000000 characters per second, or off");
     return {static_cast<uint32_t>(*v), ""};
 }
 

@@ -104,17 +104,18 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        parsed.exit_code = app.exit(e, out, err);
+        // Help and version exit 0; every usage error exits 2, whichever check found it.
+        parsed.exit_code = app.exit(e, out, err) == 0 ? 0 : USAGE_ERROR;
         parsed.message = out.str() + err.str();
         return parsed;
     }
     if (parsed.line.headless && parsed.line.script.empty()) {
-        parsed.exit_code = 2;
+        parsed.exit_code = USAGE_ERROR;
         parsed.message = "zol: --headless needs --script FILE (or - for standard input)\n";
         return parsed;
     }
     if (!parsed.line.headless && !parsed.line.script.empty()) {
-        parsed.exit_code = 2;
+        parsed.exit_code = USAGE_ERROR;
         parsed.message = "zol: --script runs only with --headless\n";
         return parsed;
     }
@@ -135,7 +136,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     for (int i = 0; i < 3; ++i) given.lpt[i] = !texts.lpt[i].empty();
     if (auto failed = apply_session_options(texts, parsed.line.headless, parsed.line.session);
         !failed.empty()) {
-        parsed.exit_code = 2;
+        parsed.exit_code = USAGE_ERROR;
         parsed.message = failed;
         return parsed;
     }

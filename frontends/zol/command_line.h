@@ -33,6 +33,8 @@ struct CommandLine {
     headless::GivenOptions given;  // the session options the line gave itself
 };
 
+inline constexpr int USAGE_ERROR = 2;  // the exit code of every wrong command line
+
 struct ParsedCommandLine {
     bool run = false;  // false: print `message` and exit with `exit_code`
     int exit_code = 0;

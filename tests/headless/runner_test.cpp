@@ -57,10 +57,20 @@ TEST(Runner, ParseErrorsStopTheRunBeforeItStarts) {
     EXPECT_EQ(r.out, "") << "nothing ran";
 }
 
-TEST(Runner, AMissingScriptIsAnError) {
-    std::ostringstream out, err;
-    EXPECT_EQ(run_script_file(::testing::TempDir() + "no/such.zol", {}, out, err), 2);
-    EXPECT_THAT(err.str(), HasSubstr("cannot read the script"));
+TEST(Runner, AScriptThatCannotBeReadIsAnError) {
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {::testing::TempDir() + "no/such.zol", "cannot read the script"},
+        {::testing::TempDir(), "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(run_script_file(c.path, {}, out, err), 2) << c.path;
+        EXPECT_THAT(err.str(), HasSubstr(c.says)) << c.path;
+        EXPECT_EQ(out.str(), "") << "nothing ran";
+    }
 }
 
 }  // namespace

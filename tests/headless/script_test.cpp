@@ -143,6 +143,13 @@ TEST(ScriptParser, ErrorsNameTheLineAndSayWhat) {
         {"wait 1s 2s", "duration"},
         {"date 2024-02-29", "M/D/YYYY"},
         {"date 2/29", "M/D/YYYY"},
+        {"date 2/30/2001", "no such date 2/30/2001"},
+        {"date 2/29/2001", "no such date"},
+        {"date 13/1/2001", "no such date"},
+        {"date 1/1/1979", "no such date"},
+        {"date 1/1/4294969276", "no such date"},
+        {"time 24:00:00", "no such time"},
+        {"time 12:60:00", "no such time"},
         {"time 12:00", "HH:MM:SS"},
         {"show", "window name"},
         {"screenshot", "file name"},
@@ -153,6 +160,7 @@ TEST(ScriptParser, ErrorsNameTheLineAndSayWhat) {
         {"expect text Clock 5 unquoted", "\"TEXT\""},
         {"expect state Clock 5", "object number and a state"},
         {"expect faults some", "faults N"},
+        {"expect faults -1", "a count of 0 or more"},
         {"quit now", "quit takes nothing"},
     };
     std::string source = "menu Clock\n";

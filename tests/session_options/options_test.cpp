@@ -102,6 +102,7 @@ TEST(Options, SpeedsAndFaults) {
     EXPECT_EQ(*parse_speed("off").value, 0u);
     EXPECT_FALSE(parse_speed("fast"));
     EXPECT_FALSE(parse_speed("2000000"));
+    EXPECT_FALSE(parse_speed("0"));  // "off" says it; 0 is not a speed
 
     auto f = parse_fault("offline@2048+5s");
     ASSERT_TRUE(f);

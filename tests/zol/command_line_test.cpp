@@ -8,6 +8,7 @@
 namespace zol_command {
 namespace {
 
+// One exit code for every usage error, whichever check finds it.
 TEST(CommandLine, HeadlessNeedsAScriptAndAScriptNeedsHeadless) {
     struct Case {
         std::vector<const char*> args;
@@ -19,8 +20,13 @@ TEST(CommandLine, HeadlessNeedsAScriptAndAScriptNeedsHeadless) {
         {{"zol", "--headless", "--script", "-"}, true, 0},
         {{"zol", "--headless"}, false, 2},
         {{"zol", "--script", "a.zol"}, false, 2},
-        {{"zol", "--frobnicate"}, false, 109},
+        {{"zol", "--frobnicate"}, false, 2},
+        {{"zol", "--planes", "3"}, false, 2},
+        {{"zol", "--scale", "big"}, false, 2},
+        {{"zol", "--headless", "--script"}, false, 2},
+        {{"zol", "--lpt-speed", "0"}, false, 2},
         {{"zol", "--help"}, false, 0},
+        {{"zol", "--version"}, false, 0},
     };
     for (const Case& c : cases) {
         const auto parsed = parse_command_line(static_cast<int>(c.args.size()), c.args.data());
@@ -28,7 +34,7 @@ TEST(CommandLine, HeadlessNeedsAScriptAndAScriptNeedsHeadless) {
         if (c.run) {
             EXPECT_EQ(parsed.line.script, c.args.back());
         } else {
-            EXPECT_EQ(parsed.exit_code != 0, c.code != 0) << c.args.back();
+            EXPECT_EQ(parsed.exit_code, c.code) << c.args.back() << ": " << parsed.message;
         }
     }
 }

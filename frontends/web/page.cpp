@@ -1,0 +1,196 @@
+#include "frontends/web/page.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "frontends/headless/form_view.h"
+#include "frontends/headless/runner.h"
+#include "frontends/web/upload.h"
+#include "machine/dos/dos_names.h"
+
+namespace web {
+
+namespace {
+// A played script shows each step this long, and a wait at most this long.
+constexpr uint64_t STEP_SHOW_MS = 300;
+constexpr uint64_t WAIT_SHOW_MS = 2000;
+
+session::SessionOptions session_options(const PageOptions& options) {
+    session::SessionOptions s;
+    s.virtual_time = options.script.has_value();
+    s.dos.drive_c = options.drive_c;
+    return s;
+}
+}  // namespace
+
+Page::Page(PageOptions options)
+    : options_(std::move(options)),
+      session_(std::make_unique<session::Session>(session_options(options_))),
+      tray_(std::make_unique<PrintTray>(session_->machine().time(), options_.job_idle_us)),
+      rgba_(static_cast<std::size_t>(desktop::SCREEN_WIDTH) * desktop::SCREEN_HEIGHT * 4, 0) {
+    auto& desk = session_->desktop();
+    desk.set_call_logging(false);  // the log is for tests; it would grow for ever
+    painter_ = std::make_unique<desktop::ScreenPainter>(desk);
+    desk.set_painter(painter_.get());
+    session_->printers().port(0).replace_sink(tray_->sink());
+    if (options_.script) {
+        script_ = headless::parse_script(*options_.script);
+        for (const auto& e : script_->errors)
+            script_output_ << "script:" << e.line << ": " << e.message << "\n";
+        if (!script_->ok()) script_status_ = "failed: the script has mistakes";
+        driver_ = std::make_unique<headless::Driver>(
+            *session_, [this](const std::string& line) { script_output_ << line << "\n"; });
+    }
+}
+
+Page::~Page() {
+    driver_.reset();
+    if (session_->desktop().painter() == painter_.get()) session_->desktop().set_painter(nullptr);
+}
+
+void Page::start() {
+    painter_->repaint_all();
+    if (driver_)
+        driver_->start();
+    else
+        session_->start();
+    pump();
+}
+
+void Page::apply(const Input& in) {
+    auto& d = session_->desktop();
+    switch (in.kind) {
+        case Input::Kind::key:
+            d.press_key(in.code, in.shift);
+            break;
+        case Input::Kind::move:
+            d.move_mouse(in.x, in.y);
+            break;
+        case Input::Kind::press:
+            d.set_mouse_buttons(static_cast<uint16_t>(d.mouse_buttons() | in.button));
+            d.press_button(in.x, in.y, in.shift, in.clicks, in.button);
+            break;
+        case Input::Kind::release:
+            d.set_mouse_buttons(static_cast<uint16_t>(d.mouse_buttons() & ~in.button));
+            if (in.button == 1) d.release_button(in.x, in.y);
+            break;
+    }
+}
+
+void Page::pump() {
+    if (script_) {
+        step_script();
+    } else {
+        const auto input = std::move(input_);
+        input_.clear();
+        for (const auto& in : input) apply(in);
+        session_->scheduler().service_guest();
+    }
+    session_->printers().flush();
+    tray_->settle(script_ && !script_status_.empty());
+    render();
+}
+
+void Page::step_script() {
+    if (!script_status_.empty()) return;
+    if (next_command_ >= script_->commands.size() ||
+        script_->commands[next_command_].kind == headless::Command::Kind::quit) {
+        script_status_ = "passed";
+        return;
+    }
+    const auto& command = script_->commands[next_command_++];
+    uint64_t show_ms = STEP_SHOW_MS;
+    if (command.kind == headless::Command::Kind::screenshot) {
+        // No files here: the step shows the screen instead.
+    } else {
+        const auto outcome = headless::run_command(command, *driver_, script_output_);
+        if (!outcome.ok) {
+            script_status_ = "failed: script:" + std::to_string(command.line) + ": " + outcome.error;
+            script_output_ << script_status_.substr(8) << "\n";
+            return;
+        }
+        if (command.kind == headless::Command::Kind::wait)
+            show_ms = std::min<uint64_t>(static_cast<uint64_t>(command.n[0]), WAIT_SHOW_MS);
+    }
+    step_shown_ms_ = show_ms;
+}
+
+std::optional<uint64_t> Page::sleep_ms() {
+    if (script_) {
+        if (!script_status_.empty()) return std::nullopt;
+        return options_.script_pace ? step_shown_ms_ : 0;
+    }
+    if (!input_.empty()) return 0;
+    const uint64_t now = session_->machine().time().now_us();
+    uint64_t until = now + session_->scheduler().sleep_us();
+    if (const auto end = tray_->job_end_us()) until = std::min(until, *end);
+    return until > now ? (until - now + 999) / 1000 : 0;
+}
+
+void Page::render() {
+    const desktop::Screen& screen = session_->desktop().display().screen();
+    if (screen.pixels() == shown_) return;
+    shown_ = screen.pixels();
+    uint32_t colours[16];
+    for (uint8_t i = 0; i < 16; ++i) {
+        const auto c = screen.palette().rgb(i);
+        colours[i] = 0xff000000u | (uint32_t{c.b} << 16) | (uint32_t{c.g} << 8) | c.r;
+    }
+    auto* out = reinterpret_cast<uint32_t*>(rgba_.data());
+    for (std::size_t i = 0; i < shown_.size(); ++i) out[i] = colours[shown_[i] & 15];
+    frame_changed_ = true;
+}
+
+bool Page::take_frame_changed() {
+    const bool changed = frame_changed_;
+    frame_changed_ = false;
+    return changed;
+}
+
+Page::Added Page::upload(const std::string& host_name, const uint8_t* bytes, std::size_t size) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> taken;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(options_.drive_c, error)) {
+        const auto name = machine::dos::host_to_dos_name(entry.path().filename().string());
+        if (!name.empty()) taken.push_back(name);
+    }
+    const UploadName named = upload_name(host_name, size, taken);
+    if (named.dos_name.empty()) return {false, named.refusal};
+    std::ofstream file(fs::path(options_.drive_c) / named.dos_name, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    if (!file.flush()) return {false, host_name + " could not be written to drive C:"};
+    return {true, host_name + " is C:\\" + named.dos_name};
+}
+
+std::string Page::object_text(const std::string& window, int object) {
+    auto& desk = session_->desktop();
+    const auto w = headless::find_window(desk, window);
+    if (!w || !w->tree) return "";
+    const auto objects = headless::form_objects(desk.memory(), *w->tree);
+    if (object < 0 || object >= static_cast<int>(objects.size())) return "";
+    return objects[static_cast<std::size_t>(object)].text;
+}
+
+std::optional<std::pair<int, int>> Page::menu_point(const std::string& text) {
+    const auto& menu = session_->desktop().menu_bar();
+    const auto centre = [](desktop::Rect r) { return std::pair{r.x + r.w / 2, r.y + r.h / 2}; };
+    if (text == "Desk") return centre(menu.desk_title());
+    const auto lines = menu.lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+        if (line == text) return centre(menu.line(i));
+    }
+    return std::nullopt;
+}
+
+std::string Page::take_script_output() {
+    std::string out = script_output_.str();
+    script_output_.str("");
+    return out;
+}
+
+}  // namespace web

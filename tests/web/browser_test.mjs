@@ -1,0 +1,152 @@
+// The web page in a real browser: starts headless Chromium on a fresh profile in a temporary
+// folder, drives the page through the DevTools protocol with real mouse and key events, and
+// compares what it shows and prints with the native runner's answers for the same input.
+// Usage: node --experimental-websocket browser_test.mjs PAGE_DIR ZOL SAMPLE_DRIVE
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const {startChromium, clickMenu, typeKeys, pause} =
+    await import(pathToFileURL(path.join(here, '../../scripts/chromium-devtools.mjs')).href);
+
+const [pageDir, zol, sampleDrive] = process.argv.slice(2);
+
+let failures = 0;
+function check(ok, what, detail) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what + (ok || detail === undefined ? '' : ': ' + detail));
+  if (!ok) failures++;
+}
+
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'zol-web-test-'));
+process.on('exit', () => fs.rmSync(scratch, {recursive: true, force: true}));
+const browser = await startChromium();
+const openTab = browser.openTab;
+
+const page = pathToFileURL(path.join(pageDir, 'index.html')).href;
+
+// The native runner's answer for a script: its transcript and what LPT1 printed.
+function native(script) {
+  const dir = fs.mkdtempSync(path.join(scratch, 'native-'));
+  fs.writeFileSync(path.join(dir, 'run.zol'), script);
+  const drive = path.join(dir, 'drive');
+  fs.cpSync(sampleDrive, drive, {recursive: true});
+  const printed = path.join(dir, 'lpt1.out');
+  const transcript = execFileSync(zol, ['--headless', '--script', path.join(dir, 'run.zol'),
+                                        '--drive', 'C=' + drive, '--lpt1', 'file:' + printed],
+                                  {encoding: 'utf8', env: {...process.env, ASAN_OPTIONS: 'detect_leaks=0'},
+                                   stdio: ['ignore', 'pipe', 'ignore']});
+  return {transcript, printed: fs.existsSync(printed) ? fs.readFileSync(printed) : Buffer.alloc(0)};
+}
+
+// ---- the Calculator from the Desk menu, with real mouse and key events ----
+
+function displayOf(transcript) {
+  const line = transcript.split('\n').find((l) => /^\s+1 type /.test(l));
+  return line ? /"(.*)"$/.exec(line)[1] : undefined;
+}
+
+async function calculatorCase() {
+  const tab = await openTab(page);
+  await clickMenu(tab, 'Desk');
+  await clickMenu(tab, 'Calculator');
+  await tab.until(`Module.ccall('web_object_text', 'string', ['string', 'number'], ['Calculator', 1]) !== ''`,
+                  'a Calculator window');
+  // Main row, keypad and the M prefix: 12.5+3= then M+ (memory), C, MR.
+  await typeKeys(tab, '12.5+3=');
+  const expected = displayOf(native('menu Calculator\nkey 12.5+3=\nshow Calculator\n').transcript);
+  const read = `Module.ccall('web_object_text', 'string', ['string', 'number'], ['Calculator', 1])`;
+  await tab.until(`${read} === ${JSON.stringify(expected)}`, 'the sum on the display').catch(() => {});
+  check(await tab.evaluate(read) === expected && expected.trim() === '15.5',
+        'Calculator from the Desk menu shows 12.5+3= as the native runner does',
+        JSON.stringify(await tab.evaluate(read)) + ' vs ' + JSON.stringify(expected));
+  await typeKeys(tab, 'm+c2*mr=');
+  const memory = displayOf(native('menu Calculator\nkey 12.5+3=m+c2*mr=\nshow Calculator\n').transcript);
+  await tab.until(`${read} === ${JSON.stringify(memory)}`, 'the memory product').catch(() => {});
+  check(await tab.evaluate(read) === memory && memory.trim() === '31',
+        'the M prefix through browser keys: M+ then MR', JSON.stringify(await tab.evaluate(read)));
+  // Idle: no timer but the Clock's minute, so the page is not pumped again at once.
+  const pumps = await tab.evaluate('zolPage.pumps');
+  await pause(300);
+  const frames = await tab.evaluate('zolPage.frames');
+  await pause(300);
+  check(await tab.evaluate('zolPage.pumps') === pumps && await tab.evaluate('zolPage.frames') === frames,
+        'the idle page neither pumps nor draws', 'pumps ' + pumps + ' -> ' + await tab.evaluate('zolPage.pumps'));
+  await tab.close();
+}
+
+// ---- the Clock on the browser's local time, in a zone a quarter of an hour off ----
+
+async function clockCase() {
+  const tab = await openTab(page, (t) => t.call('Emulation.setTimezoneOverride', {timezoneId: 'Pacific/Chatham'}));
+  await clickMenu(tab, 'Desk');
+  await clickMenu(tab, 'Clock');
+  const read = (n) => `Module.ccall('web_object_text', 'string', ['string', 'number'], ['Clock', ${n}])`;
+  const local = `(() => { const d = new Date(); const h = d.getHours() % 12 || 12;
+      return String(h).padStart(2, ' ') + ':' + String(d.getMinutes()).padStart(2, '0') +
+             (d.getHours() < 12 ? 'am' : 'pm'); })()`;
+  const before = await tab.evaluate(local);
+  const shown = await tab.until(`${read(5)} !== '' && ${read(5)} + ':' + ${read(7)} + ${read(9)}`, 'a Clock window');
+  const after = await tab.evaluate(local);
+  check(shown === before || shown === after, 'the Clock starts from the browser\'s local time',
+        JSON.stringify(shown) + ' vs ' + JSON.stringify(before));
+  await tab.close();
+}
+
+// ---- files picked for drive C: ----
+
+async function pickCase() {
+  const tab = await openTab(page);
+  const picked = [path.join(scratch, 'my notes.txt'), path.join(scratch, 'huge.txt')];
+  fs.writeFileSync(picked[0], 'picked in the browser\r\n');
+  fs.writeFileSync(picked[1], Buffer.alloc(8 * 1024 * 1024 + 1, 0x41));
+  const {root} = await tab.call('DOM.getDocument');
+  const {nodeId} = await tab.call('DOM.querySelector', {nodeId: root.nodeId, selector: '#pick'});
+  await tab.call('DOM.setFileInputFiles', {nodeId, files: picked});
+  const notes = await tab.until(`document.querySelectorAll('#drive-messages li').length === 2 &&
+      Array.from(document.querySelectorAll('#drive-messages li')).map((li) => [li.textContent, li.className])`,
+      'a message for each picked file');
+  check(notes[0][0] === 'my notes.txt is C:\\MYNOTES.TXT' && notes[0][1] === '' &&
+        /huge.txt is too large/.test(notes[1][0]) && notes[1][1] === 'refused',
+        'a picked file gets an 8.3 name on drive C:, one too large is refused', JSON.stringify(notes));
+  check(await tab.evaluate(`Module.ccall('web_read_file', 'string', ['string'], ['/drive-c/MYNOTES.TXT'])`) ===
+        'picked in the browser\r\n', 'the picked file\'s bytes are on drive C:');
+  await tab.close();
+}
+
+// ---- printing: the tray's jobs against the native runner's LPT1 ----
+
+async function printCase() {
+  const script = 'menu Print Spooler\nprint C:\\TABS.TXT\nwait 10s\nprint C:\\README.TXT --copies 2\nwait 10s\n';
+  const tab = await openTab(page + '?pace=0&script=' + encodeURIComponent(script));
+  await tab.until(`zolPage.status !== ''`, 'the end of the script');
+  check(await tab.evaluate('zolPage.status') === 'passed', 'the script plays in the page',
+        await tab.evaluate('zolPage.status + " " + zolPage.output'));
+  const jobs = await tab.evaluate('zolPage.jobs.map((j) => ({number: j.number, size: j.size, bytes: Array.from(j.bytes)}))');
+  const expected = native(script).printed;
+  const tray = Buffer.concat(jobs.map((j) => Buffer.from(j.bytes)));
+  check(expected.length > 0 && tray.equals(expected), 'the tray holds the bytes the native runner printed',
+        tray.length + ' vs ' + expected.length + ' bytes');
+  check(jobs.length === 2 && jobs[0].size === native('print C:\\TABS.TXT\nwait 10s\n').printed.length,
+        'two print requests apart in time are two jobs, cut where the first one ended',
+        JSON.stringify(jobs.map((j) => j.size)));
+  const listed = await tab.evaluate(`Array.from(document.querySelectorAll('#tray li')).map((li) =>
+      [li.textContent, li.querySelector('a').download, li.querySelector('a').href.startsWith('blob:')])`);
+  check(listed.length === 2 && listed[0][0].includes(jobs[0].size + ' bytes') && listed.every((l) => l[2]),
+        'each job is listed with its size and a download link', JSON.stringify(listed));
+  await tab.close();
+}
+
+try {
+  await calculatorCase();
+  await clockCase();
+  await pickCase();
+  await printCase();
+} catch (error) {
+  check(false, 'the browser test ran to its end', error.stack);
+}
+await browser.stop();
+console.log(failures ? failures + ' check(s) failed' : 'all checks passed');
+process.exit(failures ? 1 : 0);
