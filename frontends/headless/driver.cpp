@@ -25,6 +25,7 @@ Driver::Driver(session::Session& session, std::function<void(const std::string&)
     });
     // The console bell, heard in a window, is a line of the transcript here.
     session_.dos().on_bell([this] { desktop().say("bell"); });
+    session_.dos().on_refusal([this](const std::string& why) { desktop().say("dos: " + why); });
     if (!desktop().painter()) {
         auto painter = std::make_unique<desktop::ScreenPainter>(desktop());
         painter->repaint_all();
@@ -37,6 +38,7 @@ Driver::~Driver() {
     if (own_painter_ && desktop().painter() == own_painter_.get()) desktop().set_painter(nullptr);
     desktop().set_transcript(nullptr);
     session_.dos().on_bell(nullptr);
+    session_.dos().on_refusal(nullptr);
 }
 
 void Driver::start() {
@@ -272,7 +274,7 @@ Outcome Driver::expect_faults(std::size_t count) {
 Outcome Driver::print(std::string_view words) {
     if (!printer_) printer_ = std::make_unique<print_client::PrintRequester>(desktop(), "script");
     const auto r = print_client::print_from_script(session_.scheduler(), *printer_, words,
-                                                   session_.dos().drive().folder());
+                                                   session_.dos().drive());
     if (!r.ok) return Outcome::fail(r.line);
     desktop().say(r.line);
     return {};

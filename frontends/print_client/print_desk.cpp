@@ -1,8 +1,5 @@
 #include "frontends/print_client/print_desk.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -18,6 +15,7 @@ std::string port_name(int printer) { return "LPT" + std::to_string(printer + 1);
 // Why DOS could not print the file at `dos_path`, or "".
 std::string unreadable(const machine::dos::Drive& drive, const std::string& dos_path) {
     const machine::dos::Lookup found = drive.find(dos_path);
+    if (!found.refused.empty()) return dos_path + ": " + found.refused;
     switch (found.error) {
         case 0:
             break;
@@ -29,9 +27,9 @@ std::string unreadable(const machine::dos::Drive& drive, const std::string& dos_
             return dos_path + " cannot be reached on drive C:";
     }
     if (found.entry.attributes & machine::dos::ATTR_DIRECTORY) return dos_path + " is a folder";
-    const int fd = ::open(found.entry.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return dos_path + " cannot be read (" + std::strerror(errno) + ")";
-    ::close(fd);
+    const machine::dos::OpenedFile file = drive.open(dos_path, 0);
+    if (!file.refused.empty()) return dos_path + ": " + file.refused;
+    if (file.error) return dos_path + " cannot be read (" + std::strerror(errno) + ")";
     return "";
 }
 
@@ -69,11 +67,12 @@ std::string PrintDesk::refusal(const PrintArgs& args, std::string& dos_path) con
     if (args.printer < 0 || args.printer > 2) return "the printer must be 1, 2 or 3";
     if (setup_.ports[args.printer] == "none")
         return port_name(args.printer) + " has no printer on this desktop (its port is none)";
-    const std::string folder = setup_.drive ? setup_.drive->folder().string() : "";
-    const DosPath path = dos_path_for(args.file, args.cwd.empty() ? folder : args.cwd, folder);
+    if (setup_.drive == nullptr) return "drive C: has no folder on this desktop";
+    const std::string folder = setup_.drive->folder().string();
+    const DosPath path =
+        dos_path_for(args.file, args.cwd.empty() ? folder : args.cwd, *setup_.drive);
     if (!path.error.empty()) return path.error;
     dos_path = path.path;
-    if (setup_.drive == nullptr) return "drive C: has no folder on this desktop";
     return unreadable(*setup_.drive, dos_path);
 }
 

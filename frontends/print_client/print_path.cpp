@@ -47,26 +47,20 @@ DosPath from_dos(const std::string& typed) {
     return checked(path);
 }
 
-DosPath from_host(const std::string& typed, const fs::path& cwd, const fs::path& drive) {
-    if (drive.empty()) return {"", "drive C: has no folder on this desktop"};
+DosPath from_host(const std::string& typed, const fs::path& cwd, const machine::dos::Drive& drive) {
+    if (drive.folder().empty()) return {"", "drive C: has no folder on this desktop"};
     std::error_code ec;
     const fs::path given = fs::path(typed).is_absolute() ? fs::path(typed) : cwd / typed;
     const fs::path file = fs::weakly_canonical(given, ec);
-    const fs::path root = fs::canonical(drive, ec);
-    if (ec) return {"", "drive C:'s folder " + drive.string() + " is not there"};
+    const fs::path& root = drive.folder();
     const fs::path relative = file.lexically_relative(root);
     if (relative.empty() || *relative.begin() == "..")
         return {"", typed + " is outside drive C: (" + root.string() + ")"};
     if (!fs::is_regular_file(file, ec)) return {"", typed + " is not a file"};
-    std::string path = "C:";
-    for (const auto& part : relative) {
-        const std::string name = part.string();
-        if (!fits_8_3(name))
-            return {"", "\"" + name + "\" in " + typed + " is not a DOS name (8.3)"};
-        path += '\\';
-        path += upper(name);
-    }
-    return checked(path);
+    // The names DOS shows for it, short aliases of long names included.
+    const machine::dos::DosPathOf of = drive.dos_path_of(relative);
+    if (!of.refused.empty()) return {"", typed + ": " + of.refused};
+    return checked(of.path);
 }
 
 }  // namespace
@@ -85,7 +79,8 @@ bool fits_8_3(const std::string& name) {
            ext.find('.') == std::string::npos;
 }
 
-DosPath dos_path_for(const std::string& typed, const fs::path& cwd, const fs::path& drive) {
+DosPath dos_path_for(const std::string& typed, const fs::path& cwd,
+                     const machine::dos::Drive& drive) {
     if (typed.empty()) return {"", "no file given"};
     return looks_like_dos_path(typed) ? from_dos(typed) : from_host(typed, cwd, drive);
 }

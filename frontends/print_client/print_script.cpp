@@ -63,10 +63,10 @@ ParsedPrint parse_print_words(std::string_view text) {
 }
 
 std::string run_print(session::Scheduler& turns, PrintRequester& requester, const PrintArgs& args,
-                      const std::filesystem::path& drive_folder, int64_t wait_ms) {
+                      const machine::dos::Drive& drive, int64_t wait_ms) {
     const std::filesystem::path cwd =
-        args.cwd.empty() ? drive_folder : std::filesystem::path(args.cwd);
-    const DosPath path = dos_path_for(args.file, cwd, drive_folder);
+        args.cwd.empty() ? drive.folder() : std::filesystem::path(args.cwd);
+    const DosPath path = dos_path_for(args.file, cwd, drive);
     if (!path.error.empty()) return "print: error: " + path.error;
     const PrintJob job{path.path, args.printer, args.copies, args.raw, args.delete_after};
     if (std::string error = requester.send(job); !error.empty()) return "print: error: " + error;
@@ -82,11 +82,11 @@ std::string run_print(session::Scheduler& turns, PrintRequester& requester, cons
 }
 
 PrintOutcome print_from_script(session::Scheduler& turns, PrintRequester& requester,
-                               std::string_view words, const std::filesystem::path& drive_folder,
+                               std::string_view words, const machine::dos::Drive& drive,
                                int64_t wait_ms) {
     const ParsedPrint parsed = parse_print_words(words);
     if (!parsed.error.empty()) return {false, parsed.error};
-    std::string line = run_print(turns, requester, parsed.args, drive_folder, wait_ms);
+    std::string line = run_print(turns, requester, parsed.args, drive, wait_ms);
     const bool ok = line.rfind("print: error:", 0) != 0;
     return {ok, std::move(line)};
 }

@@ -10,6 +10,7 @@
 #include "frontends/print_client/print_requester.h"
 #include "frontends/print_client/print_protocol.h"
 #include "frontends/session/scheduler.h"
+#include "machine/dos/drive.h"
 
 namespace print_client {
 
@@ -23,7 +24,7 @@ ParsedPrint parse_print_words(std::string_view words);
 // Sends the request and gives the guest its turns until the reply, at most `wait_ms` of
 // virtual time. What to write in the transcript: "print: C:\... queued" or "print: error: ...".
 std::string run_print(session::Scheduler& turns, PrintRequester& requester, const PrintArgs& args,
-                      const std::filesystem::path& drive_folder, int64_t wait_ms = 10'000);
+                      const machine::dos::Drive& drive, int64_t wait_ms = 10'000);
 
 // parse_print_words and run_print together, for a runner's `print` command.
 struct PrintOutcome {
@@ -31,7 +32,7 @@ struct PrintOutcome {
     std::string line;  // the transcript line, or the error
 };
 PrintOutcome print_from_script(session::Scheduler& turns, PrintRequester& requester,
-                               std::string_view words, const std::filesystem::path& drive_folder,
+                               std::string_view words, const machine::dos::Drive& drive,
                                int64_t wait_ms = 10'000);
 
 }  // namespace print_client

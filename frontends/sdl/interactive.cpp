@@ -120,6 +120,8 @@ void Interactive::start() {
     painter_.repaint_all();
     session_.start();
     bells_rung_ = session_.dos().bells();
+    session_.dos().on_refusal(
+        [](const std::string& why) { std::fprintf(stderr, "zol: drive %s\n", why.c_str()); });
     refresh();
 }
 

@@ -74,15 +74,16 @@ std::set<std::string> open_descriptors() {
     return fds;
 }
 
-// Every descriptor opened since `before` must be a file inside the drive.
+// Every descriptor opened since `before` must be the drive's folder or lie inside it.
 void check_descriptors(const std::set<std::string>& before) {
-    const std::string drive = std::filesystem::canonical(sandbox().drive()).string() + "/";
+    const std::string folder = std::filesystem::canonical(sandbox().drive()).string();
+    const std::string drive = folder + "/";
     for (const std::string& fd : open_descriptors()) {
         if (before.contains(fd)) continue;
         std::error_code ec;
         const auto target = std::filesystem::read_symlink("/proc/self/fd/" + fd, ec).string();
         if (ec) continue;  // the directory listing's own descriptor, gone already
-        if (target.rfind(drive, 0) != 0) {
+        if (target != folder && target.rfind(drive, 0) != 0) {
             std::fprintf(stderr, "opened outside the drive: %s\n", target.c_str());
             fuzz::fuzz_fail("DOS opened a file outside the drive");
         }

@@ -8,7 +8,7 @@ namespace machine::dos {
 
 Dos::Dos(Machine& machine, DosConfig config)
     : machine_(machine),
-      drive_(config.drive_c),
+      drive_(config.drive_c, config.drive_options),
       clock_(machine.time(), config.start_date.value_or(host_local_date()),
              config.start_time.value_or(host_local_time())),
       files_(config.max_open_files) {

@@ -3,8 +3,9 @@
 // (the bell is counted and handed to the front-end), the current drive (always C:), date and
 // time on the machine's clock, and the file functions on drive C: (open, close, read, move
 // file pointer, delete, find first, and the disk transfer area find first writes to). Errors
-// come back as DOS gives them: carry set and the error code in AX. Functions it does not
-// serve answer "invalid function" and are recorded as faults.
+// come back as DOS gives them: carry set and the error code in AX; a refusal the user can mend
+// is also told to on_refusal. Functions it does not serve answer "invalid function" and are
+// recorded as faults.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@ struct DosConfig {
     std::optional<DosDate> start_date = {};  // default: the host's local date
     std::optional<DosTime> start_time = {};  // default: the host's local time
     int max_open_files = 15;
+    DriveOptions drive_options = {};
 };
 
 // The segment DOS keeps its own data in (the default disk transfer area at offset 0x80).
@@ -38,6 +40,11 @@ class Dos {
     uint64_t bells() const { return bells_; }
     // Called for every bell character displayed, e.g. to sound it.
     void on_bell(std::function<void()> sound) { on_bell_ = std::move(sound); }
+    // Called with the path and the reason when the drive refuses a file for a reason the user
+    // can mend (an ambiguous name, a file too large for DOS), e.g. to show it.
+    void on_refusal(std::function<void(const std::string&)> show) {
+        on_refusal_ = std::move(show);
+    }
     int open_files() const { return files_.open_count(); }
     FarAddress transfer_area() const { return dta_; }
 
@@ -56,6 +63,7 @@ class Dos {
     void remove(Registers& r);
     void find_first(Registers& r);
     std::optional<std::string> guest_path(const Registers& r);
+    void refuse(Registers& r, uint16_t error, const std::string& path, const std::string& why);
 
     Machine& machine_;
     Drive drive_;
@@ -64,6 +72,7 @@ class Dos {
     FarAddress dta_{0x0080, DOS_SEGMENT};
     uint64_t bells_ = 0;
     std::function<void()> on_bell_;
+    std::function<void(const std::string&)> on_refusal_;
 };
 
 // Carry and AX for a failure, carry clear for a success.

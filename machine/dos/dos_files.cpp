@@ -1,5 +1,4 @@
 // The file functions of DOS on drive C:.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,24 +28,26 @@ void Dos::open(Registers& r) {
     if (access > 2) return dos_fail(r, ERROR_INVALID_ACCESS_CODE);
     const auto path = guest_path(r);
     if (!path) return dos_fail(r, ERROR_PATH_NOT_FOUND);
-    const Lookup found = drive_.find(*path);
-    if (found.error) return dos_fail(r, found.error);
-    if (found.entry.attributes & ATTR_DIRECTORY) return dos_fail(r, ERROR_ACCESS_DENIED);
-    static constexpr std::array<int, 3> flags = {O_RDONLY, O_WRONLY, O_RDWR};
-    const int fd = ::open(found.entry.host.c_str(), flags[access] | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return dos_fail(r, ERROR_ACCESS_DENIED);
-    const uint16_t handle = files_.add({fd, access, 0});
-    if (handle == 0) {
-        ::close(fd);
-        return dos_fail(r, ERROR_TOO_MANY_OPEN_FILES);
-    }
+    OpenedFile opened = drive_.open(*path, access);
+    if (opened.error) return refuse(r, opened.error, *path, opened.refused);
+    const uint16_t handle = files_.add({std::move(opened.fd), access, 0, std::move(opened.key)});
+    if (handle == 0) return dos_fail(r, ERROR_TOO_MANY_OPEN_FILES);
     r.ax = handle;
     dos_ok(r);
 }
 
+// A file read from is kept open by the drive, so the next block of a file being printed
+// opens it again without looking for it anew.
 void Dos::close(Registers& r) {
-    if (!files_.close(r.bx)) return dos_fail(r, ERROR_INVALID_HANDLE);
+    std::optional<OpenFile> file = files_.take(r.bx);
+    if (!file) return dos_fail(r, ERROR_INVALID_HANDLE);
+    if (file->access == 0) drive_.put_back({0, "", std::move(file->fd), std::move(file->key)});
     dos_ok(r);
+}
+
+void Dos::refuse(Registers& r, uint16_t error, const std::string& path, const std::string& why) {
+    if (!why.empty() && on_refusal_) on_refusal_(path + ": " + why);
+    dos_fail(r, error);
 }
 
 void Dos::read(Registers& r) {
@@ -59,7 +60,7 @@ void Dos::read(Registers& r) {
     }
     const auto buffer = machine_.memory().resolve({r.dx, r.ds}, r.cx, "dos read buffer");
     if (buffer.empty()) return dos_fail(r, ERROR_ACCESS_DENIED);
-    const ssize_t n = ::pread(file->fd, buffer.data(), buffer.size(), file->position);
+    const ssize_t n = ::pread(file->fd.get(), buffer.data(), buffer.size(), file->position);
     if (n < 0) return dos_fail(r, ERROR_ACCESS_DENIED);
     file->position += static_cast<uint32_t>(n);
     r.ax = static_cast<uint16_t>(n);
@@ -81,7 +82,7 @@ void Dos::seek(Registers& r) {
             break;
         case 2: {
             struct stat st {};
-            if (::fstat(file->fd, &st) != 0) return dos_fail(r, ERROR_ACCESS_DENIED);
+            if (::fstat(file->fd.get(), &st) != 0) return dos_fail(r, ERROR_ACCESS_DENIED);
             origin = static_cast<uint32_t>(st.st_size);
             break;
         }
@@ -98,12 +99,8 @@ void Dos::remove(Registers& r) {
     const auto path = guest_path(r);
     if (!path) return dos_fail(r, ERROR_PATH_NOT_FOUND);
     if (has_wildcards(*path)) return dos_fail(r, ERROR_FILE_NOT_FOUND);
-    const Lookup found = drive_.find(*path);
-    if (found.error) return dos_fail(r, found.error);
-    if (found.entry.attributes & (ATTR_DIRECTORY | ATTR_READ_ONLY))
-        return dos_fail(r, ERROR_ACCESS_DENIED);
-    // A link inside the drive is removed itself, not what it points at.
-    if (::unlink(found.entry.entry.c_str()) != 0) return dos_fail(r, ERROR_ACCESS_DENIED);
+    const Removal removed = drive_.remove(*path);
+    if (removed.error) return refuse(r, removed.error, *path, removed.refused);
     dos_ok(r);
 }
 
@@ -114,7 +111,11 @@ void Dos::find_first(Registers& r) {
     if (!path) return dos_fail(r, ERROR_PATH_NOT_FOUND);
     const Listing listing = drive_.list(*path, static_cast<uint8_t>(r.cx));
     if (listing.error) return dos_fail(r, listing.error);
-    if (listing.entries.empty()) return dos_fail(r, ERROR_NO_MORE_FILES);
+    if (listing.entries.empty()) {
+        // A name DOS may not use is not listed; asked for by itself, it says why.
+        const std::string why = has_wildcards(*path) ? "" : drive_.find(*path).refused;
+        return refuse(r, ERROR_NO_MORE_FILES, *path, why);
+    }
     const DirEntry& e = listing.entries.front();
     std::array<uint8_t, 43> area{};
     area[21] = e.attributes;

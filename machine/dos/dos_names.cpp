@@ -37,6 +37,43 @@ std::string host_to_dos_name(std::string_view host) {
     return name;
 }
 
+namespace {
+
+// One character of a short alias: a UTF-8 sequence counts once.
+void add_alias_char(std::string& to, char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80 && u < 0xC0) return;  // the rest of a UTF-8 sequence
+    to += is_name_char(c) ? upper(c) : '_';
+}
+
+}  // namespace
+
+std::string short_alias(std::string_view host, int n) {
+    if (n < 1 || n > 999999) return "";
+    const auto start = host.find_first_not_of('.');
+    host = start == std::string_view::npos ? "" : host.substr(start);
+    const auto dot = host.rfind('.');
+    const std::string_view base = host.substr(0, dot);
+    const std::string_view ext = dot == std::string_view::npos ? "" : host.substr(dot + 1);
+    std::string b, e;
+    for (char c : base)
+        if (c != ' ' && c != '.') add_alias_char(b, c);
+    for (char c : ext)
+        if (c != ' ' && e.size() < 3) add_alias_char(e, c);
+    if (b.empty()) b = "_";
+    const std::string tail = "~" + std::to_string(n);
+    std::string name = b.substr(0, 8 - tail.size()) + tail;
+    if (!e.empty()) name += "." + e;
+    return name;
+}
+
+std::string upper_case(std::string_view host) {
+    std::string s(host);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
 std::string guest_component(std::string_view component, bool wildcards) {
     const auto dot = component.find('.');
     std::string_view base = component.substr(0, dot);

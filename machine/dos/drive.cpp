@@ -1,19 +1,44 @@
 #include "machine/dos/drive.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
+#include <map>
+#include <utility>
 
 #include "machine/dos/dos_errors.h"
 #include "machine/dos/dos_names.h"
+#include "machine/dos/folder_names.h"
+
+#if defined(SYS_openat2) && __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#define ZOL_HAVE_OPENAT2 1
+#else
+#define ZOL_HAVE_OPENAT2 0
+#endif
 
 namespace machine::dos {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using FolderId = std::pair<uint64_t, uint64_t>;  // device, inode
+
+int64_t ns_of(const timespec& t) {
+    return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+struct Stamp {
+    int64_t modified_ns = 0, changed_ns = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+};
 
 void pack_time(std::time_t t, DirEntry& entry) {
     std::tm tm{};
@@ -23,54 +48,130 @@ void pack_time(std::time_t t, DirEntry& entry) {
     entry.time = static_cast<uint16_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
 }
 
+std::vector<HostEntry> read_folder(int dir) {
+    std::vector<HostEntry> entries;
+    const int own = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0) return entries;
+    DIR* d = ::fdopendir(own);
+    if (!d) {
+        ::close(own);
+        return entries;
+    }
+    while (const dirent* item = ::readdir(d)) {
+        const std::string_view name = item->d_name;
+        if (name == "." || name == "..") continue;
+        unsigned type = item->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(dir, item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR || type == DT_REG) entries.push_back({std::string(name), type == DT_DIR});
+    }
+    ::closedir(d);
+    return entries;
+}
+
+std::string in_quotes(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
 }  // namespace
 
-Drive::Drive(fs::path folder) {
+struct Drive::State {
+    HostFd root;
+    bool openat2 = false;
+    // A change within one tick of the host's file times after a folder was read leaves its
+    // times as they were: names read that close to a change are read again next time.
+    int64_t settle_ns = 0;
+    struct Names {
+        Stamp stamp;
+        bool settled = false;
+        FolderNames names;
+    };
+    std::map<FolderId, Names> folders;
+    std::map<FolderId, AliasBook> aliases;
+    OpenedFile kept;  // the last file put back
+    uint64_t reads = 0;
+
+    // One name of the folder `dir`, never through a symbolic link.
+    HostFd step(int dir, const std::string& name, int flags) const {
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+            errno = ENOENT;
+            return HostFd();
+        }
+        flags |= O_NOFOLLOW | O_CLOEXEC;
+#if ZOL_HAVE_OPENAT2
+        if (openat2) {
+            open_how how{};
+            how.flags = static_cast<uint64_t>(flags);
+            how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+            return HostFd(static_cast<int>(::syscall(SYS_openat2, dir, name.c_str(), &how, sizeof how)));
+        }
+#endif
+        return HostFd(::openat(dir, name.c_str(), flags));
+    }
+
+    // The names of the folder open at `dir`, read again unless the kept ones are still true.
+    const FolderNames* names_of(int dir, FolderId& id) {
+        struct stat st {};
+        if (::fstat(dir, &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+        id = {st.st_dev, st.st_ino};
+        const Stamp stamp{ns_of(st.st_mtim), ns_of(st.st_ctim)};
+        auto it = folders.find(id);
+        if (it != folders.end() && it->second.settled && it->second.stamp == stamp)
+            return &it->second.names;
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const bool settled =
+            ns_of(now) - std::max(stamp.modified_ns, stamp.changed_ns) >= settle_ns;
+        ++reads;
+        Names& kept_names = folders[id];
+        kept_names = {stamp, settled, FolderNames(read_folder(dir), aliases[id])};
+        return &kept_names.names;
+    }
+
+    bool probe_openat2() const {
+#if ZOL_HAVE_OPENAT2
+        open_how how{};
+        how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
+        const int fd = static_cast<int>(::syscall(SYS_openat2, root.get(), ".", &how, sizeof how));
+        if (fd < 0) return false;
+        ::close(fd);
+        return true;
+#else
+        return false;
+#endif
+    }
+};
+
+// A folder reached from the root: its descriptor and names, or why not.
+struct Drive::Place {
+    uint16_t error = 0;
+    std::string refused;
+    HostFd fd;
+    FolderId id;
+    const FolderNames* names = nullptr;
+};
+
+Drive::Drive(fs::path folder, DriveOptions options) : state_(std::make_shared<State>()) {
+    state_->settle_ns = options.settle_ns;
     std::error_code ec;
     if (!folder.empty()) root_ = fs::canonical(folder, ec);
     if (ec || !fs::is_directory(root_, ec)) root_.clear();
+    if (root_.empty()) return;
+    state_->root.reset(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!state_->root) root_.clear();
+    state_->openat2 = options.openat2 && state_->probe_openat2();
 }
 
-bool Drive::inside(const fs::path& real) const {
-    auto r = root_.begin();
-    auto p = real.begin();
-    for (; r != root_.end(); ++r, ++p)
-        if (p == real.end() || *p != *r) return false;
-    return true;
+uint64_t Drive::folder_reads() const {
+    return state_->reads;
 }
 
-std::vector<DirEntry> Drive::entries_of(const fs::path& folder) const {
-    std::vector<DirEntry> entries;
-    std::error_code ec;
-    for (const auto& item : fs::directory_iterator(folder, ec)) {
-        DirEntry e;
-        e.name = host_to_dos_name(item.path().filename().string());
-        if (e.name.empty()) continue;
-        e.host = item.path();
-        e.entry = item.path();
-        struct stat st {};
-        if (::stat(e.host.c_str(), &st) != 0) continue;  // a dangling link
-        if (S_ISDIR(st.st_mode)) {
-            e.attributes = ATTR_DIRECTORY;
-        } else if (S_ISREG(st.st_mode)) {
-            e.attributes = ATTR_ARCHIVE;
-            e.size = static_cast<uint32_t>(std::min<off_t>(st.st_size, 0xffffffff));
-        } else {
-            continue;  // devices, sockets and pipes are not files of the drive
-        }
-        if (::access(e.host.c_str(), W_OK) != 0) e.attributes |= ATTR_READ_ONLY;
-        pack_time(st.st_mtime, e);
-        entries.push_back(std::move(e));
-    }
-    // Two host names that read the same in upper case: the first in host order counts.
-    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-        return a.name != b.name ? a.name < b.name : a.host.filename() < b.host.filename();
-    });
-    entries.erase(
-        std::unique(entries.begin(), entries.end(),
-                    [](const DirEntry& a, const DirEntry& b) { return a.name == b.name; }),
-        entries.end());
-    return entries;
+bool Drive::uses_openat2() const {
+    return state_->openat2;
 }
 
 Drive::Split Drive::split(std::string_view path) const {
@@ -112,68 +213,192 @@ Drive::Split Drive::split(std::string_view path) const {
     return s;
 }
 
-Lookup Drive::walk(const std::vector<std::string>& folders) const {
-    Lookup at;
-    at.entry.host = root_;
-    at.entry.attributes = ATTR_DIRECTORY;
+Drive::Place Drive::walk(const std::vector<std::string>& folders) const {
+    Place at;
+    at.fd.reset(::fcntl(state_->root.get(), F_DUPFD_CLOEXEC, 0));
     for (const auto& name : folders) {
-        const auto entries = entries_of(at.entry.host);
-        auto it = std::find_if(entries.begin(), entries.end(),
-                               [&](const DirEntry& e) { return e.name == name; });
-        if (it == entries.end() || !(it->attributes & ATTR_DIRECTORY)) {
-            at.error = ERROR_PATH_NOT_FOUND;
-            return at;
-        }
-        std::error_code ec;
-        const fs::path real = fs::canonical(it->host, ec);
-        if (ec || !inside(real)) {
-            at.error = ERROR_ACCESS_DENIED;
-            return at;
-        }
-        at.entry = *it;
-        at.entry.host = real;
+        const FolderNames* names = at.fd ? state_->names_of(at.fd.get(), at.id) : nullptr;
+        const DosNameRecord* record = names ? names->find(name) : nullptr;
+        if (!record || !record->folder) return {ERROR_PATH_NOT_FOUND, "", {}, {}, nullptr};
+        if (!record->refused.empty())
+            return {ERROR_ACCESS_DENIED, name + " is " + record->refused, {}, {}, nullptr};
+        at.fd = state_->step(at.fd.get(), record->host, O_RDONLY | O_DIRECTORY);
     }
+    at.names = at.fd ? state_->names_of(at.fd.get(), at.id) : nullptr;
+    if (!at.names) return {ERROR_PATH_NOT_FOUND, "", {}, {}, nullptr};
     return at;
 }
 
-Lookup Drive::find(std::string_view dos_path) const {
+Drive::Place Drive::place_of(std::string_view dos_path, std::string& last) const {
     const Split s = split(dos_path);
-    if (s.error) return {s.error, {}};
-    Lookup folder = walk(s.folders);
-    if (folder.error) return folder;
-    if (s.last.empty() || s.last == "." || s.last == "..") return {ERROR_PATH_NOT_FOUND, {}};
-    const std::string name = guest_component(s.last, false);
-    if (name.empty()) return {ERROR_FILE_NOT_FOUND, {}};
-    const auto entries = entries_of(folder.entry.host);
-    auto it = std::find_if(entries.begin(), entries.end(),
-                           [&](const DirEntry& e) { return e.name == name; });
-    if (it == entries.end()) return {ERROR_FILE_NOT_FOUND, {}};
-    std::error_code ec;
-    const fs::path real = fs::canonical(it->host, ec);
-    if (ec || !inside(real)) return {ERROR_ACCESS_DENIED, {}};
-    Lookup found{0, *it};
-    found.entry.host = real;
+    if (s.error) return {s.error, "", {}, {}, nullptr};
+    last = s.last;
+    return walk(s.folders);
+}
+
+namespace {
+
+// The entry's attributes, size and time, as the host has them now; false when it is no
+// longer a file or folder of the drive.
+bool describe(int dir, const std::string& name, const DosNameRecord& record, DirEntry& e) {
+    struct stat st {};
+    if (::fstatat(dir, record.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    e.name = name;
+    e.host = record.host;
+    if (S_ISDIR(st.st_mode)) {
+        e.attributes = ATTR_DIRECTORY;
+    } else if (S_ISREG(st.st_mode)) {
+        e.attributes = ATTR_ARCHIVE;
+        e.size = static_cast<uint32_t>(std::min<uint64_t>(st.st_size, 0xffffffff));
+    } else {
+        return false;
+    }
+    if (::faccessat(dir, record.host.c_str(), W_OK, AT_EACCESS) != 0)
+        e.attributes |= ATTR_READ_ONLY;
+    pack_time(st.st_mtime, e);
+    return true;
+}
+
+// The last name of a path in its folder: the record, or the error.
+struct Named {
+    uint16_t error = 0;
+    std::string refused;
+    std::string name;
+    const DosNameRecord* record = nullptr;
+};
+
+Named named(const FolderNames& names, const std::string& last) {
+    if (last.empty() || last == "." || last == "..") return {ERROR_PATH_NOT_FOUND, "", "", nullptr};
+    const std::string name = guest_component(last, false);
+    if (name.empty()) return {ERROR_FILE_NOT_FOUND, "", "", nullptr};
+    const DosNameRecord* record = names.find(name);
+    if (!record) return {ERROR_FILE_NOT_FOUND, "", name, nullptr};
+    if (!record->refused.empty())
+        return {ERROR_ACCESS_DENIED, name + " is " + record->refused, name, nullptr};
+    return {0, "", name, record};
+}
+
+}  // namespace
+
+Lookup Drive::find(std::string_view dos_path) const {
+    std::string last;
+    const Place at = place_of(dos_path, last);
+    if (at.error) return {at.error, at.refused, {}};
+    const Named n = named(*at.names, last);
+    if (n.error) return {n.error, n.refused, {}};
+    Lookup found;
+    if (!describe(at.fd.get(), n.name, *n.record, found.entry)) found.error = ERROR_FILE_NOT_FOUND;
     return found;
 }
 
 Listing Drive::list(std::string_view dos_pattern, uint8_t attributes) const {
-    const Split s = split(dos_pattern);
-    if (s.error) return {s.error, {}};
-    const Lookup folder = walk(s.folders);
-    if (folder.error) return {ERROR_PATH_NOT_FOUND, {}};
-    const std::string pattern = guest_component(s.last, true);
+    std::string last;
+    const Place at = place_of(dos_pattern, last);
+    if (at.error) return {ERROR_PATH_NOT_FOUND, {}};
+    const std::string pattern = guest_component(last, true);
     Listing listing;
     if (pattern.empty()) return listing;
-    for (auto& e : entries_of(folder.entry.host)) {
-        if ((e.attributes & ATTR_DIRECTORY) && !(attributes & ATTR_DIRECTORY)) continue;
-        if (!name_matches(pattern, e.name)) continue;
-        std::error_code ec;
-        const fs::path real = fs::canonical(e.host, ec);
-        if (ec || !inside(real)) continue;  // a link out of the drive is not shown
-        e.host = real;
-        listing.entries.push_back(std::move(e));
+    for (const auto& [name, record] : at.names->all()) {
+        if (!record.refused.empty()) continue;
+        if (record.folder && !(attributes & ATTR_DIRECTORY)) continue;
+        if (!name_matches(pattern, name)) continue;
+        DirEntry e;
+        if (describe(at.fd.get(), name, record, e)) listing.entries.push_back(std::move(e));
     }
     return listing;
+}
+
+OpenedFile Drive::open(std::string_view dos_path, uint8_t access) const {
+    std::string last;
+    const Place at = place_of(dos_path, last);
+    OpenedFile file;
+    if (at.error) {
+        file.error = at.error, file.refused = at.refused;
+        return file;
+    }
+    const Named n = named(*at.names, last);
+    if (n.error || n.record->folder) {
+        file.error = n.error ? n.error : ERROR_ACCESS_DENIED, file.refused = n.refused;
+        return file;
+    }
+    file.key = {at.id.first, at.id.second, n.record->host};
+    struct stat now {}, kept {};
+    OpenedFile& k = state_->kept;
+    if (access == 0 && k.fd && k.key == file.key &&
+        ::fstatat(at.fd.get(), n.record->host.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        ::fstat(k.fd.get(), &kept) == 0 && now.st_dev == kept.st_dev && now.st_ino == kept.st_ino) {
+        file.fd = std::move(k.fd);
+    } else {
+        static constexpr int modes[] = {O_RDONLY, O_WRONLY, O_RDWR};
+        // Not blocking on a pipe that took the file's place; a file ignores the flag.
+        file.fd = state_->step(at.fd.get(), n.record->host, modes[access % 3] | O_NONBLOCK | O_NOCTTY);
+        if (!file.fd) {
+            file.error = errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
+            return file;
+        }
+    }
+    struct stat st {};
+    if (::fstat(file.fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        file.fd.reset();
+        file.error = ERROR_ACCESS_DENIED;
+        return file;
+    }
+    if (static_cast<uint64_t>(st.st_size) >= DOS_FILE_LIMIT) {
+        file.fd.reset();
+        file.error = ERROR_ACCESS_DENIED;
+        file.refused = n.name + " is " + std::to_string(st.st_size) +
+                       " bytes long: files of 4 GiB or more are past what DOS can address";
+    }
+    return file;
+}
+
+void Drive::put_back(OpenedFile file) const {
+    if (file.fd) state_->kept = std::move(file);
+}
+
+Removal Drive::remove(std::string_view dos_path) const {
+    std::string last;
+    const Place at = place_of(dos_path, last);
+    if (at.error) return {at.error, at.refused};
+    const Named n = named(*at.names, last);
+    if (n.error) return {n.error, n.refused};
+    const std::string& host = n.record->host;
+    struct stat st {};
+    if (::fstatat(at.fd.get(), host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {ERROR_FILE_NOT_FOUND, ""};
+    if (!S_ISREG(st.st_mode) || ::faccessat(at.fd.get(), host.c_str(), W_OK, AT_EACCESS) != 0)
+        return {ERROR_ACCESS_DENIED, ""};
+    if (state_->kept.key == FileKey{at.id.first, at.id.second, host}) state_->kept = {};
+    // By its name in its folder's descriptor: whatever took the name, a link included, is
+    // removed itself, inside the drive.
+    if (::unlinkat(at.fd.get(), host.c_str(), 0) != 0) return {ERROR_ACCESS_DENIED, ""};
+    return {};
+}
+
+DosPathOf Drive::dos_path_of(const fs::path& host) const {
+    if (root_.empty()) return {"", "drive C: has no folder"};
+    Place at;
+    at.fd.reset(::fcntl(state_->root.get(), F_DUPFD_CLOEXEC, 0));
+    std::vector<std::string> parts;
+    for (const auto& part : host)
+        if (part != "." && !part.empty()) parts.push_back(part.string());
+    if (parts.empty()) return {"", "it is the drive's folder, not a file"};
+    std::string path = "C:";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const FolderNames* names = at.fd ? state_->names_of(at.fd.get(), at.id) : nullptr;
+        if (!names) return {"", in_quotes(parts[i]) + " is not in a folder of the drive"};
+        const DosNameOf of = names->dos_name_of(parts[i]);
+        if (of.name.empty()) return {"", in_quotes(parts[i]) + " has no DOS name: " + of.refused};
+        path += "\\" + of.name;
+        const bool folder = names->find(of.name)->folder;
+        if (i + 1 == parts.size()) {
+            if (folder) return {"", in_quotes(parts[i]) + " is a folder"};
+            break;
+        }
+        if (!folder) return {"", in_quotes(parts[i]) + " is not a folder"};
+        at.fd = state_->step(at.fd.get(), parts[i], O_RDONLY | O_DIRECTORY);
+    }
+    return {path, ""};
 }
 
 }  // namespace machine::dos

@@ -4,13 +4,18 @@
 // many are open at once.
 #include <cstdint>
 #include <map>
+#include <optional>
+
+#include "machine/dos/drive.h"
+#include "machine/dos/host_fd.h"
 
 namespace machine::dos {
 
 struct OpenFile {
-    int fd = -1;
+    HostFd fd;
     uint8_t access = 0;  // 0 read, 1 write, 2 read and write
     uint32_t position = 0;
+    FileKey key;  // where the drive found it
 };
 
 class FileTable {
@@ -18,14 +23,12 @@ class FileTable {
     static constexpr uint16_t FIRST_HANDLE = 5;
 
     explicit FileTable(int limit) : limit_(limit) {}
-    ~FileTable();
-    FileTable(const FileTable&) = delete;
-    FileTable& operator=(const FileTable&) = delete;
 
-    // The new handle, or 0 when the limit is reached (the descriptor is then not taken).
+    // The new handle, or 0 when the limit is reached (the file is then closed).
     uint16_t add(OpenFile file);
     OpenFile* get(uint16_t handle);
-    bool close(uint16_t handle);
+    // The file of the handle, which is free again; none when it was not open.
+    std::optional<OpenFile> take(uint16_t handle);
     int open_count() const { return static_cast<int>(files_.size()); }
 
   private:

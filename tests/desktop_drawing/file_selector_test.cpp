@@ -56,8 +56,14 @@ TEST_F(Selector, ListsFoldersAndMatchingDosNamesOnly) {
     };
     const Case cases[] = {
         {"C:\\*.*",
-         {{"LETTERS", true}, {"MEMO.TXT", false}, {"PIC.PIV", false}, {"README", false}}},
-        {"C:*.TXT", {{"LETTERS", true}, {"MEMO.TXT", false}}},
+         {{"LETTERS", true},
+          {"LONGFI~1.TXT", false},
+          {"MEMO.TXT", false},
+          {"PIC.PIV", false},
+          {"README", false},
+          {"TWODOT~1.TXT", false}}},
+        {"C:*.TXT",
+         {{"LETTERS", true}, {"LONGFI~1.TXT", false}, {"MEMO.TXT", false}, {"TWODOT~1.TXT", false}}},
         {"C:\\*", {{"LETTERS", true}, {"README", false}}},
         {"C:\\M???.*", {{"LETTERS", true}, {"MEMO.TXT", false}}},
         {"C:\\LETTERS\\*.*", {{"..", true}, {"A.TXT", false}}},
@@ -99,7 +105,10 @@ TEST_F(Selector, TheDirectoryLineCanBeTyped) {
     EXPECT_EQ(s.path(), "C:\\*.*");  // not yet: Return shows it
     EXPECT_FALSE(s.handle(key(KEY_RETURN)));
     EXPECT_EQ(s.path(), "C:\\*.TXT");
-    EXPECT_EQ(s.entries(), (std::vector<FolderEntry>{{"LETTERS", true}, {"MEMO.TXT", false}}));
+    EXPECT_EQ(s.entries(), (std::vector<FolderEntry>{{"LETTERS", true},
+                                                     {"LONGFI~1.TXT", false},
+                                                     {"MEMO.TXT", false},
+                                                     {"TWODOT~1.TXT", false}}));
 
     s.handle(click_on(s, "Directory"));
     for (const char c : std::string("ZZZ")) s.handle(key(static_cast<uint8_t>(c)));
@@ -119,15 +128,15 @@ TEST_F(Selector, TheListScrollsWithinItsEntries) {
         std::ofstream(root / ("F" + std::to_string(10 + i) + ".TXT")) << "x";
     DriveSource source{machine::dos::Drive(root)};
     FileSelector s(&source, "C:\\*.TXT", "");
-    ASSERT_EQ(s.entries().size(), 14u);  // LETTERS, F10 to F21, MEMO
+    ASSERT_EQ(s.entries().size(), 16u);  // LETTERS, F10 to F21, LONGFI~1, MEMO, TWODOT~1
     s.handle(click_on(s, "^"));
     EXPECT_EQ(s.first_shown(), 0);
     for (int i = 0; i < 10; ++i) s.handle(click_on(s, "v"));
-    EXPECT_EQ(s.first_shown(), 14 - FileSelector::LIST_LINES);
-    s.handle(click_on(s, "MEMO.TXT"));  // the last entry is in view now
-    EXPECT_EQ(s.name(), "MEMO.TXT");
+    EXPECT_EQ(s.first_shown(), 16 - FileSelector::LIST_LINES);
+    s.handle(click_on(s, "TWODOT~1.TXT"));  // the last entry is in view now
+    EXPECT_EQ(s.name(), "TWODOT~1.TXT");
     s.handle(click_on(s, "^"));
-    EXPECT_EQ(s.first_shown(), 14 - FileSelector::LIST_LINES - 1);
+    EXPECT_EQ(s.first_shown(), 16 - FileSelector::LIST_LINES - 1);
 }
 
 TEST_F(Selector, TheNameLineTakesTwelveCharactersUpperCased) {

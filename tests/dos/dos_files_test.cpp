@@ -137,7 +137,7 @@ TEST_F(DosTest, FindFirstMatchesWildcardsAndFillsTheTransferArea) {
         {"S*.*", 0, ERROR_NO_MORE_FILES, ""},  // a folder only when asked for
         {"S*.*", 0x10, 0, "SUB"},
         {"*", 0, 0, "NOEXT"},
-        {"TOO*.*", 0, ERROR_NO_MORE_FILES, ""},  // a host name that does not fit 8.3
+        {"TOO*.*", 0, 0, "TOOLON~1.TXT"},  // a host name that does not fit 8.3: its alias
         {"X*.*", 0, ERROR_NO_MORE_FILES, ""},
         {"NODIR\\*.*", 0, ERROR_PATH_NOT_FOUND, ""},
         {"..\\*.*", 0, ERROR_PATH_NOT_FOUND, ""},
@@ -183,6 +183,86 @@ TEST_F(DosTest, ConsoleCurrentDriveAndUnservedFunctions) {
     EXPECT_TRUE(r.carry);
     EXPECT_EQ(r.ax, ERROR_INVALID_FUNCTION);
     EXPECT_FALSE(m.faults().empty());
+}
+
+}  // namespace
+}  // namespace dos_test
+
+namespace dos_test {
+namespace {
+
+TEST_F(DosTest, FilesOfFourGibibytesOrMoreAreRefusedWhenOpened) {
+    struct Case {
+        const char* name;
+        uint64_t size;  // sparse: nothing is written
+        bool opens;
+    };
+    const Case cases[] = {
+        {"JUST.TXT", DOS_FILE_LIMIT - 1, true},
+        {"FOUR.TXT", DOS_FILE_LIMIT, false},
+        {"MORE.TXT", DOS_FILE_LIMIT + 4096, false},
+    };
+    std::vector<std::string> told;
+    dos->on_refusal([&](const std::string& line) { told.push_back(line); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        drive.write(c.name, "");
+        std::filesystem::resize_file(drive / c.name, c.size);
+        const auto r = open(c.name);
+        ASSERT_EQ(r.carry, !c.opens);
+        if (c.opens) {
+            call({.ax = 0x3e00, .bx = r.ax});
+            continue;
+        }
+        EXPECT_EQ(r.ax, ERROR_ACCESS_DENIED);
+        ASSERT_FALSE(told.empty());
+        EXPECT_NE(told.back().find(std::string(c.name) + " is " + std::to_string(c.size) +
+                                   " bytes long: files of 4 GiB or more"),
+                  std::string::npos)
+            << told.back();
+    }
+    EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(dos->open_files(), 0);
+}
+
+// The spooler opens, reads and closes its file for every block; the drive keeps the file
+// open in between, and hands it out again only while its name still leads to it.
+TEST_F(DosTest, AFileClosedAndOpenedAgainIsTheSameFileWhileItsNameLeadsToIt) {
+    const auto descriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator{});
+    };
+    drive.write("JOB.TXT", "first");
+    const auto before = descriptors();
+    for (int block = 0; block < 3; ++block) {
+        const auto r = open("JOB.TXT");
+        ASSERT_FALSE(r.carry);
+        EXPECT_EQ(buffer(read(r.ax, 16).ax), "first");
+        call({.ax = 0x3e00, .bx = r.ax});
+    }
+    EXPECT_EQ(descriptors(), before + 1) << "one kept, whatever the number of blocks";
+    struct Case {
+        const char* change;
+        const char* reads;  // "" when it does not open
+    };
+    const Case cases[] = {{"written over", "again"}, {"replaced", "other"}, {"deleted", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        if (std::string(c.change) == "written over") drive.write("JOB.TXT", "again");
+        if (std::string(c.change) == "replaced") {
+            drive.write("NEW.TMP", "other");
+            std::filesystem::rename(drive / "NEW.TMP", drive / "JOB.TXT");
+        }
+        if (std::string(c.change) == "deleted") {
+            EXPECT_FALSE(call_path(0x4100, "JOB.TXT").carry);
+        }
+        const auto r = open("JOB.TXT");
+        ASSERT_EQ(r.carry, *c.reads == 0);
+        if (r.carry) continue;
+        EXPECT_EQ(buffer(read(r.ax, 16).ax), c.reads);
+        call({.ax = 0x3e00, .bx = r.ax});
+    }
+    EXPECT_EQ(descriptors(), before) << "a deleted file is not kept";
 }
 
 }  // namespace

@@ -28,6 +28,39 @@ TEST(DosNames, HostNamesShownOnlyWhenTheyFit83) {
     for (const auto& c : cases) EXPECT_EQ(host_to_dos_name(c.host), c.dos) << c.host;
 }
 
+TEST(DosNames, ShortAliasesOfLongNames) {
+    struct Case {
+        const char* host;
+        int n;
+        const char* alias;
+    };
+    const Case cases[] = {
+        {"My Long Name.text", 1, "MYLONG~1.TEX"},
+        {"My Long Name.text", 2, "MYLONG~2.TEX"},
+        {"My Long Name.text", 10, "MYLON~10.TEX"},
+        {"My Long Name.text", 999999, "M~999999.TEX"},
+        {"My Long Name.text", 1000000, ""},
+        {"My Long Name.text", 0, ""},
+        {"ninechars.txt", 1, "NINECH~1.TXT"},
+        {"a b.txt", 1, "AB~1.TXT"},  // fits 8.3 once the blank goes, but is not 8.3
+        {"plus+sign,semi;.txt", 1, "PLUS_S~1.TXT"},
+        {"two.dots.txt", 1, "TWODOT~1.TXT"},
+        {".profile", 1, "PROFIL~1"},
+        {"archive.tar.gz", 1, "ARCHIV~1.GZ"},
+        {"caf\xc3\xa9 menu.txt", 1, "CAF_ME~1.TXT"},  // one `_` for the two bytes of the e
+        {"trail.", 1, "TRAIL~1"},
+        {"...", 1, "_~1"},
+        {"x.ab cd", 1, "X~1.ABC"},
+    };
+    for (const auto& c : cases) {
+        const std::string alias = short_alias(c.host, c.n);
+        EXPECT_EQ(alias, c.alias) << c.host << " " << c.n;
+        if (!alias.empty()) {
+            EXPECT_EQ(guest_component(alias, false), alias) << "a DOS name";
+        }
+    }
+}
+
 TEST(DosNames, GuestNamesAreCutAndUpperCased) {
     struct Case {
         const char* guest;

@@ -40,16 +40,16 @@ TEST_F(SandboxTest, PathsOpenOnlyWhatLiesInside) {
         {"\\SUB\\INNER.TXT", 0, "inner"},
         {"sub/../file.txt", 0, "inside"},
         {".\\FILE.TXT", 0, "inside"},
-        {"INLINK.TXT", 0, "inside"},
         {"..\\FILE.TXT", ERROR_PATH_NOT_FOUND, ""},
         {"..\\..\\etc\\passwd", ERROR_PATH_NOT_FOUND, ""},
         {"C:\\..\\FILE.TXT", ERROR_PATH_NOT_FOUND, ""},
         {"SUB\\..\\..\\FILE.TXT", ERROR_PATH_NOT_FOUND, ""},
         {"/etc/passwd", ERROR_PATH_NOT_FOUND, ""},
         {(outside / "secret.txt").string(), ERROR_PATH_NOT_FOUND, ""},
-        {"OUT.TXT", ERROR_ACCESS_DENIED, ""},
-        {"DIROUT\\SECRET.TXT", ERROR_ACCESS_DENIED, ""},
-        {"SUB\\UP\\FILE.TXT", ERROR_ACCESS_DENIED, ""},
+        {"OUT.TXT", ERROR_FILE_NOT_FOUND, ""},  // links are not entries of the drive
+        {"INLINK.TXT", ERROR_FILE_NOT_FOUND, ""},
+        {"DIROUT\\SECRET.TXT", ERROR_PATH_NOT_FOUND, ""},
+        {"SUB\\UP\\FILE.TXT", ERROR_PATH_NOT_FOUND, ""},
         {"D:\\FILE.TXT", ERROR_PATH_NOT_FOUND, ""},
         {"MISSING.TXT", ERROR_FILE_NOT_FOUND, ""},
         {"NODIR\\FILE.TXT", ERROR_PATH_NOT_FOUND, ""},
@@ -82,10 +82,12 @@ TEST_F(SandboxTest, NothingOutsideIsDeletedOrListed) {
     EXPECT_TRUE(call_path(0x4e00, "DIROUT\\*.*").carry);
 }
 
-TEST_F(SandboxTest, DeletingALinkInsideRemovesTheLinkOnly) {
-    EXPECT_FALSE(call_path(0x4100, "INLINK.TXT").carry);
-    EXPECT_FALSE(std::filesystem::is_symlink(drive / "inlink.txt"));
+TEST_F(SandboxTest, LinksAreNeitherListedNorDeletedNorFollowed) {
+    EXPECT_TRUE(call_path(0x4100, "INLINK.TXT").carry);
+    EXPECT_TRUE(std::filesystem::is_symlink(drive / "inlink.txt"));
     EXPECT_EQ(drive.read("FILE.TXT"), "inside");
+    for (const char* pattern : {"IN*.*", "DIR*.*", "SUB\\U*.*"})
+        EXPECT_TRUE(call_path(0x4e00, pattern, 0x10).carry) << pattern;
 }
 
 TEST(DriveWithoutFolder, HoldsNothing) {

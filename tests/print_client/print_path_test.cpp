@@ -42,7 +42,7 @@ TEST(PrintPath, DosPathsAreTakenUpperCased) {
                           {"docs\\a.txt", "C:\\DOCS\\A.TXT"},
                           {"C:/docs/readme", "C:\\DOCS\\README"}};
     for (const auto& c : cases) {
-        const DosPath got = dos_path_for(c.typed, "/", "");
+        const DosPath got = dos_path_for(c.typed, "/", machine::dos::Drive(""));
         EXPECT_EQ(got.error, "") << c.typed;
         EXPECT_EQ(got.path, c.path) << c.typed;
     }
@@ -52,6 +52,8 @@ TEST(PrintPath, RefusalsSayWhy) {
     Folder drive, elsewhere;
     drive.file("DOCS/MEMO.TXT");
     drive.file("long-name.text");
+    drive.file("CASE.TXT");
+    drive.file("case.txt");
     elsewhere.file("SECRET.TXT");
     fs::create_symlink(elsewhere.path() / "SECRET.TXT", drive.path() / "LINK.TXT");
     struct Case {
@@ -66,24 +68,27 @@ TEST(PrintPath, RefusalsSayWhy) {
         {(elsewhere.path() / "SECRET.TXT").string(), "outside drive C:"},
         {"../" + elsewhere.path().filename().string() + "/SECRET.TXT", "outside drive C:"},
         {"LINK.TXT", "outside drive C:"},
-        {"long-name.text", "not a DOS name"},
+        {"case.txt", "differ only in case"},
         {"DOCS/NONE.TXT", "not a file"},
         {"", "no file given"},
     };
+    const machine::dos::Drive c_drive(drive.path());
     for (const auto& c : cases) {
-        const DosPath got = dos_path_for(c.typed, drive.path(), drive.path());
+        const DosPath got = dos_path_for(c.typed, drive.path(), c_drive);
         EXPECT_EQ(got.path, "") << c.typed;
         EXPECT_NE(got.error.find(c.says), std::string::npos) << c.typed << ": " << got.error;
     }
     drive.file("DOCS/notes.txt");  // host names in any case, as the drive shows them
-    const DosPath lower = dos_path_for("DOCS/notes.txt", drive.path(), drive.path());
+    const DosPath lower = dos_path_for("DOCS/notes.txt", drive.path(), c_drive);
     EXPECT_EQ(lower.path, "C:\\DOCS\\NOTES.TXT") << lower.error;
-    const DosPath inside = dos_path_for("DOCS/MEMO.TXT", drive.path(), drive.path());
+    const DosPath inside = dos_path_for("DOCS/MEMO.TXT", drive.path(), c_drive);
     EXPECT_EQ(inside.error, "");
     EXPECT_EQ(inside.path, "C:\\DOCS\\MEMO.TXT");
     const DosPath absolute =
-        dos_path_for((drive.path() / "DOCS/MEMO.TXT").string(), "/", drive.path());
+        dos_path_for((drive.path() / "DOCS/MEMO.TXT").string(), "/", c_drive);
     EXPECT_EQ(absolute.path, "C:\\DOCS\\MEMO.TXT");
+    const DosPath aliased = dos_path_for("long-name.text", drive.path(), c_drive);
+    EXPECT_EQ(aliased.path, "C:\\LONG-N~1.TEX") << "the short alias DOS lists: " << aliased.error;
 }
 
 TEST(PrintPath, ScriptWords) {

@@ -205,15 +205,18 @@ TEST_F(PrintServerTest, ScriptCommandRunsUntilTheReply) {
     PrintRequester requester(session().desktop(), "script");
     const ParsedPrint p = parse_print_words("C:\\NOTE.TXT --raw");
     ASSERT_EQ(p.error, "");
-    EXPECT_EQ(run_print(session().scheduler(), requester, p.args, folder_ / "drive"),
+    EXPECT_EQ(run_print(session().scheduler(), requester, p.args,
+                        machine::dos::Drive(folder_ / "drive")),
               "print: C:\\NOTE.TXT handed to the spooler");
     ASSERT_TRUE(print_all());
     EXPECT_EQ(printed(0), "a\tb");
     const PrintOutcome refused =
-        print_from_script(session().scheduler(), requester, "E:\\X --copies 2", folder_);
+        print_from_script(session().scheduler(), requester, "E:\\X --copies 2",
+                          machine::dos::Drive(folder_));
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.line.find("only drive C:"), std::string::npos) << refused.line;
-    EXPECT_FALSE(print_from_script(session().scheduler(), requester, "--copies", folder_).ok);
+    EXPECT_FALSE(print_from_script(session().scheduler(), requester, "--copies",
+                                   machine::dos::Drive(folder_)).ok);
 }
 
 }  // namespace
