@@ -108,16 +108,12 @@ void Desktop::end_update() {
     if (--update_depth_ > 0) return;
     ++update_brackets_;
     flush_screen_changes();
-    // What the user did meanwhile, in order; it may take the screen again itself.
-    std::vector<UserInput> waiting;
-    waiting.swap(deferred_input_);
-    for (std::size_t i = 0; i < waiting.size(); ++i) {
-        if (screen_held()) {
-            deferred_input_.insert(deferred_input_.end(), waiting.begin() + i, waiting.end());
-            return;
-        }
-        take_input(waiting[i]);
-    }
+    input_.take_held_input();
+}
+
+void Desktop::uncover(Rect area) {
+    exposure_.uncover(windows_, area);
+    flush_screen_changes();
 }
 
 void Desktop::flush_screen_changes() {
@@ -129,6 +125,24 @@ void Desktop::flush_screen_changes() {
     }
     const RectList damage = exposure_.take_damage();
     if (painter_ && !damage.empty()) painter_->repaint(damage);
+}
+
+void Desktop::close_accessories() {
+    std::vector<int16_t> accessories;
+    for (const MenuEntry& e : menu_.entries())
+        if (std::find(accessories.begin(), accessories.end(), e.app) == accessories.end())
+            accessories.push_back(e.app);
+    for (int16_t app : accessories) {
+        change_windows([&](WindowManager& w) {
+            for (int16_t h : w.handles_of(app)) w.remove(h);
+            return true;
+        });
+    }
+    for (const MenuEntry& e : menu_.entries()) {
+        Message m;
+        m.words = {MSG_ACC_CLOSE, 0, 0, 0, e.id, 0, 0, 0};
+        send(0, e.app, m);
+    }
 }
 
 }  // namespace desktop

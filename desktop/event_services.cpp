@@ -74,10 +74,10 @@ Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
     w.yielded = false;
     const WaitRequest request = w.request;
     const bool timer_due = w.has_deadline && now >= w.deadline_us;
-    if (events_ready(request, app, d.input_state(), timer_due) == 0) return Completion::wait;
+    if (events_ready(request, app, d.input().state(), timer_due) == 0) return Completion::wait;
 
-    const bool poll =
-        request.timer_ms == 0 && events_ready(request, app, d.input_state(), timer_due) == EV_TIMER;
+    const bool poll = request.timer_ms == 0 &&
+                      events_ready(request, app, d.input().state(), timer_due) == EV_TIMER;
     if (poll) {
         time.advance_by_us(d.config().poll_cost_us);
         if (++app.immediate_answers > d.config().polls_per_turn) {
@@ -85,7 +85,7 @@ Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
             return Completion::wait;
         }
     }
-    const WaitAnswer a = take_events(request, app, d.input_state(), timer_due);
+    const WaitAnswer a = take_events(request, app, d.input().state(), timer_due);
     if (a.message) {
         for (int i = 0; i < 8; ++i)
             d.memory().write_word(call.addr(0).plus(static_cast<uint16_t>(2 * i)),

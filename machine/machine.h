@@ -4,6 +4,18 @@
 // A software interrupt goes through the vector table to the routine it points at; a routine
 // that cannot answer yet (a wait) makes the guest task suspend and is called again with the
 // same registers when the host resumes the task.
+//
+//   machine::Machine m;                                   // virtual time unless given one
+//   m.install_interrupt(0x21, "dos", [](machine::Registers& r) {
+//       r.ax = 0;                                         // answer in the registers
+//       return machine::Completion::done;                 // or ::wait: called again later
+//   });
+//   m.load(program);                                      // a GuestProgram: data and entry
+//   m.resume_guest();                                     // runs until it waits or ends
+//   m.time().advance_by_us(1000);                         // virtual time moves by hand
+//
+// Inside the guest, m.interrupt(0x21, registers) is its INT 21h. Front-ends never resume the
+// guest themselves: session::Scheduler decides when it runs.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -22,11 +22,14 @@ export async function startChromium() {
   const browser = spawn('chromium', [
     '--headless=new', '--no-sandbox', '--user-data-dir=' + path.join(scratch, 'profile'),
     '--remote-debugging-port=0', '--window-size=1300,820', '--no-first-run', 'about:blank',
-  ], {stdio: ['ignore', 'ignore', 'pipe']});
+  ], {stdio: ['ignore', 'ignore', 'pipe'], detached: true});
   const ended = new Promise((resolve) => browser.on('exit', resolve));
-  // The profile goes once the browser is gone: until then it may still write there.
-  const remove = () => fs.rmSync(scratch, {recursive: true, force: true, maxRetries: 10, retryDelay: 50});
-  const kill = () => { try { process.kill(browser.pid, 'SIGKILL'); } catch {} };
+  // The browser leads a process group of its own (its renderers and helpers), ended as one;
+  // the profile goes once the browser is gone, since until then it may still write there.
+  const remove = () => {
+    try { fs.rmSync(scratch, {recursive: true, force: true, maxRetries: 10, retryDelay: 50}); } catch {}
+  };
+  const kill = () => { try { process.kill(-browser.pid, 'SIGKILL'); } catch {} };
   process.on('exit', () => { kill(); remove(); });
 
   const wsUrl = await within(WAIT_MS, new Promise((resolve, reject) => {

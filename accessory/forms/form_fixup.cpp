@@ -2,9 +2,9 @@
 // through the desktop, and text references from small indices to far addresses. One running
 // index serves boxed texts, strings and buttons alike: the k-th text object in index order
 // takes TextInfo k and text k.
+#include "accessory/forms/object_tree.h"
 #include "accessory/platform/app_ops.h"
 #include "accessory/platform/segment.h"
-#include "accessory/forms/object_tree.h"
 
 FarAddr form_fix_up(FormObject* tree, int16_t object_count, TextInfo* infos,
                     char* const* text_table) {

@@ -24,7 +24,8 @@ static void shell_read_top() {
 }
 
 void shell_minute_check() {
-    if (static_cast<int32_t>(clock_timer_interval(spool_count)) > LOOP_MINUTE_JUST_BEGUN_MS) clock_tick();
+    if (static_cast<int32_t>(clock_timer_interval(spool_count)) > LOOP_MINUTE_JUST_BEGUN_MS)
+        clock_tick();
 }
 
 // Redraws object k of a tree in the given state, clipped to its own rectangle. An object

@@ -3,8 +3,8 @@
 // messages, keys and clicks to the tools inside one screen update.
 #include "accessory/platform/app_ops.h"
 
-extern WaitParams loop_wait;     // fixed at start-up
-extern WaitResult loop_result;   // what the last wait delivered
+extern WaitParams loop_wait;    // fixed at start-up
+extern WaitResult loop_result;  // what the last wait delivered
 
 // Ticks the clock first when a minute has just begun (seconds 0 and 1, no jobs queued).
 void shell_minute_check();

@@ -21,17 +21,18 @@ struct ShellTool {
     // Objects -1 to background_last are background: a click on them is not tracked. A click on
     // one from 0 up goes to background_click, when the tool has one.
     int16_t background_last;
-    void (*background_click)(int16_t x, int16_t y, int16_t button, int16_t shift);
+    void (*background_click)(int16_t x, int16_t y, int16_t button, int16_t shift) = nullptr;
     // Keys and clicks tick the Clock first when a minute has just begun.
-    bool ticks_first;
+    bool ticks_first = false;
     // A typed character; answers the object to flash and press, 0 for none. Null: keys dropped.
-    int16_t (*key)(int16_t character);
-    void (*press)(int16_t object);             // a selectable object released inside
-    void (*released_outside)(int16_t object);  // may be null, as may the three below
-    void (*opened)();                          // its window was opened from the menu
-    void (*closed)();                          // its window was closed
-    void (*acc_closed)();                      // the accessory closed with this tool's entry
-    void (*redrawn)();                         // a redraw message drew its window
+    int16_t (*key)(int16_t character) = nullptr;
+    void (*press)(int16_t object);  // a selectable object released inside
+    // Each of these may be null.
+    void (*released_outside)(int16_t object) = nullptr;
+    void (*opened)() = nullptr;      // its window was opened from the menu
+    void (*closed)() = nullptr;      // its window was closed
+    void (*acc_closed)() = nullptr;  // the accessory closed while this tool's entry was chosen
+    void (*redrawn)() = nullptr;     // a redraw message drew its window
 };
 
 inline constexpr int SHELL_TOOLS = 3;

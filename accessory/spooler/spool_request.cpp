@@ -39,8 +39,11 @@ void spool_request(int16_t path_length, FarAddr path, int16_t copies, int16_t de
                    int16_t options) {
     spool_queue_job(static_cast<uint16_t>(path_length), path, static_cast<uint16_t>(copies),
                     delete_after, static_cast<uint16_t>(options));
-    spool_update_buttons();
+    // The list first: a turn of the host between the two redraws (the Clock's tick waits)
+    // then shows the new job with the buttons not yet updated, never an enabled "Delete Name"
+    // over an empty list.
     spool_redraw_object(SPOOL_LIST);
+    spool_update_buttons();
 }
 
 void spool_reply(int16_t sender) {

@@ -42,14 +42,14 @@ void BM_KeyToDisplayDrawn(benchmark::State& state) {
     session::Session s;
     s.start();
     s.desktop().set_call_logging(false);
-    s.desktop().choose_menu_entry(calc_menu_id);
+    s.desktop().input().choose_menu_entry(calc_menu_id);
     s.scheduler().run_for_ms(1000);
     if (calc_window == 0) {
         state.SkipWithError("the Calculator's window did not open");
         return;
     }
     const auto before = display_pixels(s.desktop());
-    s.desktop().press_key('7');
+    s.desktop().input().press_key('7');
     s.scheduler().service_guest();
     if (std::string(display_text).find('7') == std::string::npos ||
         display_pixels(s.desktop()) == before) {
@@ -59,7 +59,7 @@ void BM_KeyToDisplayDrawn(benchmark::State& state) {
     std::size_t i = 0;
     const auto start = Clock::now();
     for (auto _ : state) {
-        s.desktop().press_key(static_cast<uint16_t>(KEYS[i++ % (sizeof(KEYS) - 1)]));
+        s.desktop().input().press_key(static_cast<uint16_t>(KEYS[i++ % (sizeof(KEYS) - 1)]));
         s.scheduler().service_guest();
     }
     state.counters["frame_share"] = frame_share(Clock::now() - start, state.iterations());

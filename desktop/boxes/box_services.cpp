@@ -65,7 +65,7 @@ Completion box_watch(Desktop& d, ServiceCall& call, Application& app) {
         call.out(0, 0);
         return answered(app);
     }
-    const bool inside = r->contains(d.mouse_x(), d.mouse_y());
+    const bool inside = r->contains(d.input().mouse_x(), d.input().mouse_y());
     const auto state = static_cast<uint16_t>(inside ? call.in(2) : call.in(3));
     if (tree.object(object).state != state) {
         tree.set_state(object, state);
@@ -73,7 +73,7 @@ Completion box_watch(Desktop& d, ServiceCall& call, Application& app) {
             redraw_object(d.display().screen(), tree, object, r);
     }
     for (const auto& p : tree.problems()) d.fault("box_watch: " + p);
-    if (d.mouse_buttons() & LEFT_BUTTON) return wait_for_mouse(app);
+    if (d.input().mouse_buttons() & LEFT_BUTTON) return wait_for_mouse(app);
     call.out(0, inside ? 1 : 0);
     return answered(app);
 }
@@ -83,9 +83,9 @@ Completion box_rubber(Desktop& d, ServiceCall& call, Application& app) {
     if (display.rubber_outline) invert_outline(display.screen(), *display.rubber_outline);
     display.rubber_outline.reset();
     const int16_t x = call.in(0), y = call.in(1);
-    const int16_t w = std::max<int16_t>(call.in(2), s16(d.mouse_x() - x));
-    const int16_t h = std::max<int16_t>(call.in(3), s16(d.mouse_y() - y));
-    if (d.mouse_buttons() & LEFT_BUTTON) {
+    const int16_t w = std::max<int16_t>(call.in(2), s16(d.input().mouse_x() - x));
+    const int16_t h = std::max<int16_t>(call.in(3), s16(d.input().mouse_y() - y));
+    if (d.input().mouse_buttons() & LEFT_BUTTON) {
         display.rubber_outline = Rect{x, y, w, h};
         invert_outline(display.screen(), *display.rubber_outline);
         return wait_for_mouse(app);

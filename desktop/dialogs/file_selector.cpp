@@ -41,7 +41,6 @@ void FileSelector::set_path(const std::string& path) {
         drive_ = p[0];
         p = p.substr(2);
     }
-    rooted_ = !p.empty() && p[0] == '\\';
     const auto last = p.find_last_of('\\');
     const std::string dirs = last == std::string::npos ? "" : p.substr(0, last);
     const std::string pattern = last == std::string::npos ? p : p.substr(last + 1);
@@ -57,8 +56,8 @@ void FileSelector::set_path(const std::string& path) {
 }
 
 std::string FileSelector::directory() const {
-    std::string d = std::string(1, drive_) + ":";
-    if (rooted_ || !folders_.empty()) d += "\\";
+    // The drive's current directory is always its root.
+    std::string d = std::string(1, drive_) + ":\\";
     for (const auto& f : folders_) d += f + "\\";
     return d;
 }
@@ -81,7 +80,6 @@ void FileSelector::reload() {
 bool FileSelector::open_folder(const std::string& folder) {
     if (directory().size() + folder.size() + 1 + pattern_.size() > PATH_LENGTH) return false;
     folders_.push_back(folder);
-    rooted_ = true;
     reload();
     return true;
 }
@@ -125,6 +123,12 @@ void FileSelector::edit_path(uint8_t c) {
 }
 
 bool FileSelector::handle(const InputEvent& event) {
+    // The second click of a double click that opened a folder belongs to that folder, not to
+    // what its line shows now.
+    const bool second_click = event.kind != InputEvent::Kind::key && moved_line_ >= 0 &&
+                              event.clicks >= 2 && line_rect(moved_line_).contains(event.x, event.y);
+    moved_line_ = -1;
+    if (second_click) return false;
     if (event.kind == InputEvent::Kind::key) {
         const uint8_t c = static_cast<uint8_t>(event.key & 0xff);
         if (editing_path_) {
@@ -153,8 +157,9 @@ bool FileSelector::handle(const InputEvent& event) {
         const FolderEntry e = entries_[k];
         if (e == PARENT) {
             go_up();
+            moved_line_ = i;
         } else if (e.folder) {
-            open_folder(e.name);
+            if (open_folder(e.name)) moved_line_ = i;
         } else {
             name_ = e.name.substr(0, NAME_LENGTH);
             if (event.clicks >= 2) return ok_ = true;

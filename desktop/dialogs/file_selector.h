@@ -2,7 +2,9 @@
 // The file selector: a modal dialog over one drive. It shows the directory-and-pattern line,
 // a scrolling list of the folders and matching 8.3 files of that directory ("..", when there
 // is a parent, goes up), the name line, OK and Cancel. A click on a file takes its name, a
-// double click takes it and answers OK, a click on a folder opens it; typed characters edit
+// double click takes it and answers OK, a click on a folder opens it (the second click of a
+// double click there is taken by the same folder, not by what then lies under the pointer);
+// the directory always starts at the drive's root ("C:*.*" reads "C:\*.*"); typed characters edit
 // the name line, Return answers OK, Escape empties the name. A click on the directory line
 // edits it instead: Return there shows the typed directory and pattern, Escape keeps the old.
 // The results always fit the caller's buffers: a path of at most PATH_LENGTH characters and a
@@ -49,7 +51,6 @@ class FileSelector : public Dialog {
 
     FileSource* source_;
     char drive_ = 'C';
-    bool rooted_ = true;  // the path had "\" after the drive
     std::vector<std::string> folders_;
     std::string pattern_ = "*.*";
     std::string name_;
@@ -57,6 +58,7 @@ class FileSelector : public Dialog {
     int scroll_ = 0;
     bool ok_ = false;
     bool editing_path_ = false;
+    int moved_line_ = -1;  // the list line whose click last opened a folder or went up
     std::string path_edit_;
 };
 

@@ -32,10 +32,10 @@ Completion mouse_form(Desktop& d, ServiceCall& call, Application&) {
 
 Completion mouse_state(Desktop& d, ServiceCall& call, Application&) {
     call.out(0, 1);
-    call.out(1, d.mouse_x());
-    call.out(2, d.mouse_y());
-    call.out(3, static_cast<int16_t>(d.mouse_buttons()));
-    call.out(4, static_cast<int16_t>(d.shift_state()));
+    call.out(1, d.input().mouse_x());
+    call.out(2, d.input().mouse_y());
+    call.out(3, static_cast<int16_t>(d.input().mouse_buttons()));
+    call.out(4, static_cast<int16_t>(d.input().shift_state()));
     return Completion::done;
 }
 

@@ -49,7 +49,7 @@ void Driver::start() {
 Outcome Driver::menu(std::string_view text) {
     const desktop::MenuEntry* entry = desktop().menu_bar().find_text(text);
     if (!entry) return Outcome::fail("the Desk menu has no entry " + in_quotes(text));
-    desktop().choose_menu_entry(entry->id);
+    desktop().input().choose_menu_entry(entry->id);
     settle();
     return {};
 }
@@ -63,8 +63,8 @@ Outcome Driver::on_screen(int16_t x, int16_t y) {
 
 Outcome Driver::click(int16_t x, int16_t y, bool shift, bool right, bool double_click) {
     if (Outcome r = on_screen(x, y); !r.ok) return r;
-    desktop().press_button(x, y, shift ? SHIFT : 0, double_click ? 2 : 1, right ? 2 : 1);
-    desktop().release_button(x, y);
+    desktop().input().press_button(x, y, shift ? SHIFT : 0, double_click ? 2 : 1, right ? 2 : 1);
+    desktop().input().release_button(x, y);
     settle();
     return {};
 }
@@ -91,29 +91,30 @@ Outcome Driver::click_object(std::string_view window, int object) {
 }
 
 Outcome Driver::drag(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool shift) {
-    desktop().drag(x1, y1, x2, y2, shift ? SHIFT : 0);
+    desktop().input().drag(x1, y1, x2, y2, shift ? SHIFT : 0);
     settle();
     return {};
 }
 
 Outcome Driver::press(int16_t x, int16_t y, bool shift) {
     if (Outcome r = on_screen(x, y); !r.ok) return r;
-    desktop().set_mouse_buttons(static_cast<uint16_t>(desktop().mouse_buttons() | 1));
-    desktop().press_button(x, y, shift ? SHIFT : 0);
+    auto& input = desktop().input();
+    input.set_mouse_buttons(static_cast<uint16_t>(input.mouse_buttons() | 1));
+    input.press_button(x, y, shift ? SHIFT : 0);
     settle();
     return {};
 }
 
 Outcome Driver::move(int16_t x, int16_t y) {
     if (Outcome r = on_screen(x, y); !r.ok) return r;
-    desktop().move_mouse(x, y);
+    desktop().input().move_mouse(x, y);
     settle();
     return {};
 }
 
 Outcome Driver::release(int16_t x, int16_t y) {
     if (Outcome r = on_screen(x, y); !r.ok) return r;
-    desktop().release_button(x, y);
+    desktop().input().release_button(x, y);
     settle();
     return {};
 }
@@ -126,7 +127,7 @@ Outcome Driver::key(std::string_view characters) {
             std::snprintf(code, sizeof code, "0x%02X", static_cast<uint8_t>(c));
             return Outcome::fail(std::string("no key types the character ") + code);
         }
-        desktop().press_key(k->code, k->shift);
+        desktop().input().press_key(k->code, k->shift);
         settle();
     }
     return {};
@@ -137,7 +138,7 @@ Outcome Driver::keycode(uint16_t code, bool shift) {
 }
 
 Outcome Driver::keycode_with_state(uint16_t code, uint16_t shift_state) {
-    desktop().press_key(code, shift_state);
+    desktop().input().press_key(code, shift_state);
     settle();
     return {};
 }

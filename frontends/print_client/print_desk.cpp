@@ -140,7 +140,7 @@ void PrintDesk::client_left(const std::string& id) {
 
 void PrintDesk::hand_over() {
     while (!waiting_.empty()) {
-        if (desktop_.modal_active()) return;
+        if (desktop_.input().modal_active()) return;
         const int in_use = (setup_.queued_jobs ? setup_.queued_jobs() : 0) +
                            static_cast<int>(sent_.size());
         if (in_use >= SPOOLER_LINES) return;

@@ -160,22 +160,22 @@ void Interactive::user_key(uint16_t code, uint16_t shift) {
         return;
     }
     if (recorder_) recorder_->key(now_us(), code, shift);
-    session_.desktop().press_key(code, shift);
+    session_.desktop().input().press_key(code, shift);
 }
 
 void Interactive::user_press(int16_t x, int16_t y, uint16_t shift, int16_t clicks,
                              uint16_t button) {
     if (playing()) return;
-    auto& d = session_.desktop();
+    auto& input = session_.desktop().input();
     if (recorder_) recorder_->press(now_us(), x, y, shift, clicks, button);
-    d.set_mouse_buttons(static_cast<uint16_t>(d.mouse_buttons() | button));
-    d.press_button(x, y, shift, clicks, button);
+    input.set_mouse_buttons(static_cast<uint16_t>(input.mouse_buttons() | button));
+    input.press_button(x, y, shift, clicks, button);
 }
 
 void Interactive::user_release(int16_t x, int16_t y) {
     if (playing()) return;
     if (recorder_) recorder_->release(now_us(), x, y);
-    session_.desktop().release_button(x, y);
+    session_.desktop().input().release_button(x, y);
 }
 
 void Interactive::user_move(int16_t x, int16_t y) {
@@ -183,7 +183,7 @@ void Interactive::user_move(int16_t x, int16_t y) {
     auto& d = session_.desktop();
     // Only the open menu shows where the pointer is; clicks and drags carry their own places.
     if (recorder_ && d.menu_bar().is_open()) recorder_->move(now_us(), x, y);
-    d.move_mouse(x, y);
+    d.input().move_mouse(x, y);
 }
 
 std::string Interactive::screenshot() {
@@ -232,7 +232,9 @@ void Interactive::show_screen() {
 }
 
 void Interactive::close_requested() {
-    const std::string question = quit_question(session_.queued_print_jobs());
+    // Requests waiting on the desktop for a line of the queue would be lost as well.
+    const int waiting = print_server_ ? static_cast<int>(print_server_->desk().not_yet_queued()) : 0;
+    const std::string question = quit_question(session_.queued_print_jobs() + waiting);
     if (question.empty() || options_.quit_without_asking) {
         quit_ = true;
         return;
@@ -276,7 +278,7 @@ uint32_t Interactive::sleep_ms() {
 }
 
 bool Interactive::handle(const SDL_Event& e) {
-    auto& d = session_.desktop();
+    auto& input = session_.desktop().input();
     if (print_event_ && e.type == print_event_) {
         if (print_server_) print_server_->poll();
         if (print_watch_) print_watch_->rearm();
@@ -333,10 +335,10 @@ bool Interactive::handle(const SDL_Event& e) {
             if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
             const uint16_t button = e.button.button == SDL_BUTTON_LEFT ? LEFT_BUTTON : RIGHT_BUTTON;
             if (playing()) break;
-            d.set_mouse_buttons(static_cast<uint16_t>(d.mouse_buttons() & ~button));
+            input.set_mouse_buttons(static_cast<uint16_t>(input.mouse_buttons() & ~button));
             if (button == LEFT_BUTTON) {
                 const auto p = display_->to_screen(e.button.x, e.button.y);
-                user_release(p ? p->first : d.mouse_x(), p ? p->second : d.mouse_y());
+                user_release(p ? p->first : input.mouse_x(), p ? p->second : input.mouse_y());
             }
             break;
         }

@@ -30,7 +30,7 @@ Scheduler::Scheduler(desktop::Desktop& desktop, machine::printer::Printers* prin
 bool Scheduler::guest_ready() {
     auto& machine = desktop_.machine();
     // The desktop's own alert is modal for everyone: the guest goes on once it is answered.
-    if (desktop_.own_dialog_open() || !machine.guest_loaded() || machine.guest_finished())
+    if (desktop_.input().own_dialog_open() || !machine.guest_loaded() || machine.guest_finished())
         return false;
     desktop::Application* app = desktop_.guest();
     if (!app) return true;  // not attached yet: still starting
@@ -46,7 +46,7 @@ bool Scheduler::guest_ready() {
         case PendingWait::Kind::events: {
             if (w.yielded) return true;
             const bool timer_due = w.has_deadline && now >= w.deadline_us;
-            return desktop::events_ready(w.request, *app, desktop_.input_state(), timer_due) != 0;
+            return desktop::events_ready(w.request, *app, desktop_.input().state(), timer_due) != 0;
         }
     }
     return false;
@@ -54,12 +54,13 @@ bool Scheduler::guest_ready() {
 
 std::optional<uint64_t> Scheduler::guest_deadline_us() {
     desktop::Application* app = desktop_.guest();
-    if (desktop_.own_dialog_open() || !app || !app->wait.active()) return std::nullopt;
+    if (desktop_.input().own_dialog_open() || !app || !app->wait.active()) return std::nullopt;
     const PendingWait& w = app->wait;
     // A guest that gave the host a turn while polling is ready at once: its timer of 0 is
     // no deadline to wait for.
     if (w.yielded) return std::nullopt;
-    if (w.kind == PendingWait::Kind::timer || (w.kind == PendingWait::Kind::events && w.has_deadline))
+    if (w.kind == PendingWait::Kind::timer ||
+        (w.kind == PendingWait::Kind::events && w.has_deadline))
         return w.deadline_us;
     return std::nullopt;
 }

@@ -59,21 +59,21 @@ void Page::start() {
 }
 
 void Page::apply(const Input& in) {
-    auto& d = session_->desktop();
+    auto& input = session_->desktop().input();
     switch (in.kind) {
         case Input::Kind::key:
-            d.press_key(in.code, in.shift);
+            input.press_key(in.code, in.shift);
             break;
         case Input::Kind::move:
-            d.move_mouse(in.x, in.y);
+            input.move_mouse(in.x, in.y);
             break;
         case Input::Kind::press:
-            d.set_mouse_buttons(static_cast<uint16_t>(d.mouse_buttons() | in.button));
-            d.press_button(in.x, in.y, in.shift, in.clicks, in.button);
+            input.set_mouse_buttons(static_cast<uint16_t>(input.mouse_buttons() | in.button));
+            input.press_button(in.x, in.y, in.shift, in.clicks, in.button);
             break;
         case Input::Kind::release:
-            d.set_mouse_buttons(static_cast<uint16_t>(d.mouse_buttons() & ~in.button));
-            if (in.button == 1) d.release_button(in.x, in.y);
+            input.set_mouse_buttons(static_cast<uint16_t>(input.mouse_buttons() & ~in.button));
+            if (in.button == 1) input.release_button(in.x, in.y);
             break;
     }
 }

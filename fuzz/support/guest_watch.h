@@ -14,18 +14,18 @@ inline void serve_until_waiting(session::Scheduler& turns) {
     desktop::Desktop& desk = turns.desktop();
     for (int answer = 0; answer < 8; ++answer) {
         turns.service_guest();
-        if (!desk.modal_active()) break;
+        if (!desk.input().modal_active()) break;
         if (answer % 2 == 0)
-            desk.press_key(desktop::KEY_ESCAPE);
+            desk.input().press_key(desktop::KEY_ESCAPE);
         else
-            desk.press_button(desk.mouse_x(), desk.mouse_y());
+            desk.input().press_button(desk.input().mouse_x(), desk.input().mouse_y());
     }
     auto& machine = desk.machine();
     if (machine.guest_finished()) fuzz_fail("the accessory ended");
     if (machine.guest_running()) fuzz_fail("the accessory did not give control back");
     const desktop::Application* guest = desk.guest();
     if (!guest || !guest->wait.active()) fuzz_fail("the accessory is not waiting");
-    if (desk.modal_active()) fuzz_fail("a modal wait was never answered");
+    if (desk.input().modal_active()) fuzz_fail("a modal wait was never answered");
 }
 
 }  // namespace fuzz

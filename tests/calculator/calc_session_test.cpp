@@ -17,20 +17,20 @@ class SessionTest : public ::testing::Test {
     void SetUp() override {
         s_.desktop().set_call_logging(false);
         s_.start();
-        ASSERT_TRUE(s_.desktop().choose_menu_entry(calc_menu_id));
+        ASSERT_TRUE(s_.desktop().input().choose_menu_entry(calc_menu_id));
         s_.scheduler().run_for_ms(1000);
         ASSERT_NE(calc_window, 0);
     }
     void type(const std::string& chars) {
         for (char ch : chars) {
-            s_.desktop().press_key(static_cast<uint8_t>(ch));
+            s_.desktop().input().press_key(static_cast<uint8_t>(ch));
             s_.scheduler().service_guest();
         }
     }
     void click(int16_t object) {
         int16_t x = calc_form[0].x, y = calc_form[0].y;
         const FormObject& o = calc_form[object];
-        s_.desktop().press_button(static_cast<int16_t>(x + o.x + o.width / 2),
+        s_.desktop().input().press_button(static_cast<int16_t>(x + o.x + o.width / 2),
                                   static_cast<int16_t>(y + o.y + o.height / 2));
         s_.scheduler().service_guest();
     }
@@ -89,7 +89,7 @@ TEST_F(SessionTest, ClosingTheEntryResetsMemory) {
     EXPECT_EQ(calc_window, 0);
     EXPECT_EQ(indicator(), ' ');
     EXPECT_EQ(calc_memory.sign_exp, 0);
-    ASSERT_TRUE(s_.desktop().choose_menu_entry(calc_menu_id));
+    ASSERT_TRUE(s_.desktop().input().choose_menu_entry(calc_menu_id));
     s_.scheduler().run_for_ms(1000);
     type("mr+1=");
     EXPECT_EQ(display(), "1");

@@ -128,13 +128,13 @@ void ClockTest::start_at(DosDate date, DosTime time) {
     options.dos.start_date = date;
     options.dos.start_time = time;
     session_.emplace(options);
-    desk().install(42, obj_draw);
-    desk().install(43, obj_find);
-    desk().install(44, obj_offset);
-    desk().install(47, obj_change);
-    desk().install(75, box_watch);
-    desk().install(104, win_get);
-    desk().install(114, obj_fix);
+    desk().install(desktop::OP_OBJ_DRAW, obj_draw);
+    desk().install(desktop::OP_OBJ_FIND, obj_find);
+    desk().install(desktop::OP_OBJ_OFFSET, obj_offset);
+    desk().install(desktop::OP_OBJ_CHANGE, obj_change);
+    desk().install(desktop::OP_BOX_WATCH, box_watch);
+    desk().install(desktop::OP_WIN_GET, win_get);
+    desk().install(desktop::OP_OBJ_FIX, obj_fix);
     session_->start();
 }
 

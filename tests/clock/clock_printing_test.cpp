@@ -45,7 +45,7 @@ class ClockWhilePrinting : public ::testing::Test {
             ScheduledFault{Condition::off_line, std::nullopt, 0, 60'300'000});
         session_.emplace(std::move(o));
         session_->start();
-        ASSERT_TRUE(desk().choose_menu_entry(clock_menu_id));
+        ASSERT_TRUE(desk().input().choose_menu_entry(clock_menu_id));
         turns().service_guest();
         ASSERT_NE(clock_window, 0);
     }

@@ -47,16 +47,16 @@ class ClockScenario : public ::testing::Test {
     // A click in the middle of a Clock object, where the desktop shows it.
     void click_object(int16_t k) {
         const FormObject* t = tree_objects(clock_tree);
-        desk().press_button(static_cast<int16_t>(t[0].x + t[k].x + t[k].width / 2),
+        desk().input().press_button(static_cast<int16_t>(t[0].x + t[k].x + t[k].width / 2),
                             static_cast<int16_t>(t[0].y + t[k].y + t[k].height / 2));
         turns().service_guest();
     }
     void key(uint16_t code) {
-        desk().press_key(code);
+        desk().input().press_key(code);
         turns().service_guest();
     }
     void open_window() {
-        ASSERT_TRUE(desk().choose_menu_entry(clock_menu_id));
+        ASSERT_TRUE(desk().input().choose_menu_entry(clock_menu_id));
         turns().service_guest();
         ASSERT_NE(clock_window, 0);
     }
@@ -64,7 +64,7 @@ class ClockScenario : public ::testing::Test {
         const desktop::Window* w = desk().windows().find(clock_window);
         ASSERT_NE(w, nullptr);
         const desktop::Rect closer = desktop::closer_of(w->kind, w->outer);
-        desk().press_button(static_cast<int16_t>(closer.x + closer.w / 2),
+        desk().input().press_button(static_cast<int16_t>(closer.x + closer.w / 2),
                             static_cast<int16_t>(closer.y + closer.h / 2));
         turns().service_guest();
         ASSERT_EQ(clock_window, 0);
@@ -156,7 +156,7 @@ TEST_F(MonochromeScenario, AlarmSwitchLooksAsTheAlarmIs) {
     const FormObject* t = tree_objects(clock_tree);
     const auto x = static_cast<int16_t>(t[0].x + t[CLOCK_ALARM].x + 4);
     const auto y = static_cast<int16_t>(t[0].y + t[CLOCK_ALARM].y + 4);
-    desk().drag(x, y, static_cast<int16_t>(t[0].x + t[CLOCK_HOUR].x + 4), y);
+    desk().input().drag(x, y, static_cast<int16_t>(t[0].x + t[CLOCK_HOUR].x + 4), y);
     turns().service_guest();
     EXPECT_EQ(alarm_on, 0);
     EXPECT_EQ(t[CLOCK_ALARM].state, OS_DISABLED);

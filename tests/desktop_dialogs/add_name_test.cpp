@@ -29,7 +29,7 @@ class AddName : public ::testing::Test {
         desk().set_transcript([this](const std::string& line) { transcript.push_back(line); });
         session->start();
         for (const auto& e : desk().accessory_menu())
-            if (e.text == "  Print Spooler") desk().choose_menu_entry(e.id);
+            if (e.text == "  Print Spooler") desk().input().choose_menu_entry(e.id);
         turns().service_guest();
         ASSERT_NE(desk().top_window(), 0);
     }
@@ -43,7 +43,7 @@ class AddName : public ::testing::Test {
     // The Add Name button lies 2 cells right of and 14 cells below the form's corner.
     void press_add_name() {
         const desktop::Rect work = desk().windows().find(desk().top_window())->work();
-        desk().press_button(static_cast<int16_t>(work.x + 2 * 8 + 40),
+        desk().input().press_button(static_cast<int16_t>(work.x + 2 * 8 + 40),
                             static_cast<int16_t>(work.y + 14 * 16 + 8));
         turns().service_guest();
     }
@@ -51,7 +51,7 @@ class AddName : public ::testing::Test {
         ASSERT_NE(desk().display().dialog, nullptr) << "no dialog for " << label;
         for (const auto& c : desk().display().dialog->controls())
             if (c.label == label) {
-                desk().press_button(static_cast<int16_t>(c.rect.x + 2),
+                desk().input().press_button(static_cast<int16_t>(c.rect.x + 2),
                                     static_cast<int16_t>(c.rect.y + 2), 0, clicks);
                 turns().service_guest();
                 return;
@@ -89,6 +89,24 @@ TEST_F(AddName, AFileChosenInAFolderIsQueued) {
     EXPECT_FALSE(said("alert:"));
     EXPECT_FALSE(desk().screen_held());
     EXPECT_GT(ink_in_first_line(), 0);  // the job's name is listed
+}
+
+// The host may get a turn between two redraws (the Clock's tick waits while jobs print):
+// the list with the new job is drawn before "Delete Name" is enabled.
+TEST_F(AddName, TheNewJobsLineIsDrawnBeforeDeleteNameIsEnabled) {
+    press_add_name();
+    choose("LETTERS");
+    choose("MEMO.TXT");
+    desk().set_call_logging(true);
+    desk().clear_calls();
+    choose("OK");
+    const desktop::Rect work = desk().windows().find(desk().top_window())->work();
+    std::vector<int> drawn_y;  // the top of each object drawing's clip
+    for (const auto& c : desk().calls())
+        if (c.opcode == 42 && c.in.size() >= 4) drawn_y.push_back(c.in[3]);
+    ASSERT_GE(drawn_y.size(), 2u);
+    EXPECT_LT(drawn_y[0], work.y + 2 * 16) << "the list comes first";
+    EXPECT_GE(drawn_y[1], work.y + 14 * 16) << "then the buttons";
 }
 
 TEST_F(AddName, AGraphicFileIsRefusedWithAnAlert) {

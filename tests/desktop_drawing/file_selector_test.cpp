@@ -96,6 +96,55 @@ TEST_F(Selector, FoldersOpenAndFilesAreChosen) {
     EXPECT_EQ(cancelled.name(), "OLD.TXT");
 }
 
+TEST_F(Selector, ADoubleClickOnAFolderOpensItOnly) {
+    fs::create_directories(root / "Letters" / "Old");
+    DriveSource source{machine::dos::Drive(root)};
+    FileSelector s(&source, "C:\\*.*", "");
+    // Both clicks at the place of the first; the folder's line shows something else by the
+    // second ("..", a folder inside).
+    const auto double_click = [&](const std::string& label) {
+        InputEvent click = click_on(s, label);
+        s.handle(click);
+        click.clicks = 2;
+        return s.handle(click);
+    };
+    EXPECT_FALSE(double_click("LETTERS"));
+    EXPECT_EQ(s.path(), "C:\\LETTERS\\*.*") << "not up again by \"..\"";
+    EXPECT_FALSE(double_click("OLD"));
+    EXPECT_EQ(s.path(), "C:\\LETTERS\\OLD\\*.*");
+    EXPECT_FALSE(double_click(".."));
+    EXPECT_EQ(s.path(), "C:\\LETTERS\\*.*") << "not into OLD again";
+    // A host that reports a double click as one event: the folder opens.
+    EXPECT_FALSE(s.handle(click_on(s, "OLD", 2)));
+    EXPECT_EQ(s.path(), "C:\\LETTERS\\OLD\\*.*");
+    // A second click on another line than the one that opened the folder is a click of its own.
+    EXPECT_FALSE(s.handle(click_on(s, "..")));
+    EXPECT_TRUE(s.handle(click_on(s, "A.TXT", 2)));
+    EXPECT_EQ(s.name(), "A.TXT");
+}
+
+TEST_F(Selector, TheDirectoryLineStartsAtTheRoot) {
+    DriveSource source{machine::dos::Drive(root)};
+    for (const char* given : {"C:*.*", "c:*.*", "C:\\*.*", "*.*", ""}) {
+        const FileSelector s(&source, given, "");
+        EXPECT_EQ(s.path(), "C:\\*.*") << given;
+    }
+    EXPECT_EQ(FileSelector(&source, "C:LETTERS\\*.TXT", "").path(), "C:\\LETTERS\\*.TXT");
+}
+
+TEST_F(Selector, LongNamesByTheirAliasesAndNeitherOfACaseTwin) {
+    std::ofstream(root / "My Long Name.text") << "x";
+    std::ofstream(root / "memo.txt") << "twin of MEMO.TXT";
+    DriveSource source{machine::dos::Drive(root)};
+    FileSelector s(&source, "C:\\*.TEX", "");
+    EXPECT_EQ(s.entries(), (std::vector<FolderEntry>{{"LETTERS", true}, {"MYLONG~1.TEX", false}}));
+    EXPECT_FALSE(s.handle(click_on(s, "MYLONG~1.TEX")));
+    EXPECT_EQ(s.name(), "MYLONG~1.TEX");
+    FileSelector all(&source, "C:\\M*.*", "");
+    EXPECT_EQ(all.entries(), (std::vector<FolderEntry>{{"LETTERS", true}, {"MYLONG~1.TEX", false}}))
+        << "MEMO.TXT and memo.txt are neither shown";
+}
+
 TEST_F(Selector, TheDirectoryLineCanBeTyped) {
     DriveSource source{machine::dos::Drive(root)};
     FileSelector s(&source, "C:\\*.*", "");

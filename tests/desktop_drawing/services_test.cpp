@@ -102,7 +102,7 @@ TEST_F(Services, DrawingLeavesTheMenuBarAndTheOpenMenuAlone) {
         more.tree({{-1, -1, -1, OBJ_BOX, OF_LAST, 0, box(0, 0, 0x1171), 0, 0, 640, 400}}, 0xC000);
     desk.menu_bar().open();
     const Rect menu = desk.menu_bar().drop_down();
-    run([&](TestGuest& g) { g.call(42, {0, 0, 0, 0, 640, 400}, 1, {solid}); });
+    run([&](TestGuest& g) { g.call(desktop::OP_OBJ_DRAW, {0, 0, 0, 0, 640, 400}, 1, {solid}); });
     EXPECT_EQ(screen().at(300, 5), WHITE);                  // the menu bar
     EXPECT_EQ(screen().at(menu.x + 2, menu.y + 2), WHITE);  // the open menu
     EXPECT_EQ(screen().at(menu.x + menu.w + 10, menu.y + 2), BLACK);
@@ -111,7 +111,7 @@ TEST_F(Services, DrawingLeavesTheMenuBarAndTheOpenMenuAlone) {
 
 TEST_F(Services, WatchAnswersAtOnceWhenTheButtonIsAlreadyUp) {
     int16_t inside = -1;
-    desk.move_mouse(120, 90);
+    desk.input().move_mouse(120, 90);
     run([&](TestGuest& g) { inside = g.call(WATCH, {0, 2, OS_SELECTED, 0}, 1, {form}); });
     EXPECT_EQ(inside, 1);
     EXPECT_EQ(state(2), OS_SELECTED);
@@ -119,16 +119,16 @@ TEST_F(Services, WatchAnswersAtOnceWhenTheButtonIsAlreadyUp) {
 
 TEST_F(Services, WatchFollowsTheMouseUntilTheButtonComesUp) {
     int16_t inside = -1;
-    desk.move_mouse(120, 90);
-    desk.set_mouse_buttons(1);
+    desk.input().move_mouse(120, 90);
+    desk.input().set_mouse_buttons(1);
     run([&](TestGuest& g) { inside = g.call(WATCH, {0, 2, OS_SELECTED, 0}, 1, {form}); });
     EXPECT_EQ(inside, -1);  // still waiting
     EXPECT_EQ(state(2), OS_SELECTED);
-    desk.move_mouse(20, 300);
+    desk.input().move_mouse(20, 300);
     turns.service_guest();
     EXPECT_EQ(state(2), 0);  // drawn outside
     EXPECT_EQ(screen().at(120, 90), WHITE);
-    desk.set_mouse_buttons(0);
+    desk.input().set_mouse_buttons(0);
     turns.service_guest();
     EXPECT_EQ(inside, 0);
 }
@@ -136,18 +136,18 @@ TEST_F(Services, WatchFollowsTheMouseUntilTheButtonComesUp) {
 TEST_F(Services, RubberBoxKeepsItsSmallestSizeAndWipesItsOutline) {
     const std::vector<uint8_t> before = screen().pixels();
     int16_t w = 0, h = 0;
-    desk.move_mouse(200, 150);
-    desk.set_mouse_buttons(1);
+    desk.input().move_mouse(200, 150);
+    desk.input().set_mouse_buttons(1);
     run([&](TestGuest& g) {
         g.call(RUBBER, {100, 100, 6, 6}, 3);
         w = g.out(1), h = g.out(2);
     });
     EXPECT_EQ(screen().at(100, 100), BLACK);  // the outline, while dragged
     EXPECT_EQ(screen().at(199, 149), BLACK);
-    desk.move_mouse(90, 300);
+    desk.input().move_mouse(90, 300);
     turns.service_guest();
     EXPECT_EQ(screen().at(199, 149), WHITE);
-    desk.set_mouse_buttons(0);
+    desk.input().set_mouse_buttons(0);
     turns.service_guest();
     EXPECT_EQ(w, 6);
     EXPECT_EQ(h, 200);
@@ -196,10 +196,11 @@ TEST_F(Services, AnAlertWaitsForItsButtonEvenWhileTheScreenIsHeld) {
     EXPECT_NE(screen().pixels(), before);
     const auto controls = desk.display().dialog->controls();
     ASSERT_EQ(controls.size(), 2u);
-    desk.press_button(static_cast<int16_t>(controls[0].rect.x - 30), controls[0].rect.y);  // beside
+    desk.input().press_button(static_cast<int16_t>(controls[0].rect.x - 30),
+                              controls[0].rect.y);  // beside
     turns.service_guest();
     EXPECT_EQ(chosen, 0);
-    desk.press_button(static_cast<int16_t>(controls[1].rect.x + 3),
+    desk.input().press_button(static_cast<int16_t>(controls[1].rect.x + 3),
                       static_cast<int16_t>(controls[1].rect.y + 3));
     turns.service_guest();
     EXPECT_EQ(chosen, 2);
@@ -229,8 +230,9 @@ TEST_F(Services, TheFileSelectorNeverWritesPastItsBuffers) {
         button = g.out(1);
     });
     ASSERT_NE(desk.display().dialog, nullptr);
-    for (const char c : std::string("AVERYLONGNAME.TXT")) desk.press_key(static_cast<uint8_t>(c));
-    desk.press_key(0x1C0D);
+    for (const char c : std::string("AVERYLONGNAME.TXT"))
+        desk.input().press_key(static_cast<uint8_t>(c));
+    desk.input().press_key(0x1C0D);
     turns.service_guest();
     EXPECT_EQ(button, 1);
     std::vector<uint8_t> canary(8);
@@ -249,7 +251,7 @@ TEST_F(Services, TheFileSelectorNeverWritesPastItsBuffers) {
         button = g.out(1);
     });
     const auto controls = desk.display().dialog->controls();
-    desk.press_button(static_cast<int16_t>(controls[1].rect.x + 2),
+    desk.input().press_button(static_cast<int16_t>(controls[1].rect.x + 2),
                       static_cast<int16_t>(controls[1].rect.y + 2));
     turns.service_guest();
     EXPECT_EQ(button, 0);

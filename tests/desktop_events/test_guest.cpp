@@ -74,7 +74,7 @@ desktop::Message TestGuest::message() const {
 }
 
 int16_t TestGuest::wait(const Wait& w) {
-    call(25,
+    call(desktop::OP_WAIT_EVENTS,
          {w.mask, w.clicks, w.button_mask, w.button_state, w.rect1[0], w.rect1[1], w.rect1[2],
           w.rect1[3], w.rect1[4], 0, 0, 0, 0, 0, static_cast<int16_t>(w.timer_ms & 0xffff),
           static_cast<int16_t>(w.timer_ms >> 16)},

@@ -12,8 +12,8 @@ namespace {
 using ::testing::ElementsAre;
 using Wait = TestGuest::Wait;
 
-constexpr int16_t EV_KEY = 0x01, EV_BUTTON = 0x02, EV_MOUSE1 = 0x04, EV_MESSAGE = 0x10,
-                  EV_TIMER = 0x20;
+using desktop::EV_BUTTON, desktop::EV_KEY, desktop::EV_MESSAGE, desktop::EV_MOUSE1;
+using desktop::EV_TIMER;
 constexpr int16_t ALL = EV_KEY | EV_BUTTON | EV_MESSAGE | EV_TIMER;
 constexpr desktop::Rect OUTER{100, 100, 200, 122};  // work area {101, 121, 198, 100}
 
@@ -31,10 +31,10 @@ class WaitTest : public ::testing::Test {
     // The guest attaches, optionally opens a tool window, then waits `n` times with `w`.
     void run(Wait w, int n = 1, bool with_window = false) {
         guest.load([=, this](TestGuest& g) {
-            g.call(10, {}, 1);
+            g.call(desktop::OP_APP_ATTACH, {}, 1);
             if (with_window) {
-                guest_window = g.call(100, {0x0B, 0, 19, 640, 381}, 1);
-                g.call(101, {guest_window, OUTER.x, OUTER.y, OUTER.w, OUTER.h}, 1);
+                guest_window = g.call(desktop::OP_WIN_CREATE, {0x0B, 0, 19, 640, 381}, 1);
+                g.call(desktop::OP_WIN_OPEN, {guest_window, OUTER.x, OUTER.y, OUTER.w, OUTER.h}, 1);
                 g.wait({.mask = EV_MESSAGE});  // the new window's redraw
                 redraw = g.message();
             }
@@ -84,7 +84,7 @@ TEST_F(WaitTest, AMessageArrivingWhileWaitingIsDelivered) {
 
 TEST_F(WaitTest, AKeyComesWithItsWordAndShiftState) {
     run({.mask = ALL, .timer_ms = 60000});
-    desk.press_key(0x1C0D, 0x0004);
+    desk.input().press_key(0x1C0D, 0x0004);
     turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][0], EV_KEY);
@@ -100,14 +100,14 @@ TEST_F(WaitTest, AKeyGoesToTheAppOnTopNotToTheWaitingGuest) {
             return m.open(other, {300, 200, 200, 100});
         },
         other);
-    desk.press_key(0x1E61);
+    desk.input().press_key(0x1E61);
     turns.service_guest();
     EXPECT_TRUE(answers.empty());
     ASSERT_EQ(host.input.size(), 1u);
     EXPECT_EQ(host.input.front().key, 0x1E61);
     // Once the guest's window is on top again, keys are its.
     desk.change_windows([&](desktop::WindowManager& m) { return m.bring_to_top(guest_window); });
-    desk.press_key(0x1F73);
+    desk.input().press_key(0x1F73);
     turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][5], 0x1F73);
@@ -115,7 +115,7 @@ TEST_F(WaitTest, AKeyGoesToTheAppOnTopNotToTheWaitingGuest) {
 
 TEST_F(WaitTest, EventsOutsideTheMaskWaitTheirTurn) {
     run({.mask = EV_MESSAGE}, 2);
-    desk.press_key(0x1E61);
+    desk.input().press_key(0x1E61);
     turns.service_guest();
     EXPECT_TRUE(answers.empty());
     desk.send(host.id, desk.guest()->id, {{50}});
@@ -131,7 +131,7 @@ TEST_F(WaitTest, EverythingReadyIsReportedTogether) {
     answers.clear();
     run({.mask = ALL, .timer_ms = 60000}, 1);
     desk.send(host.id, desk.guest()->id, {{50}});
-    desk.press_key(0x1E61);
+    desk.input().press_key(0x1E61);
     // Both were queued before the guest ran again.
     turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
@@ -141,7 +141,7 @@ TEST_F(WaitTest, EverythingReadyIsReportedTogether) {
 TEST_F(WaitTest, ALeftPressInTheWorkAreaIsAButtonEvent) {
     run({.mask = ALL, .timer_ms = 60000}, 1, true);
     EXPECT_EQ(redraw, (desktop::Message{{20, 0, 0, guest_window, 101, 121, 198, 100}}));
-    desk.press_button(150, 150, 0x0001);
+    desk.input().press_button(150, 150, 0x0001);
     turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_THAT(answers[0], ElementsAre(EV_BUTTON, 150, 150, 1, 0x0001, 0, 1));
@@ -149,10 +149,10 @@ TEST_F(WaitTest, ALeftPressInTheWorkAreaIsAButtonEvent) {
 
 TEST_F(WaitTest, PressesThatDoNotMatchTheButtonStateAreDropped) {
     run({.mask = ALL, .timer_ms = 60000}, 1, true);
-    desk.press_button(150, 150, 0, 1, 2);  // the right button
+    desk.input().press_button(150, 150, 0, 1, 2);  // the right button
     turns.service_guest();
     EXPECT_TRUE(answers.empty());
-    desk.press_button(160, 170);
+    desk.input().press_button(160, 170);
     turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][1], 160);
@@ -161,13 +161,13 @@ TEST_F(WaitTest, PressesThatDoNotMatchTheButtonStateAreDropped) {
 
 TEST_F(WaitTest, ClicksAreCountedUpToWhatTheWaitAsks) {
     run({.mask = EV_BUTTON, .clicks = 1}, 1, true);
-    desk.press_button(150, 150, 0, 2);
+    desk.input().press_button(150, 150, 0, 2);
     turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][6], 1);
     answers.clear();
     run({.mask = EV_BUTTON, .clicks = 2}, 1, true);
-    desk.press_button(150, 150, 0, 2);
+    desk.input().press_button(150, 150, 0, 2);
     turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][6], 2);
@@ -176,19 +176,19 @@ TEST_F(WaitTest, ClicksAreCountedUpToWhatTheWaitAsks) {
 TEST_F(WaitTest, APressOnTheDesktopsOwnPartsIsNoButtonEvent) {
     run({.mask = EV_BUTTON | EV_KEY}, 1, true);
     for (auto [x, y] : {std::pair{10, 5}, {105, 105}, {150, 110}, {500, 300}}) {
-        desk.press_button(static_cast<int16_t>(x), static_cast<int16_t>(y));
+        desk.input().press_button(static_cast<int16_t>(x), static_cast<int16_t>(y));
         turns.service_guest();
     }
     EXPECT_TRUE(answers.empty());
 }
 
 TEST_F(WaitTest, TheMouseRectanglesWatchEnteringAndLeaving) {
-    desk.move_mouse(120, 120);
+    desk.input().move_mouse(120, 120);
     run({.mask = EV_MOUSE1, .rect1 = {1, 100, 100, 50, 50}});  // leaving
-    desk.move_mouse(130, 140);
+    desk.input().move_mouse(130, 140);
     turns.service_guest();
     EXPECT_TRUE(answers.empty());
-    desk.move_mouse(300, 300);
+    desk.input().move_mouse(300, 300);
     turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0][0], EV_MOUSE1);
@@ -196,7 +196,7 @@ TEST_F(WaitTest, TheMouseRectanglesWatchEnteringAndLeaving) {
     answers.clear();
     run({.mask = EV_MOUSE1, .rect1 = {0, 100, 100, 50, 50}});  // entering
     EXPECT_TRUE(answers.empty());
-    desk.move_mouse(149, 149);
+    desk.input().move_mouse(149, 149);
     turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
 }
@@ -204,8 +204,8 @@ TEST_F(WaitTest, TheMouseRectanglesWatchEnteringAndLeaving) {
 TEST_F(WaitTest, TheTimerWaitWaitsItsTime) {
     bool done = false;
     guest.load([&](TestGuest& g) {
-        g.call(10, {}, 1);
-        g.call(24, {500, 0}, 1);
+        g.call(desktop::OP_APP_ATTACH, {}, 1);
+        g.call(desktop::OP_WAIT_TIMER, {500, 0}, 1);
         done = true;
     });
     turns.service_guest();

@@ -24,7 +24,7 @@ class WindowServices : public ::testing::Test {
     // Runs `body` as the guest after attaching; it must not wait.
     void as_guest(std::function<void(TestGuest&)> body) {
         guest.load([body](TestGuest& g) {
-            g.call(10, {}, 1);
+            g.call(desktop::OP_APP_ATTACH, {}, 1);
             body(g);
         });
         turns.service_guest();
@@ -32,7 +32,7 @@ class WindowServices : public ::testing::Test {
     }
     static Rect rect_out(TestGuest& g) { return {g.out(1), g.out(2), g.out(3), g.out(4)}; }
     static Rect get(TestGuest& g, int16_t h, int16_t field) {
-        g.call(104, {h, field}, 5);
+        g.call(desktop::OP_WIN_GET, {h, field}, 5);
         return rect_out(g);
     }
 };
@@ -41,9 +41,9 @@ TEST_F(WindowServices, CreateGivesHandlesUntilTheSlotsRunOut) {
     std::vector<int16_t> handles;
     as_guest([&](TestGuest& g) {
         for (int i = 0; i <= desktop::WINDOW_SLOTS; ++i)
-            handles.push_back(g.call(100, {TOOL, 0, 19, 640, 381}, 1));
-        g.call(103, {handles[2]}, 1);
-        handles.push_back(g.call(100, {TOOL, 0, 19, 640, 381}, 1));
+            handles.push_back(g.call(desktop::OP_WIN_CREATE, {TOOL, 0, 19, 640, 381}, 1));
+        g.call(desktop::OP_WIN_DELETE, {handles[2]}, 1);
+        handles.push_back(g.call(desktop::OP_WIN_CREATE, {TOOL, 0, 19, 640, 381}, 1));
     });
     ASSERT_EQ(handles.size(), desktop::WINDOW_SLOTS + 2u);
     for (int i = 0; i < desktop::WINDOW_SLOTS; ++i) EXPECT_GT(handles[i], 0);
@@ -54,17 +54,17 @@ TEST_F(WindowServices, CreateGivesHandlesUntilTheSlotsRunOut) {
 TEST_F(WindowServices, FieldsReadBackAsSet) {
     Rect outer, work, desk_work, top, title, moved_work, after_close_top;
     as_guest([&](TestGuest& g) {
-        const int16_t h = g.call(100, {TOOL, 0, 19, 640, 381}, 1);
-        g.call(105, {h, WIN_TITLE, 0x0123, 0x2000, 0, 0}, 1);
-        g.call(101, {h, 64, 40, 200, 122}, 1);
+        const int16_t h = g.call(desktop::OP_WIN_CREATE, {TOOL, 0, 19, 640, 381}, 1);
+        g.call(desktop::OP_WIN_SET, {h, WIN_TITLE, 0x0123, 0x2000, 0, 0}, 1);
+        g.call(desktop::OP_WIN_OPEN, {h, 64, 40, 200, 122}, 1);
         outer = get(g, h, WIN_OUTER);
         work = get(g, h, WIN_WORK_AREA);
         desk_work = get(g, 0, WIN_WORK_AREA);
         top = get(g, 0, WIN_TOP);
         title = get(g, h, WIN_TITLE);
-        g.call(105, {h, WIN_OUTER, 96, 60, 200, 122}, 1);
+        g.call(desktop::OP_WIN_SET, {h, WIN_OUTER, 96, 60, 200, 122}, 1);
         moved_work = get(g, h, WIN_WORK_AREA);
-        g.call(102, {h}, 1);
+        g.call(desktop::OP_WIN_CLOSE, {h}, 1);
         after_close_top = get(g, 0, WIN_TOP);
     });
     EXPECT_EQ(outer, (Rect{64, 40, 200, 122}));
@@ -81,10 +81,10 @@ TEST_F(WindowServices, FieldsReadBackAsSet) {
 TEST_F(WindowServices, TheRectangleWalkEndsWithAnEmptyRectangle) {
     std::vector<Rect> walked;
     as_guest([&](TestGuest& g) {
-        const int16_t low = g.call(100, {0, 0, 19, 640, 381}, 1);
-        const int16_t high = g.call(100, {0, 0, 19, 640, 381}, 1);
-        g.call(101, {low, 100, 100, 300, 200}, 1);
-        g.call(101, {high, 200, 150, 50, 50}, 1);
+        const int16_t low = g.call(desktop::OP_WIN_CREATE, {0, 0, 19, 640, 381}, 1);
+        const int16_t high = g.call(desktop::OP_WIN_CREATE, {0, 0, 19, 640, 381}, 1);
+        g.call(desktop::OP_WIN_OPEN, {low, 100, 100, 300, 200}, 1);
+        g.call(desktop::OP_WIN_OPEN, {high, 200, 150, 50, 50}, 1);
         for (Rect r = get(g, low, WIN_FIRST_RECT); r.w != 0 && r.h != 0;
              r = get(g, low, WIN_NEXT_RECT))
             walked.push_back(r);
@@ -99,14 +99,14 @@ TEST_F(WindowServices, CalcAndFind) {
     Rect outer, work;
     int16_t found = -5, nothing = -5;
     as_guest([&](TestGuest& g) {
-        g.call(108, {0, TOOL, 100, 100, 200, 100}, 5);
+        g.call(desktop::OP_WIN_CALC, {0, TOOL, 100, 100, 200, 100}, 5);
         outer = rect_out(g);
-        g.call(108, {1, TOOL, outer.x, outer.y, outer.w, outer.h}, 5);
+        g.call(desktop::OP_WIN_CALC, {1, TOOL, outer.x, outer.y, outer.w, outer.h}, 5);
         work = rect_out(g);
-        const int16_t h = g.call(100, {TOOL, 0, 19, 640, 381}, 1);
-        g.call(101, {h, outer.x, outer.y, outer.w, outer.h}, 1);
-        found = g.call(106, {150, 150}, 1);
-        nothing = g.call(106, {600, 390}, 1);
+        const int16_t h = g.call(desktop::OP_WIN_CREATE, {TOOL, 0, 19, 640, 381}, 1);
+        g.call(desktop::OP_WIN_OPEN, {h, outer.x, outer.y, outer.w, outer.h}, 1);
+        found = g.call(desktop::OP_WIN_FIND, {150, 150}, 1);
+        nothing = g.call(desktop::OP_WIN_FIND, {600, 390}, 1);
     });
     EXPECT_EQ(outer, (Rect{99, 79, 202, 122}));
     EXPECT_EQ(work, (Rect{100, 100, 200, 100}));
@@ -122,11 +122,11 @@ TEST_F(WindowServices, AnotherApplicationsWindowOrAnUnusedHandleIsAFault) {
     });
     std::vector<int16_t> answers;
     as_guest([&](TestGuest& g) {
-        answers.push_back(g.call(102, {theirs}, 1));
-        answers.push_back(g.call(105, {theirs, WIN_TOP, 0, 0, 0, 0}, 1));
-        answers.push_back(g.call(103, {7}, 1));
-        answers.push_back(g.call(104, {7, WIN_OUTER}, 5));
-        answers.push_back(g.call(105, {0, WIN_TOP, 0, 0, 0, 0}, 1));
+        answers.push_back(g.call(desktop::OP_WIN_CLOSE, {theirs}, 1));
+        answers.push_back(g.call(desktop::OP_WIN_SET, {theirs, WIN_TOP, 0, 0, 0, 0}, 1));
+        answers.push_back(g.call(desktop::OP_WIN_DELETE, {7}, 1));
+        answers.push_back(g.call(desktop::OP_WIN_GET, {7, WIN_OUTER}, 5));
+        answers.push_back(g.call(desktop::OP_WIN_SET, {0, WIN_TOP, 0, 0, 0, 0}, 1));
     });
     EXPECT_THAT(answers, ::testing::Each(0));
     EXPECT_EQ(machine.faults().size(), answers.size());
@@ -136,13 +136,13 @@ TEST_F(WindowServices, AnotherApplicationsWindowOrAnUnusedHandleIsAFault) {
 TEST_F(WindowServices, SendingToItselfArrivesAndAnUnknownDestinationIsAFault) {
     desktop::Message received;
     as_guest([&](TestGuest& g) {
-        const int16_t me = g.call(10, {}, 1);
+        const int16_t me = g.call(desktop::OP_APP_ATTACH, {}, 1);
         const uint16_t at = g.message_buffer().offset;
         for (int i = 0; i < 8; ++i)
             machine.memory().write_word({static_cast<uint16_t>(at + 2 * i), TestGuest::SEGMENT},
                                         static_cast<uint16_t>(100 + i));
-        g.call(12, {me, 16}, 1, {g.message_buffer()});
-        g.call(12, {99, 16}, 1, {g.message_buffer()});
+        g.call(desktop::OP_APP_SEND, {me, 16}, 1, {g.message_buffer()});
+        g.call(desktop::OP_APP_SEND, {99, 16}, 1, {g.message_buffer()});
         for (int i = 0; i < 8; ++i)
             machine.memory().write_word({static_cast<uint16_t>(at + 2 * i), TestGuest::SEGMENT}, 0);
         g.wait({.mask = 0x10});

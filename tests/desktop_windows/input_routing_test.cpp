@@ -55,7 +55,7 @@ TEST_F(Routing, PressesOnTheDesktopsOwnPartsReachNoApplication) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        desk.press_button(c.x, c.y, 0, 1, c.buttons);
+        desk.input().press_button(c.x, c.y, 0, 1, c.buttons);
         const auto got_one = take(one), got_two = take(two);
         if (c.code_to_one) {
             EXPECT_THAT(got_one, ElementsAre(msg(c.code_to_one, low)));
@@ -71,13 +71,13 @@ TEST_F(Routing, PressesOnTheDesktopsOwnPartsReachNoApplication) {
         EXPECT_EQ(presses(two), c.presses_two);
         one.input.clear();
         two.input.clear();
-        EXPECT_EQ(desk.mouse_x(), c.x);
-        EXPECT_EQ(desk.mouse_buttons(), 0) << "a script's press leaves the button up";
+        EXPECT_EQ(desk.input().mouse_x(), c.x);
+        EXPECT_EQ(desk.input().mouse_buttons(), 0) << "a script's press leaves the button up";
     }
 }
 
 TEST_F(Routing, AButtonEventCarriesPositionShiftAndClicks) {
-    desk.press_button(200, 210, 0x03, 2);
+    desk.input().press_button(200, 210, 0x03, 2);
     ASSERT_EQ(two.input.size(), 1u);
     const auto& e = two.input.front();
     EXPECT_EQ(e.x, 200);
@@ -88,70 +88,70 @@ TEST_F(Routing, AButtonEventCarriesPositionShiftAndClicks) {
 }
 
 TEST_F(Routing, DraggingTheMoverProposesTheMovedRectangle) {
-    desk.drag(250, 160, 300, 190);
+    desk.input().drag(250, 160, 300, 190);
     EXPECT_THAT(take(two), ElementsAre(msg(MOVED, high, {200, 180, 200, 122})));
     EXPECT_EQ(desk.windows().find(high)->outer, HIGH) << "the owner moves the window itself";
-    EXPECT_EQ(desk.mouse_x(), 300);
-    EXPECT_EQ(desk.mouse_y(), 190);
+    EXPECT_EQ(desk.input().mouse_x(), 300);
+    EXPECT_EQ(desk.input().mouse_y(), 190);
     // A lower window's mover may be dragged too, without topping it.
-    desk.drag(200, 105, 190, 125);
+    desk.input().drag(200, 105, 190, 125);
     EXPECT_THAT(take(one), ElementsAre(msg(MOVED, low, {90, 120, 200, 122})));
     EXPECT_EQ(presses(one) + presses(two), 0u);
 }
 
 TEST_F(Routing, APressOnTheMoverAndAReleaseElsewhereIsADrag) {
-    desk.set_mouse_buttons(1);
-    desk.press_button(250, 160);
-    EXPECT_EQ(desk.mouse_buttons(), 1) << "held until the release";
+    desk.input().set_mouse_buttons(1);
+    desk.input().press_button(250, 160);
+    EXPECT_EQ(desk.input().mouse_buttons(), 1) << "held until the release";
     EXPECT_THAT(take(two), IsEmpty());
-    desk.move_mouse(270, 170);
-    desk.release_button(280, 200);
-    EXPECT_EQ(desk.mouse_buttons(), 0);
+    desk.input().move_mouse(270, 170);
+    desk.input().release_button(280, 200);
+    EXPECT_EQ(desk.input().mouse_buttons(), 0);
     EXPECT_THAT(take(two), ElementsAre(msg(MOVED, high, {180, 190, 200, 122})));
     // Released where it was pressed: no move, and nothing else either.
-    desk.press_button(250, 160);
-    desk.release_button(250, 160);
+    desk.input().press_button(250, 160);
+    desk.input().release_button(250, 160);
     EXPECT_THAT(take(two), IsEmpty());
     // A release after a press elsewhere moves nothing.
-    desk.press_button(200, 200);
-    desk.release_button(300, 250);
+    desk.input().press_button(200, 200);
+    desk.input().release_button(300, 250);
     EXPECT_THAT(take(two), IsEmpty());
     EXPECT_EQ(presses(two), 1u);
 }
 
 TEST_F(Routing, ADraggedTitleBarStaysBelowTheMenuBar) {
-    desk.drag(250, 160, 250, 0);
+    desk.input().drag(250, 160, 250, 0);
     EXPECT_THAT(take(two),
                 ElementsAre(msg(MOVED, high, {150, desktop::MENU_BAR_HEIGHT, 200, 122})));
-    desk.drag(250, 160, 1000, 160);
+    desk.input().drag(250, 160, 1000, 160);
     EXPECT_THAT(take(two),
                 ElementsAre(msg(MOVED, high, {desktop::SCREEN_WIDTH - 16, 150, 200, 122})));
 }
 
 TEST_F(Routing, ADragThatDoesNotMoveAWindowIsAPressWhereItBegan) {
-    desk.drag(200, 200, 260, 240);  // from the top window's work area
+    desk.input().drag(200, 200, 260, 240);  // from the top window's work area
     ASSERT_EQ(presses(two), 1u);
     EXPECT_EQ(two.input.front().x, 200);
-    EXPECT_EQ(desk.mouse_x(), 260) << "the mouse is where the drag ended";
-    desk.drag(250, 160, 250, 160);  // the mover, without moving
+    EXPECT_EQ(desk.input().mouse_x(), 260) << "the mouse is where the drag ended";
+    desk.input().drag(250, 160, 250, 160);  // the mover, without moving
     EXPECT_THAT(take(two), IsEmpty());
 }
 
 TEST_F(Routing, KeysGoToTheOwnerOfTheTopWindow) {
-    desk.press_key(0x1E61);
+    desk.input().press_key(0x1E61);
     ASSERT_EQ(two.input.size(), 1u);
     EXPECT_EQ(two.input.front().key, 0x1E61);
     EXPECT_TRUE(one.input.empty());
     desk.change_windows([&](desktop::WindowManager& m) { return m.bring_to_top(low); });
-    desk.press_key(0x0231, 0x02);
+    desk.input().press_key(0x0231, 0x02);
     ASSERT_EQ(one.input.size(), 1u);
     EXPECT_EQ(one.input.front().shift, 0x02);
 }
 
 TEST_F(Routing, InputWaitsWhileTheScreenIsHeld) {
     desk.begin_update();
-    desk.press_button(340, 250);  // high's work area, clear of low
-    desk.press_key(0x1E61);
+    desk.input().press_button(340, 250);  // high's work area, clear of low
+    desk.input().press_key(0x1E61);
     desk.change_windows([&](desktop::WindowManager& m) { return m.bring_to_top(low); });
     EXPECT_THAT(take(two), IsEmpty());
     EXPECT_TRUE(two.input.empty());
@@ -182,9 +182,9 @@ TEST_F(Menu, TheDeskMenuListsAboutThenTheEntries) {
 
 TEST_F(Menu, ChoosingAnEntrySendsAccessoryOpenedToItsOwner) {
     const Rect title = desk.menu_bar().desk_title();
-    desk.press_button(title.x + 4, title.y + 4);
+    desk.input().press_button(title.x + 4, title.y + 4);
     EXPECT_TRUE(desk.menu_bar().is_open());
-    desk.press_button(line(3).x + 8, line(3).y + 8);
+    desk.input().press_button(line(3).x + 8, line(3).y + 8);
     EXPECT_FALSE(desk.menu_bar().is_open());
     EXPECT_THAT(take(two), ElementsAre(desktop::Message{{ACC_OPEN, 0, 0, 0, clock, 0, 0, 0}}));
     EXPECT_THAT(take(one), IsEmpty());
@@ -193,8 +193,8 @@ TEST_F(Menu, ChoosingAnEntrySendsAccessoryOpenedToItsOwner) {
 TEST_F(Menu, AboutTheSeparatorAndClicksOutsideChooseNothing) {
     const Rect title = desk.menu_bar().desk_title();
     for (Rect where : {line(0), line(1), Rect{500, 300, 1, 1}}) {
-        desk.press_button(title.x + 4, title.y + 4);
-        desk.press_button(where.x + 2, where.y + 2);
+        desk.input().press_button(title.x + 4, title.y + 4);
+        desk.input().press_button(where.x + 2, where.y + 2);
         EXPECT_FALSE(desk.menu_bar().is_open());
         EXPECT_THAT(take(one), IsEmpty());
         EXPECT_THAT(take(two), IsEmpty());
@@ -206,8 +206,8 @@ TEST_F(Menu, WhatTheOpenMenuCoveredIsRedrawnWhenItCloses) {
     drain();
     const Rect menu = desk.menu_bar().drop_down();
     const Rect title = desk.menu_bar().desk_title();
-    desk.press_button(title.x + 4, title.y + 4);
-    desk.press_button(500, 300);  // closes it, choosing nothing
+    desk.input().press_button(title.x + 4, title.y + 4);
+    desk.input().press_button(500, 300);  // closes it, choosing nothing
     const Rect work = desk.windows().find(under)->work();
     const Rect covered = desktop::intersection(menu, work);
     ASSERT_FALSE(covered.empty());
@@ -234,7 +234,7 @@ class PaintedMenu : public Menu {
     }
     void open_menu() {
         const Rect title = desk.menu_bar().desk_title();
-        desk.press_button(title.x + 4, title.y + 4);
+        desk.input().press_button(title.x + 4, title.y + 4);
         ASSERT_TRUE(desk.menu_bar().is_open());
     }
 };
@@ -246,11 +246,11 @@ TEST_F(PaintedMenu, TheTitleIsPlainAgainHoweverTheMenuCloses) {
         std::function<void()> close;
     };
     const Case cases[] = {
-        {"an entry chosen", [&] { desk.press_button(line(2).x + 8, line(2).y + 8); }},
-        {"the separator", [&] { desk.press_button(line(1).x + 8, line(1).y + 8); }},
-        {"a click outside", [&] { desk.press_button(500, 300); }},
-        {"the title again", [&] { desk.press_button(desk.menu_bar().desk_title().x + 4, 4); }},
-        {"Escape", [&] { desk.press_key(0x011B); }},
+        {"an entry chosen", [&] { desk.input().press_button(line(2).x + 8, line(2).y + 8); }},
+        {"the separator", [&] { desk.input().press_button(line(1).x + 8, line(1).y + 8); }},
+        {"a click outside", [&] { desk.input().press_button(500, 300); }},
+        {"the title again", [&] { desk.input().press_button(desk.menu_bar().desk_title().x + 4, 4); }},
+        {"Escape", [&] { desk.input().press_key(0x011B); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -284,14 +284,14 @@ TEST_F(PaintedMenu, TheLineUnderThePointerIsHighlighted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        desk.move_mouse(c.where.first, c.where.second);
+        desk.input().move_mouse(c.where.first, c.where.second);
         EXPECT_EQ(desk.menu_bar().highlighted(), c.highlighted);
         EXPECT_EQ(pixels(line(2)), c.highlighted == 2 ? lit2 : plain2);
         if (c.highlighted != 3) {
             EXPECT_EQ(pixels(line(3)), plain3);
         }
     }
-    desk.press_key(0x011B);
+    desk.input().press_key(0x011B);
     EXPECT_EQ(desk.menu_bar().highlighted(), -1);
 }
 
@@ -299,14 +299,14 @@ TEST_F(Menu, EscapeClosesTheMenuAndKeysWhileItIsOpenReachNoApplication) {
     const int16_t w = open(one, LOW);
     drain();
     const Rect title = desk.menu_bar().desk_title();
-    desk.press_button(title.x + 4, title.y + 4);
-    desk.press_key(0x1E61);  // 'a': the open menu takes it
+    desk.input().press_button(title.x + 4, title.y + 4);
+    desk.input().press_key(0x1E61);  // 'a': the open menu takes it
     EXPECT_TRUE(desk.menu_bar().is_open());
-    desk.press_key(0x011B);
+    desk.input().press_key(0x011B);
     EXPECT_FALSE(desk.menu_bar().is_open());
     EXPECT_TRUE(one.input.empty());
     EXPECT_THAT(take(two), IsEmpty());
-    desk.press_key(0x1E61);  // once it is closed, keys go to the top window's owner again
+    desk.input().press_key(0x1E61);  // once it is closed, keys go to the top window's owner again
     ASSERT_EQ(one.input.size(), 1u);
     (void)w;
 }

@@ -145,7 +145,7 @@ TEST_F(DriverTest, AboutShowsTheDesktopsAlertAndTheAccessoryWaitsMeanwhile) {
     const desktop::Rect about = desk.menu_bar().line(0);
     driver.click(static_cast<int16_t>(title.x + 4), static_cast<int16_t>(title.y + 4));
     driver.click(static_cast<int16_t>(about.x + 8), static_cast<int16_t>(about.y + 8));
-    ASSERT_TRUE(desk.own_dialog_open());
+    ASSERT_TRUE(desk.input().own_dialog_open());
     const auto* alert = dynamic_cast<const desktop::Alert*>(desk.display().dialog.get());
     ASSERT_NE(alert, nullptr);
     std::string all;
@@ -161,7 +161,7 @@ TEST_F(DriverTest, AboutShowsTheDesktopsAlertAndTheAccessoryWaitsMeanwhile) {
     EXPECT_EQ(lines_with("accessory sees", seen), 0);
     // Keys go to the alert: Return answers it and the screen comes back.
     driver.key("\r");
-    EXPECT_FALSE(desk.own_dialog_open());
+    EXPECT_FALSE(desk.input().own_dialog_open());
     EXPECT_EQ(desk.display().dialog, nullptr);
     driver.wait_ms(10);
     EXPECT_GT(lines_with("accessory sees", seen), 0) << "the accessory goes on";

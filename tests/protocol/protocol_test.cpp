@@ -14,6 +14,7 @@ struct WireName {
 };
 
 #define WIRE(NAME) {#NAME, ::NAME, desktop::NAME}
+// clang-format off
 const WireName wire_names[] = {
     WIRE(OP_APP_ATTACH),   WIRE(OP_APP_SEND),     WIRE(OP_WAIT_TIMER),   WIRE(OP_WAIT_EVENTS),
     WIRE(OP_MENU_ADD_ACCESSORY), WIRE(OP_OBJ_DRAW), WIRE(OP_OBJ_FIND),   WIRE(OP_OBJ_OFFSET),
@@ -29,6 +30,7 @@ const WireName wire_names[] = {
     WIRE(EV_KEY),          WIRE(EV_BUTTON),       WIRE(EV_MESSAGE),      WIRE(EV_TIMER),
     WIRE(WIN_HAS_TITLE),   WIRE(WIN_HAS_CLOSER),  WIRE(WIN_HAS_MOVER),
 };
+// clang-format on
 #undef WIRE
 
 TEST(Protocol, TheAccessorysNamesMeanWhatTheDesktopsMean) {

@@ -51,11 +51,11 @@ DeskAnswers& answers() { return the_answers; }
 void LoopTest::SetUp() {
     fake_tools::reset();
     the_answers = {};
-    desk().install(104, fake_win_get);
-    desk().install(43, fake_obj_find);
-    desk().install(44, fake_obj_offset);
-    desk().install(47, fake_done);
-    desk().install(75, fake_box_watch);
+    desk().install(desktop::OP_WIN_GET, fake_win_get);
+    desk().install(desktop::OP_OBJ_FIND, fake_obj_find);
+    desk().install(desktop::OP_OBJ_OFFSET, fake_obj_offset);
+    desk().install(desktop::OP_OBJ_CHANGE, fake_done);
+    desk().install(desktop::OP_BOX_WATCH, fake_box_watch);
 }
 
 void LoopTest::start_and_settle() {

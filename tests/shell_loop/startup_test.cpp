@@ -59,7 +59,7 @@ TEST_F(LoopTest, TheWaitAsksForKeysButtonsMessagesAndTheTimer) {
     fake_tools::settings().timer_interval_ms = 61234;  // > 16 bits, to see both words
     session_.start();
     turns().run_for_ms(61234);
-    const auto* wait = last_call(25);
+    const auto* wait = last_call(desktop::OP_WAIT_EVENTS);
     ASSERT_NE(wait, nullptr);
     std::vector<int16_t> expected(16, 0);
     expected[0] = 0x33;  // key, button, message, timer

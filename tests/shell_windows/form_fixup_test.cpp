@@ -62,7 +62,7 @@ class FormFixUp : public windows_test::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        desk().install(114, fix_object);
+        desk().install(desktop::OP_OBJ_FIX, fix_object);
         desk().clear_calls();
     }
     // The host calls the accessory directly here; the accessory's task is not resumed again.

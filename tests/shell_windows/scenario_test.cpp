@@ -32,7 +32,7 @@ protected:
         for (const auto& entry : desk().accessory_menu())
             if (entry.text == text) id = entry.id;
         ASSERT_NE(id, 0) << "no menu entry \"" << text << "\"";
-        ASSERT_TRUE(desk().choose_menu_entry(id));
+        ASSERT_TRUE(desk().input().choose_menu_entry(id));
         turns().service_guest();
     }
     const desktop::Window& window(int16_t handle) {
@@ -97,13 +97,14 @@ TEST_F(ToolWindowScenario, CalculatorOpensAlignedIsToppedMovedAndClosed) {
     ASSERT_NE(clock_window, 0);
     EXPECT_EQ(desk().windows().top(), clock_window);
     const auto [bar_x, bar_y] = middle(desktop::mover_of(calc.kind, calc.outer));
-    desk().press_button(bar_x, bar_y);
+    desk().input().press_button(bar_x, bar_y);
     turns().service_guest();
     EXPECT_EQ(desk().windows().top(), calc_window);
 
     // Dragged by 37 and 23 pixels: x goes onto the grid, y stays as dragged.
     const Rect before = calc.outer;
-    desk().drag(bar_x, bar_y, static_cast<int16_t>(bar_x + 37), static_cast<int16_t>(bar_y + 23));
+    desk().input().drag(bar_x, bar_y, static_cast<int16_t>(bar_x + 37),
+                        static_cast<int16_t>(bar_y + 23));
     turns().service_guest();
     EXPECT_EQ(calc.outer.x, align_x16(static_cast<int16_t>(before.x + 37)));
     EXPECT_EQ(calc.outer.y, before.y + 23);
@@ -115,7 +116,7 @@ TEST_F(ToolWindowScenario, CalculatorOpensAlignedIsToppedMovedAndClosed) {
     const int16_t handle = calc_window;
     const Rect last = calc.work();
     const auto [closer_x, closer_y] = middle(desktop::closer_of(calc.kind, calc.outer));
-    desk().press_button(closer_x, closer_y);
+    desk().input().press_button(closer_x, closer_y);
     turns().service_guest();
     EXPECT_EQ(calc_window, 0);
     EXPECT_EQ(desk().windows().find(handle), nullptr);

@@ -198,7 +198,7 @@ int16_t Day::window_handle(const char* name) {
 
 bool Day::clock_on_top() {
     const int16_t clock = window_handle("Clock");
-    return clock != 0 && desk().top_window() == clock && !desk().modal_active();
+    return clock != 0 && desk().top_window() == clock && !desk().input().modal_active();
 }
 
 // A click there reaches the Clock's form, and may set the DOS time (the am/pm field does).
@@ -242,7 +242,7 @@ void Day::after_step() {
         fail("the accessory did not reach its next wait");
         return;
     }
-    if (desk().modal_active()) return;
+    if (desk().input().modal_active()) return;
     if (desk().screen_held()) {
         fail("the accessory holds the screen between passes");
     } else if (const std::size_t unread = unread_events(*guest); unread > 0) {
@@ -253,11 +253,11 @@ void Day::after_step() {
 }
 
 void Day::answer_dialogs() {
-    for (int tries = 0; tries < 20 && desk().modal_active() && !failed(); ++tries) {
+    for (int tries = 0; tries < 20 && desk().input().modal_active() && !failed(); ++tries) {
         const auto& dialog = desk().display().dialog;
         if (!dialog) {  // following the mouse: a click ends it
             note("click to end a mouse-following wait");
-            driver_->click(desk().mouse_x(), desk().mouse_y());
+            driver_->click(desk().input().mouse_x(), desk().input().mouse_y());
         } else {
             const auto controls = dialog->controls();
             const desktop::DialogControl* chosen = controls.empty() ? nullptr : &controls[0];
@@ -274,7 +274,7 @@ void Day::answer_dialogs() {
         }
         after_step();
     }
-    if (!failed() && desk().modal_active()) fail("a modal wait that no answer ends");
+    if (!failed() && desk().input().modal_active()) fail("a modal wait that no answer ends");
 }
 
 void Day::send_print_request() {
@@ -337,7 +337,7 @@ void Day::step(int64_t budget_ms) {
              "," + std::to_string(y2));
         driver_->drag(x1, y1, x2, y2, rand_below(4) == 0);
     } else if (kind < 80) {
-        if (!desk().modal_active()) return;
+        if (!desk().input().modal_active()) return;
         note("answer the dialog");
         answer_dialogs();
         return;
@@ -440,10 +440,10 @@ void Day::tidy_before_minute() {
         after_step();
     }
     if (failed()) return;
-    if (desk().modal_active() || first_digit_typed != 0 || clock_in_alarm_mode() ||
+    if (desk().input().modal_active() || first_digit_typed != 0 || clock_in_alarm_mode() ||
         !clock_on_top() || desk().menu_bar().is_open()) {
         fail(std::string("the Clock could not be brought back to showing the time:") +
-             (desk().modal_active() ? " a modal wait" : "") +
+             (desk().input().modal_active() ? " a modal wait" : "") +
              (first_digit_typed != 0 ? " a digit pending" : "") +
              (clock_in_alarm_mode() ? " in alarm mode" : "") +
              (!clock_on_top() ? " not on top" : "") +

@@ -143,9 +143,10 @@ TEST_F(QueueTest, ListChangesSendARedrawToItself) {
     desk().guest()->messages.clear();
     request("C:\\A.TXT");
     const auto& q = desk().guest()->messages;
-    ASSERT_FALSE(q.empty());
-    const auto& m = q.back();
+    ASSERT_EQ(q.size(), 2u);  // the list's, then "Delete Name"'s
+    const auto& m = q.front();
     const auto list = spool_object_rect(SPOOL_LIST);
+    EXPECT_EQ(q.back().words[5], spool_object_rect(SPOOL_DELETE).y);
     EXPECT_EQ(m.words[0], MSG_REDRAW);
     EXPECT_EQ(m.words[1], app_id);
     EXPECT_EQ(m.words[3], 7);

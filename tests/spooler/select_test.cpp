@@ -22,7 +22,7 @@ class SelectTest : public SpoolTest {
     }
     void click(int object, uint16_t shift = 0) {
         const auto [x, y] = centre(object);
-        desk().set_mouse_buttons(0);  // released by the time the accessory looks again
+        desk().input().set_mouse_buttons(0);  // released by the time the accessory looks again
         spool_list_click(x, y, 1, static_cast<int16_t>(shift));
     }
     std::string selected() const {  // one character per line: * selected, . not
@@ -62,8 +62,8 @@ TEST_F(SelectTest, RubberBandFromTheBackgroundAddsTouchedLines) {
     const Rect line6 = spool_object_rect(SPOOL_FIRST_LINE + 6);
     // Pressed left of the list, beside line 2, and dragged down to line 6.
     const int16_t x = static_cast<int16_t>(list.x - 4), y = static_cast<int16_t>(line2.y + 2);
-    desk().move_mouse(x, y);
-    desk().set_mouse_buttons(1);
+    desk().input().move_mouse(x, y);
+    desk().input().set_mouse_buttons(1);
     answers().rubber_w = 40;
     answers().rubber_h = static_cast<int16_t>(line6.y + 4 - y);
     spool_list_click(x, y, 1, 0);
@@ -73,7 +73,7 @@ TEST_F(SelectTest, RubberBandFromTheBackgroundAddsTouchedLines) {
                                             // lines 5 and 6 have no job
     // Pressed on a line and held there: no rubber box.
     const auto [lx, ly] = centre(SPOOL_FIRST_LINE + 1);
-    desk().move_mouse(lx, ly);
+    desk().input().move_mouse(lx, ly);
     spool_list_click(lx, ly, 1, SHIFT);
     EXPECT_EQ(answers().rubber_starts.size(), 1u);
     EXPECT_EQ(selected(), ".****.......");

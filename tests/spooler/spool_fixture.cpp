@@ -138,14 +138,14 @@ SpoolTest::SpoolTest() : world_(std::make_unique<World>(session_.machine())) {}
 
 void SpoolTest::SetUp() {
     the_answers = {};
-    desk().install(114, fake_obj_fix);
-    desk().install(44, fake_obj_offset);
-    desk().install(43, fake_obj_find);
-    desk().install(47, fake_obj_change);
-    desk().install(42, fake_done);  // obj_draw
-    desk().install(52, fake_alert);
-    desk().install(70, fake_box_rubber);
-    desk().install(90, fake_file_select);
+    desk().install(desktop::OP_OBJ_FIX, fake_obj_fix);
+    desk().install(desktop::OP_OBJ_OFFSET, fake_obj_offset);
+    desk().install(desktop::OP_OBJ_FIND, fake_obj_find);
+    desk().install(desktop::OP_OBJ_CHANGE, fake_obj_change);
+    desk().install(desktop::OP_OBJ_DRAW, fake_done);
+    desk().install(desktop::OP_ALERT_SHOW, fake_alert);
+    desk().install(desktop::OP_BOX_RUBBER, fake_box_rubber);
+    desk().install(desktop::OP_FILE_SELECT, fake_file_select);
     session_.start();
 }
 

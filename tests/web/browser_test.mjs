@@ -12,6 +12,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const {startChromium, clickMenu, typeKeys, pause} =
     await import(pathToFileURL(path.join(here, '../../scripts/chromium-devtools.mjs')).href);
 
+const {readPng} = await import(pathToFileURL(path.join(here, 'png.mjs')).href);
+
 const [pageDir, zol, sampleDrive] = process.argv.slice(2);
 
 let failures = 0;
@@ -62,6 +64,20 @@ async function calculatorCase() {
   check(await tab.evaluate(read) === expected && expected.trim() === '15.5',
         'Calculator from the Desk menu shows 12.5+3= as the native runner does',
         JSON.stringify(await tab.evaluate(read)) + ' vs ' + JSON.stringify(expected));
+  // What the canvas shows, pixel for pixel against the native runner's screenshot.
+  const shot = path.join(scratch, 'calculator.png');
+  native(`menu Calculator\nkey 12.5+3=\nwait 1s\nscreenshot ${shot}\n`);
+  const png = readPng(fs.readFileSync(shot));
+  await pause(500);  // any button flash over, its frame drawn
+  const canvas = await tab.evaluate(`Array.from(document.getElementById('screen').getContext('2d')
+      .getImageData(0, 0, 640, 400).data.filter((_, i) => i % 4 !== 3))`);
+  let differ = 0, first = -1;
+  for (let i = 0; i < png.rgb.length; ++i) {
+    if (canvas[i] !== png.rgb[i]) { differ++; if (first < 0) first = i; }
+  }
+  check(png.width === 640 && png.height === 400 && canvas.length === png.rgb.length && differ === 0,
+        'the canvas shows the very pixels of the native screenshot',
+        differ + ' bytes differ, the first at pixel ' + Math.floor(first / 3));
   await typeKeys(tab, 'm+c2*mr=');
   const memory = displayOf(native('menu Calculator\nkey 12.5+3=m+c2*mr=\nshow Calculator\n').transcript);
   await tab.until(`${read} === ${JSON.stringify(memory)}`, 'the memory product').catch(() => {});

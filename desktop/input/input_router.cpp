@@ -1,5 +1,8 @@
-// Input routing: what a key, a press or a drag means, and the messages the desktop sends for
-// its own parts of the screen (the Desk menu, window closers and movers, topping).
+// What a key, a press or a drag means, and the messages the desktop sends for its own parts
+// of the screen (the Desk menu, window closers and movers, topping), and the desktop's own
+// alert.
+#include "desktop/input/input_router.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -21,14 +24,20 @@ Rect dragged(Rect outer, int dx, int dy) {
 }
 }  // namespace
 
-void Desktop::press_key(uint16_t key, uint16_t shift) {
+MenuBar& InputRouter::menu() { return desktop_.menu_bar(); }
+WindowManager& InputRouter::windows() { return desktop_.windows(); }
+DesktopPainter* InputRouter::painter() { return desktop_.painter(); }
+Display& InputRouter::display() { return desktop_.display(); }
+
+void InputRouter::press_key(uint16_t key, uint16_t shift) {
     UserInput in;
     in.kind = UserInput::Kind::key;
     in.key = key, in.shift = shift;
     take_input(in);
 }
 
-void Desktop::press_button(int16_t x, int16_t y, uint16_t shift, int16_t clicks, uint16_t buttons) {
+void InputRouter::press_button(int16_t x, int16_t y, uint16_t shift, int16_t clicks,
+                               uint16_t buttons) {
     UserInput in;
     in.kind = UserInput::Kind::press;
     in.x1 = in.x2 = x, in.y1 = in.y2 = y;
@@ -36,31 +45,31 @@ void Desktop::press_button(int16_t x, int16_t y, uint16_t shift, int16_t clicks,
     take_input(in);
 }
 
-void Desktop::drag(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t shift) {
+void InputRouter::drag(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t shift) {
     UserInput in;
     in.kind = UserInput::Kind::drag;
     in.x1 = x1, in.y1 = y1, in.x2 = x2, in.y2 = y2, in.shift = shift;
     take_input(in);
 }
 
-void Desktop::move_mouse(int16_t x, int16_t y) {
+void InputRouter::move_mouse(int16_t x, int16_t y) {
     mouse_x_ = x, mouse_y_ = y;
     wake_modal();
-    if (menu_.hover(x, y) && painter_) painter_->repaint({menu_.drop_down()});
-    if (mover_drag_.handle != 0 && (mouse_buttons_ & LEFT_BUTTON) && painter_) {
-        const Window* w = windows_.find(mover_drag_.handle);
+    if (menu().hover(x, y) && painter()) painter()->repaint({menu().drop_down()});
+    if (mover_drag_.handle != 0 && (mouse_buttons_ & LEFT_BUTTON) && painter()) {
+        const Window* w = windows().find(mover_drag_.handle);
         if (!w) return;
-        painter_->hide_drag_outline();
+        painter()->hide_drag_outline();
         if (x != mover_drag_.x || y != mover_drag_.y)
-            painter_->show_drag_outline(dragged(w->outer, x - mover_drag_.x, y - mover_drag_.y));
+            painter()->show_drag_outline(dragged(w->outer, x - mover_drag_.x, y - mover_drag_.y));
     }
 }
 
-void Desktop::take_input(const UserInput& in) {
+void InputRouter::take_input(const UserInput& in) {
     if (own_dialog_input(in)) return;
     if (modal_input(in)) return;
-    if (screen_held()) {
-        deferred_input_.push_back(in);
+    if (desktop_.screen_held()) {
+        held_input_.push_back(in);
         return;
     }
     switch (in.kind) {
@@ -79,13 +88,13 @@ void Desktop::take_input(const UserInput& in) {
     }
 }
 
-void Desktop::route_key(const UserInput& in) {
-    if (menu_.is_open()) {
+void InputRouter::route_key(const UserInput& in) {
+    if (menu().is_open()) {
         if ((in.key & 0xff) == ESCAPE) close_menu();
         return;  // the open menu takes the keys
     }
-    const Window* top = windows_.find(windows_.top());
-    Application* app = top ? apps_.find(top->owner) : guest();
+    const Window* top = windows().find(windows().top());
+    Application* app = top ? desktop_.applications().find(top->owner) : desktop_.guest();
     if (!app) return;
     InputEvent e;
     e.kind = InputEvent::Kind::key;
@@ -94,27 +103,27 @@ void Desktop::route_key(const UserInput& in) {
     app->input.push_back(e);
 }
 
-void Desktop::deliver_press(Application& app, const UserInput& in) {
+void InputRouter::deliver_press(Application& app, const UserInput& in) {
     InputEvent e;
     e.kind = InputEvent::Kind::button;
     e.x = in.x1, e.y = in.y1, e.shift = in.shift, e.buttons = in.buttons, e.clicks = in.clicks;
     app.input.push_back(e);
 }
 
-void Desktop::send_window_message(int16_t code, int16_t handle, Rect r) {
-    const Window* w = windows_.find(handle);
+void InputRouter::send_window_message(int16_t code, int16_t handle, Rect r) {
+    const Window* w = windows().find(handle);
     if (!w) return;
     Message m;
     m.words = {code, 0, 0, handle, r.x, r.y, r.w, r.h};
-    send(0, w->owner, m);
+    desktop_.send(0, w->owner, m);
 }
 
-void Desktop::release_button(int16_t x, int16_t y) {
+void InputRouter::release_button(int16_t x, int16_t y) {
     move_mouse(x, y);
     set_mouse_buttons(0);
     const MoverDrag started = mover_drag_;
     mover_drag_ = {};
-    if (started.handle != 0 && painter_) painter_->hide_drag_outline();
+    if (started.handle != 0 && painter()) painter()->hide_drag_outline();
     if (started.handle == 0 || (started.x == x && started.y == y)) return;
     UserInput in;
     in.kind = UserInput::Kind::drag;
@@ -123,24 +132,24 @@ void Desktop::release_button(int16_t x, int16_t y) {
     take_input(in);
 }
 
-void Desktop::route_press(const UserInput& in) {
+void InputRouter::route_press(const UserInput& in) {
     mover_drag_ = {};
-    if (painter_) painter_->hide_drag_outline();
+    if (painter()) painter()->hide_drag_outline();
     move_mouse(in.x2, in.y2);
-    if (menu_.is_open() || menu_.bar().contains(in.x1, in.y1)) {
+    if (menu().is_open() || menu().bar().contains(in.x1, in.y1)) {
         if (in.buttons == LEFT_BUTTON) menu_click(in.x1, in.y1);
         return;
     }
-    const WindowHit hit = windows_.hit(in.x1, in.y1);
+    const WindowHit hit = windows().hit(in.x1, in.y1);
     if (hit.handle == 0) return;  // the background
     if (hit.part == WindowPart::mover && in.buttons == LEFT_BUTTON)
         mover_drag_ = {hit.handle, in.x1, in.y1};  // a front end's release may make it a drag
-    if (hit.handle != windows_.top()) {
+    if (hit.handle != windows().top()) {
         if (in.buttons == LEFT_BUTTON) send_window_message(MSG_TOPPED, hit.handle);
         return;
     }
     if (hit.part == WindowPart::work) {
-        if (Application* owner = apps_.find(windows_.find(hit.handle)->owner))
+        if (Application* owner = desktop_.applications().find(windows().find(hit.handle)->owner))
             deliver_press(*owner, in);
         return;
     }
@@ -148,10 +157,10 @@ void Desktop::route_press(const UserInput& in) {
         send_window_message(MSG_CLOSED, hit.handle);
 }
 
-void Desktop::route_drag(const UserInput& in) {
-    const WindowHit hit = windows_.hit(in.x1, in.y1);
+void InputRouter::route_drag(const UserInput& in) {
+    const WindowHit hit = windows().hit(in.x1, in.y1);
     const bool moves = in.x1 != in.x2 || in.y1 != in.y2;
-    if (menu_.is_open() || hit.part != WindowPart::mover || !moves) {
+    if (menu().is_open() || hit.part != WindowPart::mover || !moves) {
         move_mouse(in.x2, in.y2);
         if (in.pressed_before) return;
         // A drag that is not a move: the press where it began, the mouse where it ended.
@@ -161,37 +170,36 @@ void Desktop::route_drag(const UserInput& in) {
         move_mouse(in.x2, in.y2);
         return;
     }
-    const Rect to = dragged(windows_.find(hit.handle)->outer, in.x2 - in.x1, in.y2 - in.y1);
-    if (painter_) {
-        painter_->show_drag_outline(to);
-        painter_->hide_drag_outline();
+    const Rect to = dragged(windows().find(hit.handle)->outer, in.x2 - in.x1, in.y2 - in.y1);
+    if (painter()) {
+        painter()->show_drag_outline(to);
+        painter()->hide_drag_outline();
     }
     move_mouse(in.x2, in.y2);
     send_window_message(MSG_MOVED, hit.handle, to);
 }
 
-void Desktop::menu_click(int x, int y) {
-    const bool was_open = menu_.is_open();
-    const MenuBar::Choice choice = menu_.click(x, y);
+void InputRouter::menu_click(int x, int y) {
+    const bool was_open = menu().is_open();
+    const MenuBar::Choice choice = menu().click(x, y);
     if (was_open) {
-        menu_.open();  // closed below, with what it covered given back
+        menu().open();  // closed below, with what it covered given back
         close_menu();
-    } else if (menu_.is_open() && painter_) {
-        painter_->repaint({menu_.bar(), menu_.drop_down()});
+    } else if (menu().is_open() && painter()) {
+        painter()->repaint({menu().bar(), menu().drop_down()});
     }
     if (choice.kind == MenuBar::Choice::Kind::about) show_about();
     if (choice.kind == MenuBar::Choice::Kind::entry) choose_menu_entry(choice.id);
 }
 
-void Desktop::close_menu() {
-    if (!menu_.is_open()) return;
-    menu_.close();
-    exposure_.uncover(windows_, menu_.drop_down());
-    flush_screen_changes();
-    if (painter_) painter_->repaint({menu_.desk_title()});  // the title is plain again
+void InputRouter::close_menu() {
+    if (!menu().is_open()) return;
+    menu().close();
+    desktop_.uncover(menu().drop_down());
+    if (painter()) painter()->repaint({menu().desk_title()});  // the title is plain again
 }
 
-void Desktop::show_about() {
+void InputRouter::show_about() {
     AlertText text;
     text.icon = 1;
     text.lines = {"ZOL desktop " ZOL_VERSION, "with its desk accessory: Calculator,",
@@ -200,15 +208,15 @@ void Desktop::show_about() {
     text.buttons = {"OK"};
     std::string line = "desktop: about:";
     for (const auto& l : text.lines) line += " " + l;
-    say(line);
+    desktop_.say(line);
     auto alert = std::make_unique<Alert>(std::move(text), 1);
-    display_.under_dialog = display_.screen().save(alert->area());
-    alert->draw(display_.screen());
-    display_.dialog = std::move(alert);
+    display().under_dialog = display().screen().save(alert->area());
+    alert->draw(display().screen());
+    display().dialog = std::move(alert);
     own_dialog_ = true;
 }
 
-bool Desktop::own_dialog_input(const UserInput& in) {
+bool InputRouter::own_dialog_input(const UserInput& in) {
     if (!own_dialog_ || in.kind == UserInput::Kind::menu) return own_dialog_;
     InputEvent e;
     e.shift = in.shift;
@@ -220,49 +228,44 @@ bool Desktop::own_dialog_input(const UserInput& in) {
         e.x = in.x2, e.y = in.y2, e.buttons = in.buttons, e.clicks = in.clicks;
         mouse_x_ = in.x2, mouse_y_ = in.y2;
     }
-    Dialog& dialog = *display_.dialog;
+    Dialog& dialog = *display().dialog;
     if (!dialog.handle(e)) {
-        dialog.draw(display_.screen());
+        dialog.draw(display().screen());
         return true;
     }
-    if (display_.under_dialog) display_.screen().restore(*display_.under_dialog);
-    display_.under_dialog.reset();
-    display_.dialog.reset();
+    if (display().under_dialog) display().screen().restore(*display().under_dialog);
+    display().under_dialog.reset();
+    display().dialog.reset();
     own_dialog_ = false;
-    say("desktop: about answered");
+    desktop_.say("desktop: about answered");
     return true;
 }
 
-bool Desktop::choose_menu_entry(int16_t menu_id) {
-    const MenuEntry* entry = menu_.find(menu_id);
+bool InputRouter::choose_menu_entry(int16_t menu_id) {
+    const MenuEntry* entry = menu().find(menu_id);
     if (!entry) return false;
-    if (screen_held()) {
+    if (desktop_.screen_held()) {
         UserInput in;
         in.kind = UserInput::Kind::menu;
         in.x1 = menu_id;
-        deferred_input_.push_back(in);
+        held_input_.push_back(in);
         return true;
     }
     Message m;
     m.words = {MSG_ACC_OPEN, 0, 0, 0, menu_id, 0, 0, 0};
-    return send(0, entry->app, m);
+    return desktop_.send(0, entry->app, m);
 }
 
-void Desktop::close_accessories() {
-    std::vector<int16_t> accessories;
-    for (const MenuEntry& e : menu_.entries())
-        if (std::find(accessories.begin(), accessories.end(), e.app) == accessories.end())
-            accessories.push_back(e.app);
-    for (int16_t app : accessories) {
-        change_windows([&](WindowManager& w) {
-            for (int16_t h : w.handles_of(app)) w.remove(h);
-            return true;
-        });
-    }
-    for (const MenuEntry& e : menu_.entries()) {
-        Message m;
-        m.words = {MSG_ACC_CLOSE, 0, 0, 0, e.id, 0, 0, 0};
-        send(0, e.app, m);
+void InputRouter::take_held_input() {
+    // In order; an input may take the screen again itself.
+    std::vector<UserInput> waiting;
+    waiting.swap(held_input_);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (desktop_.screen_held()) {
+            held_input_.insert(held_input_.end(), waiting.begin() + i, waiting.end());
+            return;
+        }
+        take_input(waiting[i]);
     }
 }
 

@@ -3,23 +3,25 @@
 // follows the mouse (box_watch, box_rubber) sees a press as the mouse going there (the button
 // as the front end keeps it) and a drag as the mouse going to its end with the button up;
 // keys wait for their turn as usual.
+#include "desktop/input/input_router.h"
+
 #include "desktop/desktop.h"
 
 namespace desktop {
 
-bool Desktop::modal_active() {
-    const Application* g = guest();
+bool InputRouter::modal_active() {
+    const Application* g = desktop_.guest();
     return g && g->wait.kind == PendingWait::Kind::modal;
 }
 
-void Desktop::wake_modal() {
-    if (modal_active()) guest()->wait.modal_done = true;
+void InputRouter::wake_modal() {
+    if (modal_active()) desktop_.guest()->wait.modal_done = true;
 }
 
-bool Desktop::modal_input(const UserInput& in) {
+bool InputRouter::modal_input(const UserInput& in) {
     if (!modal_active() || in.kind == UserInput::Kind::menu) return false;
-    Application& g = *guest();
-    if (!display_.dialog) {
+    Application& g = *desktop_.guest();
+    if (!desktop_.display().dialog) {
         if (in.kind == UserInput::Kind::key) return false;
         mouse_x_ = in.x2, mouse_y_ = in.y2;
         if (in.kind == UserInput::Kind::drag) mouse_buttons_ = 0;
