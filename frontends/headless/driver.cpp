@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
+#include "desktop/input/pc_keyboard.h"
 #include "desktop/screen/screen_painter.h"
-#include "frontends/headless/pc_keys.h"
 #include "frontends/print_client/print_script.h"
 
 namespace headless {
 
 namespace {
 constexpr uint8_t DOS_INTERRUPT = 0x21, DOS_SET_DATE = 0x2B, DOS_SET_TIME = 0x2D;
-constexpr uint16_t SHIFT = SHIFT_LEFT;
+constexpr uint16_t SHIFT = desktop::PC_LEFT_SHIFT;
 
 std::string in_quotes(std::string_view s) {
     return "\"" + std::string(s) + "\"";
@@ -121,7 +121,7 @@ Outcome Driver::release(int16_t x, int16_t y) {
 
 Outcome Driver::key(std::string_view characters) {
     for (const char c : characters) {
-        const auto k = pc_key_for(c);
+        const auto k = desktop::pc_key_for(c);
         if (!k) {
             char code[8];
             std::snprintf(code, sizeof code, "0x%02X", static_cast<uint8_t>(c));
@@ -275,7 +275,8 @@ Outcome Driver::expect_faults(std::size_t count) {
 Outcome Driver::print(std::string_view words) {
     if (!printer_) printer_ = std::make_unique<print_client::PrintRequester>(desktop(), "script");
     const auto r = print_client::print_from_script(session_.scheduler(), *printer_, words,
-                                                   session_.dos().drive());
+                                                   session_.dos().drive(),
+                                                   session_.queued_print_jobs());
     if (!r.ok) return Outcome::fail(r.line);
     desktop().say(r.line);
     return {};

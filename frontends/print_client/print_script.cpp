@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "frontends/print_client/print_desk.h"
 #include "frontends/print_client/print_path.h"
 
 namespace print_client {
+
 
 namespace {
 
@@ -63,7 +65,7 @@ ParsedPrint parse_print_words(std::string_view text) {
 }
 
 std::string run_print(session::Scheduler& turns, PrintRequester& requester, const PrintArgs& args,
-                      const machine::dos::Drive& drive, int64_t wait_ms) {
+                      const machine::dos::Drive& drive, int lines_in_use, int64_t wait_ms) {
     const std::filesystem::path cwd =
         args.cwd.empty() ? drive.folder() : std::filesystem::path(args.cwd);
     const DosPath path = dos_path_for(args.file, cwd, drive);
@@ -78,15 +80,18 @@ std::string run_print(session::Scheduler& turns, PrintRequester& requester, cons
         replies = requester.take_replies();
     }
     if (replies == 0) return "print: error: no reply from the spooler";
-    return "print: " + path.path + " handed to the spooler";
+    if (lines_in_use >= PrintDesk::SPOOLER_LINES)
+        return "print: " + path.path + " not queued: the spooler's " +
+               std::to_string(PrintDesk::SPOOLER_LINES) + " lines are taken (it answered all the same)";
+    return "print: " + path.path + " queued as job " + std::to_string(lines_in_use + 1);
 }
 
 PrintOutcome print_from_script(session::Scheduler& turns, PrintRequester& requester,
                                std::string_view words, const machine::dos::Drive& drive,
-                               int64_t wait_ms) {
+                               int lines_in_use, int64_t wait_ms) {
     const ParsedPrint parsed = parse_print_words(words);
     if (!parsed.error.empty()) return {false, parsed.error};
-    std::string line = run_print(turns, requester, parsed.args, drive, wait_ms);
+    std::string line = run_print(turns, requester, parsed.args, drive, lines_in_use, wait_ms);
     const bool ok = line.rfind("print: error:", 0) != 0;
     return {ok, std::move(line)};
 }

@@ -200,23 +200,33 @@ TEST_F(PrintServerTest, ASecondDesktopDoesNotTakeTheSocketOver) {
     EXPECT_NE(second.listen(socket_).find("already listens"), std::string::npos);
 }
 
-TEST_F(PrintServerTest, ScriptCommandRunsUntilTheReply) {
+// The headless runner's `print` has no waiting list: it says whether the spooler took it.
+TEST_F(PrintServerTest, ScriptPrintSaysWhetherTheSpoolerTookIt) {
     add_file("NOTE.TXT", "a\tb");
+    session().printers().port(0).set_condition(Condition::off_line);
     PrintRequester requester(session().desktop(), "script");
     const ParsedPrint p = parse_print_words("C:\\NOTE.TXT --raw");
     ASSERT_EQ(p.error, "");
-    EXPECT_EQ(run_print(session().scheduler(), requester, p.args,
-                        machine::dos::Drive(folder_ / "drive")),
-              "print: C:\\NOTE.TXT handed to the spooler");
+    for (int job = 1; job <= 12; ++job)
+        EXPECT_EQ(run_print(session().scheduler(), requester, p.args, session().dos().drive(),
+                            session().queued_print_jobs()),
+                  "print: C:\\NOTE.TXT queued as job " + std::to_string(job));
+    EXPECT_EQ(run_print(session().scheduler(), requester, p.args, session().dos().drive(),
+                            session().queued_print_jobs()),
+              "print: C:\\NOTE.TXT not queued: the spooler's 12 lines are taken (it answered "
+              "all the same)");
+    session().printers().port(0).set_condition(Condition::ready);
     ASSERT_TRUE(print_all());
-    EXPECT_EQ(printed(0), "a\tb");
-    const PrintOutcome refused =
-        print_from_script(session().scheduler(), requester, "E:\\X --copies 2",
-                          machine::dos::Drive(folder_));
+    std::string twelve;
+    for (int job = 1; job <= 12; ++job) twelve += "a\tb";
+    EXPECT_EQ(printed(0), twelve);
+    const PrintOutcome refused = print_from_script(session().scheduler(), requester, "E:\\X --copies 2",
+                                                   session().dos().drive(), 0);
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.line.find("only drive C:"), std::string::npos) << refused.line;
     EXPECT_FALSE(print_from_script(session().scheduler(), requester, "--copies",
-                                   machine::dos::Drive(folder_)).ok);
+                                   session().dos().drive(), 0)
+                     .ok);
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ TEST(KeyMap, GivesTheKeyWordsOfAPcKeyboard) {
         {"keypad times", SDL_SCANCODE_KP_MULTIPLY, KMOD_NONE, 0x372A, 0},
         {"keypad divide", SDL_SCANCODE_KP_DIVIDE, KMOD_NONE, 0xE02F, 0},
         {"keypad enter", SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0xE00D, 0},
+        {"keypad digit with alt", SDL_SCANCODE_KP_3, KMOD_LALT, 0x5133, 0x08},
+        {"the extra key of 102-key keyboards", SDL_SCANCODE_NONUSBACKSLASH, KMOD_NONE, 0x565C, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -95,7 +95,7 @@ TEST_F(SpoolerWindow, ScriptPrintCommand) {
     driver_.start();
     expect(driver_.menu("Print Spooler"));
     expect(driver_.print("C:\\PLAN.TXT --printer 2 --raw"));
-    expect(driver_.expect_seen("print: C:\\PLAN.TXT handed to the spooler"));
+    expect(driver_.expect_seen("print: C:\\PLAN.TXT queued as job 1"));
     expect(driver_.expect_text("Print Spooler", 2, " PLAN    .TXT "));
     EXPECT_FALSE(driver_.print("PLAN.TXT --copies 0").ok);
     const headless::Outcome outside = driver_.print("/etc/hostname");
