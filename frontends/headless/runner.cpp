@@ -108,8 +108,17 @@ int run_script_file(const std::string& path, const session::SessionOptions& opti
     session::Session session(options);
     session.desktop().set_call_logging(false);  // the log is for tests; a long run would grow it
     Driver driver(session, [&out](const std::string& line) { out << line << "\n"; });
+    // What happens to the printers is said on standard error and in the transcript.
+    const auto tell = [&](const std::string& line) {
+        err << "zol: " << line << "\n";
+        session.desktop().say(line);
+    };
+    session.printers().on_report(tell);
     driver.start();
-    return run_script(script, driver, out, err, name) == RunResult::failed ? 1 : 0;
+    const RunResult result = run_script(script, driver, out, err, name);
+    for (const auto& line : session.finish()) tell(line);
+    session.printers().on_report(nullptr);
+    return result == RunResult::failed ? 1 : 0;
 }
 
 }  // namespace headless

@@ -53,7 +53,12 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
     return std::unique_ptr<Display>(new Display(window, frame));
 }
 
-Display::Display(SDL_Window* window, SDL_Surface* frame) : window_(window), frame_(frame) {}
+Display::Display(SDL_Window* window, SDL_Surface* frame)
+    : window_(window), frame_(frame), title_(SDL_GetWindowTitle(window)) {}
+
+void Display::show_status(const std::string& status) {
+    SDL_SetWindowTitle(window_, (status.empty() ? title_ : title_ + " - " + status).c_str());
+}
 
 Display::~Display() {
     for (SDL_Cursor* c : cursors_)

@@ -35,6 +35,8 @@ public:
     void present(const desktop::Screen& screen, bool inverted = false);
     // Shows the last frame again, at the placement the window's size gives now.
     void show_again();
+    // A line of news after the window's title (a printer off line and why); "" clears it.
+    void show_status(const std::string& status);
     void toggle_fullscreen();
     // Draws the user's attention to the window (the host's taskbar or title flashes).
     void flash();
@@ -64,6 +66,7 @@ private:
     SDL_SystemCursor cursor_ = SDL_SYSTEM_CURSOR_ARROW;
     bool cursor_visible_ = true;
     std::vector<SDL_Cursor*> cursors_;  // by SDL_SystemCursor, made when first used
+    std::string title_;
 };
 
 }  // namespace sdl_frontend

@@ -65,6 +65,7 @@ Interactive::Interactive(session::Session& session, const InteractiveOptions& op
 }
 
 Interactive::~Interactive() {
+    session_.printers().on_report(nullptr);
     print_watch_.reset();
     if (session_.desktop().painter() == &painter_) session_.desktop().set_painter(nullptr);
 }
@@ -82,6 +83,11 @@ void Interactive::start() {
     } else {
         std::fprintf(stderr, "zol: zol print will not reach this desktop: %s\n", failed.c_str());
     }
+    // A printer that fails or recovers is said on standard error and in the window's title.
+    session_.printers().on_report([this](const std::string& line) {
+        std::fprintf(stderr, "zol: %s\n", line.c_str());
+        display_->show_status(line.find("printing again") == std::string::npos ? line : "");
+    });
     painter_.repaint_all();
     session_.start();
     bells_rung_ = session_.dos().bells();
@@ -243,6 +249,8 @@ int Interactive::run() {
             quit_ = true;
         refresh();
     }
+    for (const auto& line : session_.finish()) std::fprintf(stderr, "zol: %s\n", line.c_str());
+    session_.printers().on_report(nullptr);
     if (!options_.window_shot.empty()) {
         if (auto failed = write_window_shot(*display_, options_.window_shot)) {
             std::fprintf(stderr, "zol: %s\n", failed->c_str());

@@ -60,13 +60,32 @@ Parsed<fs::path> parse_drive(std::string_view text) {
 }
 
 Parsed<SinkSpec> parse_sink(std::string_view text) {
-    if (text == "none") return {SinkSpec{}, ""};
-    if (text.starts_with("file:") && text.size() > 5)
-        return {SinkSpec{SinkSpec::Kind::file, std::string(text.substr(5))}, ""};
-    if (text.starts_with("pipe:") && text.size() > 5)
-        return {SinkSpec{SinkSpec::Kind::pipe, std::string(text.substr(5))}, ""};
-    return fail<SinkSpec>("a printer is file:PATH, pipe:COMMAND or none, not \"" +
-                          std::string(text) + "\"");
+    SinkSpec spec;
+    if (text == "none") return {spec, ""};
+    if (text.starts_with("file:") && text.size() > 5) {
+        spec.target = std::string(text.substr(5));
+        spec.kind = spec.target.back() == '/' ? SinkSpec::Kind::folder : SinkSpec::Kind::file;
+    } else if (text.starts_with("pipe:") && text.size() > 5) {
+        spec = {SinkSpec::Kind::pipe, std::string(text.substr(5))};
+    } else if (text.starts_with("cups:")) {
+        spec.kind = SinkSpec::Kind::cups;
+        spec.target = std::string(text.substr(5));
+        if (spec.target.ends_with("?raw")) {
+            spec.raw = true;
+            spec.target.resize(spec.target.size() - 4);
+        }
+        if (spec.target.find_first_of("/?# ") != std::string::npos)
+            return fail<SinkSpec>("a print queue's name has no /, ?, # or space: \"" +
+                                  spec.target + "\"");
+    } else {
+        return fail<SinkSpec>(
+            "a printer is file:PATH, file:FOLDER/, pipe:COMMAND, cups:QUEUE, cups: or none, "
+            "not \"" +
+            std::string(text) + "\"");
+    }
+    if (const std::string problem = machine::printer::check_sink(spec); !problem.empty())
+        return fail<SinkSpec>(problem);
+    return {spec, ""};
 }
 
 Parsed<std::pair<int, SinkSpec>> parse_port(std::string_view text) {
@@ -83,6 +102,18 @@ Parsed<uint32_t> parse_speed(std::string_view text) {
     const auto v = number(text);
     if (!v || *v == 0 || *v > 1'000'000)
         return fail<uint32_t>("a speed is 1 to 1000000 characters per second, or off");
+    return {static_cast<uint32_t>(*v), ""};
+}
+
+Parsed<uint64_t> parse_idle(std::string_view text) {
+    const auto v = number(text);
+    if (!v || *v > 86'400) return fail<uint64_t>("the idle time is 0 to 86400 seconds");
+    return {*v * 1'000'000, ""};
+}
+
+Parsed<uint32_t> parse_buffer(std::string_view text) {
+    const auto v = number(text);
+    if (!v || *v > 16u * 1024 * 1024) return fail<uint32_t>("a printer buffer is 0 to 16777216 bytes");
     return {static_cast<uint32_t>(*v), ""};
 }
 

@@ -25,12 +25,17 @@ struct Parsed {
 
 // "C=DIR" (the only drive there is); the folder must exist.
 Parsed<std::filesystem::path> parse_drive(std::string_view text);
-// "file:PATH", "pipe:COMMAND" or "none".
+// "file:PATH", "file:FOLDER/" (a file per job), "pipe:COMMAND", "cups:QUEUE", "cups:" (the
+// default destination), either with "?raw", or "none"; a file's folder must exist.
 Parsed<machine::printer::SinkSpec> parse_sink(std::string_view text);
 // "LPT1=file:PATH" ... "LPT3=none": the port number (0..2) and its sink.
 Parsed<std::pair<int, machine::printer::SinkSpec>> parse_port(std::string_view text);
 // Characters per second, 1..1000000 ("0" or "off": no simulated speed).
 Parsed<uint32_t> parse_speed(std::string_view text);
+// The idle time that ends a host job, whole seconds (0: one job for the session).
+Parsed<uint64_t> parse_idle(std::string_view text);
+// The simulated printer's input buffer in bytes (0: none).
+Parsed<uint32_t> parse_buffer(std::string_view text);
 // "KIND@WHEN[+FOR]": KIND busy, offline, paperout or timeout; WHEN a byte count ("2048") or
 // a time ("10s", "250ms"); FOR how long ("5s", "1ms"; without it, until cleared).
 Parsed<machine::printer::ScheduledFault> parse_fault(std::string_view text);

@@ -83,8 +83,9 @@ void Scheduler::service_guest() {
         // A guest that is only polling gets one turn, to see what just arrived.
         const bool polling_only = !guest_has_work();
         resume_once();
-        if (polling_only) return;
+        if (polling_only) break;
     }
+    if (turn_end_) turn_end_();
 }
 
 void Scheduler::run_until(uint64_t t_us) {
@@ -112,6 +113,8 @@ uint64_t Scheduler::sleep_us() {
     // Ready but without work: polling while it prints.
     if (guest_ready())
         until = std::min(until, printers_ ? printer_wake_us(*printers_, now) : now + POLL_SLEEP_US);
+    if (const auto printers = printers_ ? printers_->next_service_us() : std::nullopt)
+        until = std::min(until, *printers);
     return until > now ? until - now : 0;
 }
 

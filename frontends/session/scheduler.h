@@ -17,6 +17,7 @@
 //      arrives, whichever comes first.
 // The accessory always has a timer (the next minute), so sleep_us() is always bounded.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "desktop/desktop.h"
@@ -38,14 +39,17 @@ class Scheduler {
     bool guest_has_work();
 
     // Resumes the guest while it has work, without moving time; a guest that is only
-    // polling (the spooler printing) gets one turn.
+    // polling (the spooler printing) gets one turn. The host's turn then ends (see below).
     void service_guest();
+    // Runs at the end of each host turn (the printers hand on what they took).
+    void on_turn_end(std::function<void()> end) { turn_end_ = std::move(end); }
     // Virtual time: runs the guest and moves the clock on until `t_us`.
     void run_until(uint64_t t_us);
     void run_for_ms(uint64_t ms);
 
-    // Real time: how long the host may sleep before the guest needs a turn; 0 when it has
-    // work now. Only the guest's needs count here: a front-end shortens the sleep for its
+    // Real time: how long the host may sleep before the guest or the printers need a turn
+    // (a job's idle time ending, a failed sink to try again); 0 when there is work now. Only
+    // the guest's and the printers' needs count here: a front-end shortens the sleep for its
     // own (a bell to stop, a connection to serve).
     uint64_t sleep_us();
 
@@ -56,6 +60,7 @@ class Scheduler {
 
     desktop::Desktop& desktop_;
     machine::printer::Printers* printers_;
+    std::function<void()> turn_end_;
 };
 
 // While the guest polls the printers: the moment, from `now_us`, at which the host should

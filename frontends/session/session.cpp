@@ -25,6 +25,25 @@ Session::Session(SessionOptions options)
       scheduler_(std::make_unique<Scheduler>(*desktop_, printers_.get())) {
     // The file selector shows what DOS finds on drive C:.
     desktop_->display().set_file_source(std::make_unique<desktop::DriveSource>(dos_->drive()));
+    // A file printed with --delete stays until what was printed from it has left the ports.
+    dos_->hold_deletes([printers = printers_.get()]() -> machine::dos::Dos::DeleteCheck {
+        const auto mark = printers->mark();
+        if (printers->delivered(mark)) return nullptr;
+        return [printers, mark] { return printers->delivered(mark); };
+    });
+    scheduler_->on_turn_end([this] { end_turn(); });
+}
+
+void Session::end_turn() {
+    printers_->service();
+    dos_->finish_held_deletes();
+}
+
+std::vector<std::string> Session::finish(int ms) {
+    std::vector<std::string> lines = printers_->drain(ms);
+    for (const auto& path : dos_->finish_held_deletes())
+        lines.push_back("C:" + path + " is kept: what was printed from it was not all delivered");
+    return lines;
 }
 
 Session::~Session() {

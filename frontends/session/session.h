@@ -4,6 +4,9 @@
 // build on this; each Session starts from a fresh load of the accessory. Only one Session may hold the accessory at a time, since the
 // accessory's state is the process's one data segment.
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "desktop/desktop.h"
 #include "frontends/session/scheduler.h"
@@ -39,6 +42,13 @@ class Session {
     // The print jobs the accessory's spooler holds now (0 before the start): what a user loses
     // by ending the session.
     int queued_print_jobs() const;
+
+    // The end of a host turn (the scheduler calls it after each): the printers hand on what they took, end idle jobs, try failed
+    // sinks again; files printed with --delete go once their bytes have left the printers.
+    void end_turn();
+    // At the end: the printers deliver what they hold, within `ms` of real time; a line for
+    // the user for each port that could not, and for each file kept because of it.
+    std::vector<std::string> finish(int ms = 10'000);
 
   private:
     std::unique_ptr<machine::Machine> machine_;

@@ -20,6 +20,7 @@ session::SessionOptions session_options(const PageOptions& options) {
     session::SessionOptions s;
     s.virtual_time = options.script.has_value();
     s.dos.drive_c = options.drive_c;
+    s.printers.ports[0].idle_us = options.job_idle_us;  // the port ends each job for the tray
     return s;
 }
 }  // namespace

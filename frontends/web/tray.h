@@ -23,9 +23,12 @@ class PrintTray {
   public:
     PrintTray(const machine::TimeSource& time, uint64_t idle_us) : time_(time), idle_us_(idle_us) {}
 
-    // A sink for the port; it writes into this tray, which must outlive it.
+    // A sink for a port whose idle time is the tray's: the port ends each job, so bytes go
+    // into the job in progress however late they arrive. The tray must outlive it.
     std::unique_ptr<machine::printer::Sink> sink();
+    // Bytes with their own arrival time: a gap of the idle time ends the job before them.
     void take_bytes(const uint8_t* data, std::size_t size);
+    void append(const uint8_t* data, std::size_t size);
 
     // Ends the job in progress once the port was idle long enough (or at once with `now`).
     void settle(bool now = false);

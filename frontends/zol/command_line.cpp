@@ -1,9 +1,11 @@
 #include "frontends/zol/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <sstream>
 
 #include "frontends/session/options.h"
+#include "machine/printer/cups_service.h"
 
 namespace zol_command {
 
@@ -23,12 +25,43 @@ bool take(const session::Parsed<T>& parsed, const char* option, std::string& err
 
 }  // namespace
 
+std::string list_printers(int& exit_code) {
+    const machine::printer::cups::Listing listing = machine::printer::cups::list_queues();
+    exit_code = listing.error.empty() ? 0 : 1;
+    if (!listing.error.empty()) return "zol: " + listing.error + "\n";
+    if (listing.queues.empty())
+        return "no print queues on " + machine::printer::cups::server_name() + "\n";
+    std::size_t width = 0;
+    for (const auto& q : listing.queues) width = std::max(width, q.name.size());
+    std::string out;
+    for (const auto& q : listing.queues) {
+        using Printer = machine::printer::cups::QueueState::Printer;
+        std::string line = q.name + std::string(width + 2 - q.name.size(), ' ');
+        line += q.state.printer == Printer::stopped      ? "stopped"
+                : q.state.printer == Printer::processing ? "printing"
+                                                         : "idle";
+        if (!q.state.accepting) line += ", not accepting jobs";
+        if (q.is_default) line += ", default";
+        if (!q.state.message.empty()) line += " (" + q.state.message + ")";
+        out += line + "\n";
+    }
+    return out;
+}
+
 void add_session_options(CLI::App& app, SessionOptionTexts& t) {
     app.add_option("--drive", t.drive, "Drive C: as a host folder, C=DIR");
-    app.add_option("--lpt1", t.lpt[0], "LPT1: file:PATH (appends), pipe:COMMAND or none");
+    app.add_option("--lpt1", t.lpt[0],
+                   "LPT1: file:PATH (appends), file:FOLDER/ (a file per job), pipe:COMMAND (run "
+                   "once per job), cups:QUEUE or cups: (the default printer; ?raw sends every "
+                   "job raw), or none");
     app.add_option("--lpt2", t.lpt[1], "LPT2, as --lpt1");
     app.add_option("--lpt3", t.lpt[2], "LPT3, as --lpt1");
     app.add_option("--lpt-speed", t.speed, "Simulated printer speed in characters per second");
+    app.add_option("--lpt-buffer", t.buffer,
+                   "The simulated printer's input buffer in bytes (default 2048; 0: none)");
+    app.add_option("--lpt-idle", t.idle,
+                   "Seconds a port is idle before its output is handed on as one job "
+                   "(default 5; 0: one job for the whole session)");
     app.add_option("--planes", t.planes, "Colour planes of the screen")
         ->check(CLI::IsMember({1, 2, 4}));
     app.add_option("--date", t.date, "DOS start date, M/D/YYYY");
@@ -59,6 +92,16 @@ std::string apply_session_options(const SessionOptionTexts& t, bool headless,
         if (!take(session::parse_speed(t.speed), "--lpt-speed", error, cps)) return error;
         for (auto& port : options.printers.ports) port.chars_per_second = cps;
     }
+    uint64_t idle_us = 5'000'000;
+    if (!t.idle.empty() && !take(session::parse_idle(t.idle), "--lpt-idle", error, idle_us))
+        return error;
+    uint32_t buffer = 2048;
+    if (!t.buffer.empty() && !take(session::parse_buffer(t.buffer), "--lpt-buffer", error, buffer))
+        return error;
+    for (auto& port : options.printers.ports) {
+        port.idle_us = idle_us;
+        port.buffer_bytes = buffer;
+    }
     if (!t.date.empty()) {
         machine::dos::DosDate date{};
         if (!take(session::parse_date(t.date), "--date", error, date)) return error;
@@ -82,6 +125,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                  "Run without a window, on virtual time, playing a script");
     app.add_option("--script", parsed.line.script,
                    "The script to play with --headless (- reads standard input)");
+    app.add_flag("--list-printers", parsed.line.list_printers,
+                 "List the print queues of the host's print service (CUPS) and exit");
     auto& w = parsed.line.window;
     app.add_option("--scale", w.scale, "Whole scale factor of the window (default: fits)")
         ->check(CLI::Range(1, 16));
@@ -98,6 +143,10 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
         // Help and version exit 0; every usage error exits 2, whichever check found it.
         parsed.exit_code = app.exit(e, out, err) == 0 ? 0 : USAGE_ERROR;
         parsed.message = out.str() + err.str();
+        return parsed;
+    }
+    if (parsed.line.list_printers) {
+        parsed.message = list_printers(parsed.exit_code);
         return parsed;
     }
     if (parsed.line.headless && parsed.line.script.empty()) {

@@ -24,6 +24,7 @@ struct WindowOptions {
 
 struct CommandLine {
     bool headless = false;
+    bool list_printers = false;
     std::string script;  // a file, or "-" for standard input
     WindowOptions window;
     session::SessionOptions session;
@@ -40,11 +41,15 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parse_command_line(int argc, const char* const* argv);
 
+// The print queues of the host's print service, one a line: name, state, default; the exit
+// code is 1 when the service cannot be asked.
+std::string list_printers(int& exit_code);
+
 // The texts of the session's options, parsed once the whole line is read.
 struct SessionOptionTexts {
     std::string drive, date, time;
     std::string lpt[3];
-    std::string speed;
+    std::string speed, buffer, idle;
     int planes = 4;
 };
 void add_session_options(CLI::App& app, SessionOptionTexts& texts);

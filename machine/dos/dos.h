@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "machine/dos/dos_clock.h"
 #include "machine/dos/drive.h"
@@ -48,6 +50,14 @@ class Dos {
     int open_files() const { return files_.open_count(); }
     FarAddress transfer_area() const { return dta_; }
 
+    // Deletes the host holds back until the file's printed bytes have left the machine:
+    // `hold` is asked at each delete and answers a check that passes once the file may go,
+    // or none to delete it at once. The guest is told the delete worked either way.
+    using DeleteCheck = std::function<bool()>;
+    void hold_deletes(std::function<DeleteCheck()> hold) { hold_ = std::move(hold); }
+    // Deletes the held files whose check passes now; answers the DOS paths still held.
+    std::vector<std::string> finish_held_deletes();
+
   private:
     Completion call(Registers& r);
     void display(Registers& r);
@@ -73,6 +83,12 @@ class Dos {
     uint64_t bells_ = 0;
     std::function<void()> on_bell_;
     std::function<void(const std::string&)> on_refusal_;
+    std::function<DeleteCheck()> hold_;
+    struct HeldDelete {
+        std::string path;
+        DeleteCheck may_go;
+    };
+    std::vector<HeldDelete> held_;
 };
 
 // Carry and AX for a failure, carry clear for a success.

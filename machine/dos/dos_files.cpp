@@ -99,9 +99,30 @@ void Dos::remove(Registers& r) {
     const auto path = guest_path(r);
     if (!path) return dos_fail(r, ERROR_PATH_NOT_FOUND);
     if (has_wildcards(*path)) return dos_fail(r, ERROR_FILE_NOT_FOUND);
+    if (DeleteCheck check = hold_ ? hold_() : nullptr; check && !check()) {
+        const Lookup found = drive_.find(*path);
+        if (found.error) return refuse(r, found.error, *path, found.refused);
+        if (found.entry.attributes & (ATTR_DIRECTORY | ATTR_READ_ONLY))
+            return dos_fail(r, ERROR_ACCESS_DENIED);
+        held_.push_back({*path, std::move(check)});
+        return dos_ok(r);
+    }
     const Removal removed = drive_.remove(*path);
     if (removed.error) return refuse(r, removed.error, *path, removed.refused);
     dos_ok(r);
+}
+
+std::vector<std::string> Dos::finish_held_deletes() {
+    std::vector<std::string> still;
+    std::erase_if(held_, [&](const HeldDelete& h) {
+        if (!h.may_go()) {
+            still.push_back(h.path);
+            return false;
+        }
+        drive_.remove(h.path);  // gone meanwhile, or no longer deletable: nothing to do
+        return true;
+    });
+    return still;
 }
 
 // Fills the disk transfer area as DOS does: attribute at 21, time 22, date 24, size 26 and

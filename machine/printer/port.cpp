@@ -1,14 +1,17 @@
 #include "machine/printer/port.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <chrono>
 
 namespace machine::printer {
 
 namespace {
 
-// The buffer goes to the sink at each line end and form feed, and whenever it holds this
-// much; a port whose sink lags further behind than the backlog limit is busy.
-constexpr std::size_t FLUSH_AT = 4096;
+// The buffer goes to the sink at the end of each host turn and whenever it holds this much;
+// a port whose sink lags further behind than the backlog limit is busy.
+constexpr std::size_t FLUSH_AT = 16 * 1024;
 constexpr std::size_t BACKLOG_LIMIT = 64 * 1024;
 
 uint8_t status_of(Condition c) {
@@ -29,20 +32,31 @@ uint8_t status_of(Condition c) {
 
 }  // namespace
 
-PrinterPort::PrinterPort(const TimeSource& time, PortConfig config)
-    : time_(time), config_(std::move(config)) {
-    SinkOpened opened = open_sink(config_.sink);
+PrinterPort::PrinterPort(const TimeSource& time, PortConfig config, int number)
+    : time_(time), config_(std::move(config)), number_(number) {
+    SinkOpened opened = open_sink(config_.sink, number_);
     sink_ = std::move(opened.sink);
     failure_ = std::move(opened.error);
+    if (!failure_.empty()) retry_at_us_ = time_.now_us() + SINK_RETRY_US;
     for (const auto& f : config_.faults) faults_.push_back({f, std::nullopt, false});
+    if (config_.chars_per_second > 0) per_char_us_ = 1'000'000 / config_.chars_per_second;
+    update_open();
 }
 
 PrinterPort::~PrinterPort() {
+    if (job_open_) end_job_here();
     flush();
+}
+
+void PrinterPort::update_open() {
+    open_ = sink_ && failure_.empty() && sink_state_ == SinkState::ready &&
+            manual_ == Condition::ready;
 }
 
 Condition PrinterPort::condition(uint64_t now) {
     if (!sink_ || !failure_.empty()) return Condition::off_line;
+    if (sink_state_ != SinkState::ready)
+        return sink_state_ == SinkState::time_out ? Condition::time_out : Condition::off_line;
     if (manual_ != Condition::ready) return manual_;
     for (auto& f : faults_) {
         if (f.cleared) continue;
@@ -65,29 +79,57 @@ uint8_t PrinterPort::status() {
     return status_of(condition(time_.now_us()));
 }
 
+void PrinterPort::end_job_here() {
+    cuts_.push_back(accepted_);
+    job_open_ = false;
+}
+
+void PrinterPort::take(uint8_t ch, uint64_t now) {
+    // The job before ended while nobody looked: it ends before this character.
+    if (job_open_ && config_.idle_us != 0 && now - last_take_us_ >= config_.idle_us)
+        end_job_here();
+    pending_.push_back(ch);
+    ++accepted_;
+    job_open_ = true;
+    last_take_us_ = now;
+    if (per_char_us_ != 0) {
+        // The printer prints its buffer at its speed; full, it takes again at half.
+        empty_at_us_ = std::max(empty_at_us_, now) + per_char_us_;
+        const uint64_t capacity = std::max<uint64_t>(config_.buffer_bytes, 1);
+        const uint64_t level = (empty_at_us_ - now + per_char_us_ - 1) / per_char_us_;
+        if (level >= capacity) busy_until_us_ = empty_at_us_ - capacity / 2 * per_char_us_;
+    }
+    if (pending_.size() >= FLUSH_AT) flush();
+}
+
 uint8_t PrinterPort::print(uint8_t ch) {
     const uint64_t now = time_.now_us();
+    if (open_ && faults_.empty() && now >= busy_until_us_ && pending_.size() < BACKLOG_LIMIT) {
+        take(ch, now);
+        const bool busy = now < busy_until_us_ || pending_.size() >= BACKLOG_LIMIT;
+        return status_of(busy ? Condition::busy : Condition::ready);
+    }
     const Condition c = condition(now);
     if (c == Condition::time_out) return STATUS_SELECTED | STATUS_TIME_OUT;
     if (c != Condition::ready) return status_of(c) | STATUS_TIME_OUT;
-    pending_.push_back(ch);
-    ++accepted_;
-    if (config_.chars_per_second) busy_until_us_ = now + 1'000'000 / config_.chars_per_second;
-    if (ch == '\n' || ch == '\f' || pending_.size() >= FLUSH_AT) flush();
-    return status();  // without the time-out bit: the character is the port's now
+    take(ch, now);
+    return status_of(condition(now));  // without the time-out bit: the character is the port's now
 }
 
 void PrinterPort::set_condition(Condition c) {
     manual_ = c;
-    if (c != Condition::ready) return;
-    for (auto& f : faults_)
-        if (f.started_us) f.cleared = true;
+    if (c == Condition::ready)
+        for (auto& f : faults_)
+            if (f.started_us) f.cleared = true;
+    update_open();
 }
 
 std::optional<uint64_t> PrinterPort::ready_at_us() {
     const uint64_t now = time_.now_us();
     if (condition(now) == Condition::ready) return now;
-    if (!sink_ || !failure_.empty() || manual_ != Condition::ready) return std::nullopt;
+    if (!sink_ || !failure_.empty() || sink_state_ != SinkState::ready ||
+        manual_ != Condition::ready)
+        return std::nullopt;
     if (pending_.size() >= BACKLOG_LIMIT) return std::nullopt;
     uint64_t at = std::max(now, busy_until_us_);
     for (const auto& f : faults_) {
@@ -99,27 +141,138 @@ std::optional<uint64_t> PrinterPort::ready_at_us() {
     return at;
 }
 
+uint64_t PrinterPort::delivered() const {
+    const uint64_t held = pending_.size() + (sink_ ? sink_->in_flight() : 0);
+    return accepted_ > held ? accepted_ - held : 0;
+}
+
+void PrinterPort::say(const std::string& text) {
+    if (report_) report_(name() + ": " + text);
+}
+
 void PrinterPort::fail(std::string error) {
     failure_ = std::move(error);
-    if (report_) report_(failure_);
+    retry_at_us_ = time_.now_us() + SINK_RETRY_US;
+    update_open();
+    if (failure_ == reported_) return;
+    reported_ = failure_;
+    say(failure_ + "; off line, tried again every " + std::to_string(SINK_RETRY_US / 1'000'000) +
+        " s");
+}
+
+void PrinterPort::take_news(SinkNews news) {
+    if (!news.returned.empty()) {
+        // They come before everything still here, and end their job again if it had ended.
+        const uint64_t end = accepted_ - pending_.size();
+        pending_.insert(pending_.begin(), news.returned.begin(), news.returned.end());
+        if (news.job_ended) {
+            cuts_.push_front(end);
+        } else if (cuts_.empty() && !job_open_) {
+            job_open_ = true;
+        }
+    }
+    if (news.failed) fail(std::move(news.error));
 }
 
 bool PrinterPort::flush() {
-    if (pending_.empty()) return true;
+    if (pending_.empty() && cuts_.empty()) return true;
     if (!sink_ || !failure_.empty()) return false;
-    const SinkWrite w = sink_->write(pending_);
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(w.written));
-    if (w.failed) {
-        fail(w.error);
-        return false;
+    for (;;) {
+        const uint64_t start = accepted_ - pending_.size();  // the stream position of pending_[0]
+        if (!cuts_.empty() && cuts_.front() <= start) {
+            sink_->end_job();
+            cuts_.pop_front();
+            continue;
+        }
+        if (pending_.empty()) return true;
+        const std::size_t upto =
+            cuts_.empty() ? pending_.size() : static_cast<std::size_t>(cuts_.front() - start);
+        const SinkWrite w = sink_->write(std::span(pending_.data(), upto));
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(w.written));
+        if (w.failed) {
+            fail(w.error);
+            return false;
+        }
+        if (w.written < upto) return true;  // the sink is full for now
     }
-    return true;
+}
+
+void PrinterPort::service() {
+    const uint64_t now = time_.now_us();
+    if (!failure_.empty() && now >= retry_at_us_ && config_.sink.kind != SinkSpec::Kind::none) {
+        if (!sink_) {
+            SinkOpened opened = open_sink(config_.sink, number_);
+            sink_ = std::move(opened.sink);
+            if (!sink_) fail(opened.error);
+        }
+        if (sink_) {
+            failure_.clear();
+            update_open();
+            if (flush() && failure_.empty() && !reported_.empty()) {
+                reported_.clear();
+                say("printing again on " + describe(config_.sink));
+            }
+        }
+    }
+    if (!sink_) return;
+    take_news(sink_->poll());
+    const SinkState state = sink_->state();
+    if (state != sink_state_) {
+        sink_state_ = state;
+        update_open();
+        if (state == SinkState::ready)
+            say("printing again on " + describe(config_.sink));
+        else
+            say(sink_->state_reason() + (state == SinkState::time_out ? "; tried again" : ""));
+    }
+    if (!failure_.empty()) return;
+    if (job_open_ && config_.idle_us != 0 && now - last_take_us_ >= config_.idle_us)
+        end_job_here();
+    flush();
+}
+
+std::optional<uint64_t> PrinterPort::next_service_us() const {
+    const uint64_t now = time_.now_us();
+    std::optional<uint64_t> at;
+    const auto soonest = [&at](uint64_t t) { at = at ? std::min(*at, t) : t; };
+    if (!failure_.empty() && config_.sink.kind != SinkSpec::Kind::none) soonest(retry_at_us_);
+    if ((!pending_.empty() || !cuts_.empty()) && failure_.empty()) soonest(now);
+    if (job_open_ && config_.idle_us != 0) soonest(last_take_us_ + config_.idle_us);
+    // A sink finishing a job or holding undelivered bytes is looked at again soon.
+    if (sink_ && (sink_->busy() || sink_->in_flight() > 0 || sink_state_ != SinkState::ready))
+        soonest(now + 20'000);
+    return at;
 }
 
 bool PrinterPort::replace_sink(std::unique_ptr<Sink> sink) {
     sink_ = std::move(sink);
     failure_.clear();
+    sink_state_ = sink_ ? sink_->state() : SinkState::ready;
+    update_open();
     return flush();
+}
+
+uint64_t PrinterPort::drain(int ms) {
+    using clock = std::chrono::steady_clock;
+    const auto until = clock::now() + std::chrono::milliseconds(ms);
+    while (sink_) {
+        if (!failure_.empty()) {
+            failure_.clear();  // one more try: the sink may work by now
+            update_open();
+        }
+        take_news(sink_->poll());
+        if (job_open_) end_job_here();
+        flush();
+        if (!failure_.empty()) break;
+        if (pending_.empty() && cuts_.empty() && !sink_->busy() && sink_->in_flight() == 0) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now());
+        if (left.count() <= 0) break;
+        if (pending_.empty())
+            sink_->settle(static_cast<int>(std::min<int64_t>(left.count(), 50)));
+        else
+            ::poll(nullptr, 0, 2);
+    }
+    return accepted_ - delivered();
 }
 
 }  // namespace machine::printer

@@ -1,11 +1,17 @@
 #pragma once
 // One parallel printer port as the BIOS sees it: a status byte, and a print call that takes a
 // character or answers with the time-out bit. What makes it refuse: no sink or a sink that
-// failed (off line), a condition set by the host or scheduled as a fault (busy, off line,
+// failed (off line until a retry works), a print queue that is stopped (off line) or out of
+// reach (time-out), a condition set by the host or scheduled as a fault (busy, off line,
 // paper out, time-out, from a byte count or a time, for a while or for good), the simulated
-// speed (busy for 1/cps seconds after each character), or a backlog the sink has not taken.
-// A character it took is never lost: it stays in the port's buffer until the sink has it.
+// printer (its input buffer full, draining at its speed), or a backlog the sink has not taken.
+// A character it took is never lost: it stays in the port's buffer until the sink has it,
+// and comes back there should the sink fail to deliver it.
+//
+// On the host side the port's byte stream is cut into jobs: a job ends when the port has been
+// idle for `idle_us` (0: one job for the whole session) and when the session ends.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +30,9 @@ inline constexpr uint8_t STATUS_SELECTED = 0x10;
 inline constexpr uint8_t STATUS_IO_ERROR = 0x08;
 inline constexpr uint8_t STATUS_TIME_OUT = 0x01;
 
+// A failed sink is tried again this long after it failed.
+inline constexpr uint64_t SINK_RETRY_US = 5'000'000;
+
 enum class Condition { ready, busy, off_line, paper_out, time_out };
 
 struct ScheduledFault {
@@ -36,12 +45,16 @@ struct ScheduledFault {
 struct PortConfig {
     SinkSpec sink = {};
     uint32_t chars_per_second = 0;  // 0: as fast as the sink takes them
+    // The printer's input buffer: with a speed, this many characters are taken at once; once
+    // it is full the port is busy until half of it is printed. 0: one character at a time.
+    uint32_t buffer_bytes = 0;
+    uint64_t idle_us = 0;  // a host job ends after this much idle time; 0: at the end only
     std::vector<ScheduledFault> faults = {};
 };
 
 class PrinterPort {
   public:
-    PrinterPort(const TimeSource& time, PortConfig config);
+    PrinterPort(const TimeSource& time, PortConfig config, int number = 0);
     ~PrinterPort();
     PrinterPort(const PrinterPort&) = delete;
     PrinterPort& operator=(const PrinterPort&) = delete;
@@ -52,18 +65,31 @@ class PrinterPort {
 
     // The host's side.
     const PortConfig& config() const { return config_; }
+    std::string name() const { return "LPT" + std::to_string(number_ + 1); }
     void set_condition(Condition c);  // ready clears what the host or a fault set
     // When the port is ready: now, a later time, or never by itself (none).
     std::optional<uint64_t> ready_at_us();
     uint64_t accepted() const { return accepted_; }
     std::size_t buffered() const { return pending_.size(); }
+    // Characters taken that have reached their sink's far side (a file written, a command
+    // that read them, a print job the print service accepted).
+    uint64_t delivered() const;
     const std::string& failure() const { return failure_; }
-    void on_failure(std::function<void(const std::string&)> report) { report_ = std::move(report); }
+    // Told each change the user should hear of: a failure with its reason, a recovery.
+    void on_report(std::function<void(const std::string&)> report) { report_ = std::move(report); }
     // Hands the buffer to the sink; false when the sink failed.
     bool flush();
+    // The end of a host turn: the buffer to the sink, a job ended after its idle time, a
+    // failed sink tried again once its time came, news from the sink taken in.
+    void service();
+    // When `service` next has something to do by itself (none: nothing pending).
+    std::optional<uint64_t> next_service_us() const;
     // A new sink (or the same one again after the host freed some space): the buffer goes
     // there first, and the port is back on line if that worked.
     bool replace_sink(std::unique_ptr<Sink> sink);
+    // At the end of the session: the open job ends and everything is sent, waiting at most
+    // `ms` of real time; answers how many characters could not be delivered.
+    uint64_t drain(int ms);
 
   private:
     struct FaultState {
@@ -72,17 +98,34 @@ class PrinterPort {
         bool cleared = false;
     };
     Condition condition(uint64_t now);
+    void take(uint8_t ch, uint64_t now);
+    void end_job_here();
     void fail(std::string error);
+    void take_news(SinkNews news);
+    void update_open();
+    void say(const std::string& text);
 
     const TimeSource& time_;
     PortConfig config_;
+    int number_;
     std::unique_ptr<Sink> sink_;
     std::vector<FaultState> faults_;
     Condition manual_ = Condition::ready;
+    bool open_ = false;  // a sink that works, nothing set by the host: the fast path
+    SinkState sink_state_ = SinkState::ready;
+    uint64_t per_char_us_ = 0;
+    uint64_t empty_at_us_ = 0;  // when the printer's buffer will have printed everything
     uint64_t busy_until_us_ = 0;
     uint64_t accepted_ = 0;
     std::vector<uint8_t> pending_;
+    // Where host jobs end in the stream of characters taken (counted as `accepted_`), for
+    // the ends the sink has not been told of yet.
+    std::deque<uint64_t> cuts_;
+    bool job_open_ = false;
+    uint64_t last_take_us_ = 0;
     std::string failure_;
+    std::string reported_;  // the last failure the user was told of
+    uint64_t retry_at_us_ = 0;
     std::function<void(const std::string&)> report_;
 };
 

@@ -1,5 +1,7 @@
 #include "machine/printer/printers.h"
 
+#include <chrono>
+
 namespace machine::printer {
 
 namespace {
@@ -9,7 +11,7 @@ constexpr uint8_t READY = STATUS_NOT_BUSY | STATUS_SELECTED;
 
 Printers::Printers(Machine& machine, PrinterConfig config) {
     for (int n = 0; n < PORTS; ++n)
-        ports_[n] = std::make_unique<PrinterPort>(machine.time(), std::move(config.ports[n]));
+        ports_[n] = std::make_unique<PrinterPort>(machine.time(), std::move(config.ports[n]), n);
     machine.install_interrupt(0x17, "bios printer", [this](Registers& r) { return call(r); });
 }
 
@@ -49,6 +51,49 @@ bool Printers::flush() {
     bool all = true;
     for (auto& p : ports_) all = p->flush() && all;
     return all;
+}
+
+void Printers::service() {
+    for (auto& p : ports_) p->service();
+}
+
+std::optional<uint64_t> Printers::next_service_us() const {
+    std::optional<uint64_t> at;
+    for (const auto& p : ports_)
+        if (const auto t = p->next_service_us(); t && (!at || *t < *at)) at = t;
+    return at;
+}
+
+void Printers::on_report(std::function<void(const std::string&)> report) {
+    for (auto& p : ports_) p->on_report(report);
+}
+
+Printers::Mark Printers::mark() const {
+    Mark m{};
+    for (int n = 0; n < PORTS; ++n) m[n] = ports_[n]->accepted();
+    return m;
+}
+
+bool Printers::delivered(const Mark& mark) const {
+    for (int n = 0; n < PORTS; ++n)
+        if (ports_[n]->accepted() > 0 && ports_[n]->delivered() < mark[n]) return false;
+    return true;
+}
+
+std::vector<std::string> Printers::drain(int ms) {
+    using clock = std::chrono::steady_clock;
+    const auto until = clock::now() + std::chrono::milliseconds(ms);
+    std::vector<std::string> lost;
+    for (auto& p : ports_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now());
+        const uint64_t undelivered = p->drain(static_cast<int>(std::max<int64_t>(left.count(), 0)));
+        if (undelivered == 0) continue;
+        std::string line = p->name() + ": " + std::to_string(undelivered) +
+                           " characters were not delivered to " + describe(p->config().sink);
+        if (!p->failure().empty()) line += " (" + p->failure() + ")";
+        lost.push_back(line);
+    }
+    return lost;
 }
 
 }  // namespace machine::printer

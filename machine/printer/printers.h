@@ -10,8 +10,11 @@
 // of spinning; the guest sees the same answers either way.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "machine/machine.h"
 #include "machine/printer/port.h"
@@ -37,6 +40,20 @@ class Printers {
     bool polling_busy_port() const { return last_refused_ >= 0; }
     uint64_t calls() const { return calls_; }
     bool flush();  // every port's buffer to its sink
+    // The end of a host turn for every port (see PrinterPort::service), and when the next
+    // one has something to do by itself.
+    void service();
+    std::optional<uint64_t> next_service_us() const;
+    // Every port's reports for the user ("LPT1: ..."), e.g. to standard error.
+    void on_report(std::function<void(const std::string&)> report);
+
+    // What every port has taken so far; delivered once each port's sink has all of it.
+    using Mark = std::array<uint64_t, PORTS>;
+    Mark mark() const;
+    bool delivered(const Mark& mark) const;
+    // At the end of the session: each port sends what it holds, within `ms` of real time in
+    // all; a line for each port that could not deliver everything.
+    std::vector<std::string> drain(int ms);
 
   private:
     Completion call(Registers& r);

@@ -77,7 +77,9 @@ bool PrintRun::drain(uint64_t max_ms, uint64_t clear_after_ms,
             r->take_replies();
             waiting += r->waiting();
         }
-        if (spool_count == 0 && waiting == 0) return true;
+        std::size_t held = 0;
+        for (int n = 0; n < 3; ++n) held += session_->printers().port(n).buffered();
+        if (spool_count == 0 && waiting == 0 && held == 0) return true;
         session_->scheduler().run_for_ms(TURN_MS);
         for (int n = 0; n < 3; ++n) {
             auto& port = session_->printers().port(n);

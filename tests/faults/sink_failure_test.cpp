@@ -2,9 +2,7 @@
 // reading, a sink that takes part of a write and then breaks, and one that stalls. The port
 // goes off line (or busy) and keeps what it took; the spooler waits; once the host gives the
 // port a working sink again, the job comes out whole, with no character lost or printed twice.
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -36,12 +34,18 @@ std::string expected_of(const std::vector<JobSpec>& jobs) {
     return printed;
 }
 
-// Runs until the port has failed and the spooler has been held up by it for a while.
+// Runs until the port has failed and the spooler has been held up by it for a while. A
+// command's end is real: it is waited for, in short real waits, for at most 30 s.
 void run_until_failed(PrintRun& run) {
     auto& port = run.session().printers().port(0);
-    for (int i = 0; i < 500 && port.failure().empty(); ++i) run.session().scheduler().run_for_ms(20);
+    for (int i = 0; i < 6000 && port.failure().empty(); ++i) {
+        run.session().scheduler().run_for_ms(20);
+        if (port.failure().empty()) ::poll(nullptr, 0, 5);
+    }
     ASSERT_FALSE(port.failure().empty());
-    run.session().scheduler().run_for_ms(5000);
+    // Short of the port's own retry, which would find the sink as broken or working again.
+    run.session().scheduler().run_for_ms(machine::printer::SINK_RETRY_US / 1000 - 500);
+    EXPECT_FALSE(port.failure().empty());
     EXPECT_GT(spool_count, 0);  // nothing finishes on a port that is off line
 }
 
@@ -62,35 +66,24 @@ TEST(FailingSink, FullDiskThenAWorkingFile) {
     EXPECT_EQ(run.printed(0), expected_of(jobs));
 }
 
-// The command closes its standard input and says so through a FIFO; the test waits for that
-// word (no sleeping: the read returns when the command has written and gone).
-TEST(FailingSink, CommandThatExitedThenAWorkingFile) {
+// The command closes its standard input at once and exits: what it did not read is kept. The
+// job is larger than the port's backlog and the socket together, so the spooler is still at
+// it however late the command's end is seen.
+TEST(FailingSink, CommandThatStoppedReadingThenAWorkingFile) {
     PrintRun run;
-    const std::string fifo = run.port_file(2).string() + ".fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
     std::array<PortConfig, 3> ports;
-    ports[0].sink = {SinkSpec::Kind::pipe, "exec 0<&-; echo gone > '" + fifo + "'"};
-    const std::vector<JobSpec> jobs = {lines_job()};
+    const std::string command = "exec 0<&-; exit 0";
+    ports[0].sink = {SinkSpec::Kind::pipe, command};
+    JobSpec big{"BIG.TXT", "", 0, 1, false};
+    for (int i = 0; big.text.size() < 300'000; ++i) big.text += "\trow " + std::to_string(i) + "\r\n";
+    const std::vector<JobSpec> jobs = {big};
     for (const auto& job : jobs) run.add_file(job);
     run.start(ports);
-    std::string word;
-    for (;;) {
-        pollfd p{reader, POLLIN, 0};
-        ASSERT_GT(::poll(&p, 1, 30'000), 0) << "the command did not answer";
-        char buffer[16];
-        const ssize_t n = ::read(reader, buffer, sizeof buffer);
-        if (n <= 0) break;  // written and closed: the command is done with its input
-        word.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(reader);
-    ASSERT_EQ(word, "gone\n");
-
     run.send(jobs[0]);
     run_until_failed(run);
     auto& port = run.session().printers().port(0);
-    EXPECT_EQ(port.failure(), "the command stopped reading");
+    EXPECT_EQ(port.failure().rfind("pipe:" + command + " stopped reading; ", 0), 0u)
+        << port.failure();
     ASSERT_TRUE(port.replace_sink(machine::printer::open_sink(run.port_sink(0)).sink));
     ASSERT_TRUE(run.drain());
     EXPECT_EQ(run.printed(0), expected_of(jobs));

@@ -107,6 +107,7 @@ TEST_F(BindingTest, PrintsIntoTheMachinesPortUntilItGoesOffLine) {
     printer_number = 1;
     EXPECT_EQ(printer_put('\n'), 1);
     EXPECT_EQ(printers->port(1).accepted(), 1u);
+    printers->service();  // the end of the host's turn
     EXPECT_EQ(paper.read("lpt1.txt"), "hi\n\n");
 }
 

@@ -11,7 +11,9 @@ TEST_F(PrinterTest, FileSinkAppends) {
     folder.write("lpt1.txt", "before\n");
     start(file_port());
     for (char ch : std::string("after\n")) EXPECT_TRUE(put(static_cast<uint8_t>(ch)));
-    EXPECT_EQ(folder.read("lpt1.txt"), "before\nafter\n");  // a line end hands it over
+    EXPECT_EQ(folder.read("lpt1.txt"), "before\n");  // held until the host's turn ends
+    printers->service();
+    EXPECT_EQ(folder.read("lpt1.txt"), "before\nafter\n");
 }
 
 TEST_F(PrinterTest, UnopenableFileLeavesThePortOffLineWithTheReason) {
@@ -28,13 +30,18 @@ TEST_F(PrinterTest, AFailingSinkGoesOffLineAndKeepsEveryCharacterTaken) {
     c.sink = {SinkSpec::Kind::file, "/dev/full"};
     start(c);
     std::string reported;
-    printers->port(0).on_failure([&](const std::string& why) { reported = why; });
+    printers->port(0).on_report([&](const std::string& why) { reported = why; });
     std::string taken;
-    for (char ch : std::string("line one\nline two")) {
+    for (char ch : std::string("line one\n")) {
         if (put(static_cast<uint8_t>(ch))) taken += ch;
     }
-    EXPECT_EQ(taken, "line one\n");  // the line end found the disk full
-    EXPECT_FALSE(reported.empty());
+    printers->service();  // the end of the turn finds the disk full
+    for (char ch : std::string("line two")) {
+        if (put(static_cast<uint8_t>(ch))) taken += ch;
+    }
+    EXPECT_EQ(taken, "line one\n");
+    EXPECT_NE(reported.find("LPT1: /dev/full: "), std::string::npos) << reported;
+    EXPECT_NE(reported.find("off line"), std::string::npos) << reported;
     EXPECT_EQ(bios(2), 0x08);
     EXPECT_EQ(printers->port(0).buffered(), taken.size());
 
@@ -43,6 +50,7 @@ TEST_F(PrinterTest, AFailingSinkGoesOffLineAndKeepsEveryCharacterTaken) {
     EXPECT_TRUE(printers->port(0).replace_sink(std::move(opened.sink)));
     EXPECT_EQ(bios(2), 0x90);
     for (char ch : std::string("line two\n")) EXPECT_TRUE(put(static_cast<uint8_t>(ch)));
+    printers->service();
     EXPECT_EQ(folder.read("rescue.txt"), "line one\nline two\n");
 }
 

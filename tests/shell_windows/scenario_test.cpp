@@ -82,7 +82,7 @@ TEST_F(ToolWindowScenario, CalculatorOpensAlignedIsToppedMovedAndClosed) {
     // The desktop asked for the new window's contents; they were drawn inside its work area.
     int draws = 0;
     for (const auto& c : desk().calls()) {
-        if (c.opcode != 42) continue;
+        if (c.opcode != OP_OBJ_DRAW) continue;
         ++draws;
         const Rect clip{c.in[2], c.in[3], c.in[4], c.in[5]};
         EXPECT_GE(clip.x, calc.work().x);
@@ -141,6 +141,44 @@ TEST_F(ToolWindowScenario, TheDesktopTakingTheWindowsAwayClosesEveryTool) {
     EXPECT_EQ(desk().windows().top(), 0);
     choose("  Print Spooler");
     EXPECT_NE(spool_window, 0);
+}
+
+// Each tool's menu entry, in order, opens that tool's window, titled as the tool, around the
+// form start-up placed for it; the other tools stay closed.
+TEST_F(ToolWindowScenario, EachMenuEntryOpensItsOwnToolsWindow) {
+    struct ToolCase {
+        const char* menu;
+        const char* title;
+        const FarAddr* tree;
+        const int16_t* handle;
+        Rect placed;
+    };
+    const ToolCase tools[] = {
+        {"  Calculator", " Calculator ", &calc_tree, &calc_window, root_of(calc_tree)},
+        {"  Clock", " Clock ", &clock_tree, &clock_window, root_of(clock_tree)},
+        {"  Print Spooler", " Print Spooler ", &spool_tree, &spool_window, root_of(spool_tree)},
+    };
+    ASSERT_EQ(desk().accessory_menu().size(), std::size(tools));
+    for (std::size_t i = 0; i < std::size(tools); ++i) {
+        const ToolCase& t = tools[i];
+        SCOPED_TRACE(t.menu);
+        EXPECT_EQ(desk().accessory_menu()[i].text, t.menu);
+        desk().close_accessories();
+        turns().service_guest();
+        choose(t.menu);
+        ASSERT_NE(*t.handle, 0);
+        for (const ToolCase& other : tools) {
+            if (&other == &t) continue;
+            EXPECT_EQ(*other.handle, 0) << other.menu;
+        }
+        const desktop::Window& w = window(*t.handle);
+        EXPECT_EQ(desk().memory().read_text(w.title, 40).text, t.title);
+        EXPECT_EQ(desk().windows().top(), *t.handle);
+        Rect expected = desktop::outer_from_work(TOOL_WINDOW_KIND, t.placed);
+        expected.x = align_x16(expected.x);
+        EXPECT_EQ(w.outer, expected);
+        EXPECT_EQ(root_of(*t.tree), w.work());
+    }
 }
 
 }  // namespace

@@ -48,8 +48,7 @@ TEST(UploadName, TooLargeIsRefusedWithTheLimit) {
 class TrayTest : public ::testing::Test {
   protected:
     void print(const std::string& text) {
-        auto written = sink->write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-        ASSERT_EQ(written.written, text.size());
+        tray.take_bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     }
     void at_ms(uint64_t ms) { time.advance_to_us(ms * 1000); }
     std::string take() {
@@ -62,7 +61,6 @@ class TrayTest : public ::testing::Test {
 
     machine::TimeSource time = machine::TimeSource::virtual_time();
     web::PrintTray tray{time, 2'000'000};
-    std::unique_ptr<machine::printer::Sink> sink = tray.sink();
 };
 
 TEST_F(TrayTest, AJobEndsAfterTheIdleTimeAndNotBefore) {
