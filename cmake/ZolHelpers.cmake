@@ -22,12 +22,14 @@ function(zol_add_child_folders dir)
   endforeach()
 endfunction()
 
-# zol_add_test(NAME sources... LIBS libs...): one GoogleTest executable, its cases known to ctest.
+# zol_add_test(NAME sources... LIBS libs... [PREFIX text]): one GoogleTest executable, its cases
+# known to ctest (their names preceded by PREFIX, for a second build of the same cases).
 function(zol_add_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300)
 endfunction()
 
 # zol_add_benchmark(NAME sources... LIBS libs...): one Google Benchmark program.

@@ -31,7 +31,9 @@ machine::Completion Desktop::on_trap(machine::Registers& r) {
         fault("interrupt EFh with CX = " + std::to_string(r.cx) + ", not 200");
         return machine::Completion::done;
     }
-    ServiceCall call(memory(), {r.bx, r.es});
+    const machine::FarAddress block{r.bx, r.es};
+    if (!last_call_ || !last_call_->repeated_at(memory(), block)) last_call_.emplace(memory(), block);
+    ServiceCall& call = *last_call_;
     if (!call.valid()) {
         fault("unreadable parameter block");
         return machine::Completion::done;

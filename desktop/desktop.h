@@ -153,6 +153,8 @@ private:
     DesktopPainter* painter_ = nullptr;
     std::vector<CallRecord> calls_;
     bool log_calls_ = true;
+    // The last call decoded, answered again from its decoding while its bytes are unchanged.
+    std::optional<ServiceCall> last_call_;
     std::function<void(const std::string&)> transcript_;
     Display display_;
 };

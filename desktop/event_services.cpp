@@ -59,6 +59,20 @@ std::string describe(const WaitAnswer& a, const Application& app) {
     return line;
 }
 
+// The answer to a wait that found nothing but its timer of 0: the mouse and the keyboard as
+// they are. Only when the application has no input and no messages waiting, which a wait
+// answered this way would otherwise have to look through.
+bool answer_poll(Desktop& d, ServiceCall& call, Application& app) {
+    if (!app.input.empty() || !app.messages.empty()) return false;
+    const InputState now = d.input().state();
+    call.out(0, EV_TIMER);
+    call.out(1, now.x);
+    call.out(2, now.y);
+    call.out(3, static_cast<int16_t>(now.buttons));
+    call.out(4, static_cast<int16_t>(now.shift));
+    return true;
+}
+
 Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
     auto& time = d.machine().time();
     const uint64_t now = time.now_us();
@@ -72,17 +86,21 @@ Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
         w.deadline_us = now + uint64_t{w.request.timer_ms} * 1000;
     }
     w.yielded = false;
-    const WaitRequest request = w.request;
+    const WaitRequest& request = w.request;
     const bool timer_due = w.has_deadline && now >= w.deadline_us;
-    if (events_ready(request, app, d.input().state(), timer_due) == 0) return Completion::wait;
+    const int16_t ready = events_ready(request, app, d.input().state(), timer_due);
+    if (ready == 0) return Completion::wait;
 
-    const bool poll = request.timer_ms == 0 &&
-                      events_ready(request, app, d.input().state(), timer_due) == EV_TIMER;
+    const bool poll = request.timer_ms == 0 && ready == EV_TIMER;
     if (poll) {
         time.advance_by_us(d.config().poll_cost_us);
         if (++app.immediate_answers > d.config().polls_per_turn) {
             w.yielded = true;  // answered at the next resume
             return Completion::wait;
+        }
+        if (answer_poll(d, call, app)) {
+            w.kind = PendingWait::Kind::none;
+            return Completion::done;
         }
     }
     const WaitAnswer a = take_events(request, app, d.input().state(), timer_due);

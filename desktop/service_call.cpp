@@ -1,11 +1,25 @@
 #include "desktop/service_call.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace desktop {
 
 namespace {
+
 int clamp_count(int16_t n, int most) { return std::clamp<int>(n, 0, most); }
+
+uint16_t word_at(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
+
+machine::FarAddress far_at(const uint8_t* bytes) { return {word_at(bytes), word_at(bytes + 2)}; }
+
+// Whether memory still holds `bytes` at `address`, readable as a whole.
+bool holds(machine::Memory& memory, machine::FarAddress address, const uint8_t* bytes,
+           uint32_t length) {
+    if (!memory.valid(address, length)) return false;
+    return length == 0 || std::memcmp(memory.resolve(address, length).data(), bytes, length) == 0;
+}
+
 }  // namespace
 
 ServiceCall::ServiceCall(machine::Memory& memory, machine::FarAddress block) : block_(block) {
@@ -13,32 +27,80 @@ ServiceCall::ServiceCall(machine::Memory& memory, machine::FarAddress block) : b
         memory.resolve(block, 24, "parameter block");  // records the fault
         return;
     }
-    const auto control = memory.read_far(block, "parameter block");
-    global_ = memory.read_far(block.plus(4));
-    const auto int_in = memory.read_far(block.plus(8));
-    int_out_address_ = memory.read_far(block.plus(12));
-    const auto addr_in = memory.read_far(block.plus(16));
-    if (!memory.valid(control, 10)) {
-        memory.resolve(control, 10, "control record");
+    std::memcpy(block_bytes_.data(), memory.resolve(block, BLOCK_BYTES).data(), BLOCK_BYTES);
+    control_ = far_at(&block_bytes_[0]);
+    global_ = far_at(&block_bytes_[4]);
+    int_in_address_ = far_at(&block_bytes_[8]);
+    int_out_address_ = far_at(&block_bytes_[12]);
+    addr_in_address_ = far_at(&block_bytes_[16]);
+    if (!memory.valid(control_, 10)) {
+        memory.resolve(control_, 10, "control record");
         return;
     }
-    opcode_ = static_cast<int16_t>(memory.read_word(control));
-    int_in_count_ = clamp_count(static_cast<int16_t>(memory.read_word(control.plus(2))), INT_IN_WORDS);
-    int_out_count_ =
-        clamp_count(static_cast<int16_t>(memory.read_word(control.plus(4))), INT_OUT_WORDS);
-    addr_in_count_ =
-        clamp_count(static_cast<int16_t>(memory.read_word(control.plus(6))), ADDR_IN_COUNT);
+    std::memcpy(control_bytes_.data(), memory.resolve(control_, CONTROL_BYTES).data(),
+                CONTROL_BYTES);
+    opcode_ = static_cast<int16_t>(word_at(&control_bytes_[0]));
+    int_in_count_ = clamp_count(static_cast<int16_t>(word_at(&control_bytes_[2])), INT_IN_WORDS);
+    int_out_count_ = clamp_count(static_cast<int16_t>(word_at(&control_bytes_[4])), INT_OUT_WORDS);
+    addr_in_count_ = clamp_count(static_cast<int16_t>(word_at(&control_bytes_[6])), ADDR_IN_COUNT);
+    whole_ = decode_from_spans(memory);
+    if (!whole_) decode_word_by_word(memory);
+    valid_ = true;
+}
+
+bool ServiceCall::decode_from_spans(machine::Memory& memory) {
+    const auto in_length = static_cast<uint32_t>(2 * int_in_count_);
+    const auto addr_length = static_cast<uint32_t>(4 * addr_in_count_);
+    if (!memory.valid(int_in_address_, in_length) || !memory.valid(addr_in_address_, addr_length))
+        return false;
+    if (in_length > 0)
+        std::memcpy(int_in_bytes_.data(), memory.resolve(int_in_address_, in_length).data(),
+                    in_length);
+    if (addr_length > 0)
+        std::memcpy(addr_in_bytes_.data(), memory.resolve(addr_in_address_, addr_length).data(),
+                    addr_length);
+    for (int i = 0; i < int_in_count_; ++i)
+        int_in_[i] = static_cast<int16_t>(word_at(&int_in_bytes_[2 * i]));
+    for (int i = 0; i < addr_in_count_; ++i) addr_in_[i] = far_at(&addr_in_bytes_[4 * i]);
+    return true;
+}
+
+// Each word on its own, so that the words that are readable are read and each one that is not
+// is a fault of its own.
+void ServiceCall::decode_word_by_word(machine::Memory& memory) {
     for (int i = 0; i < int_in_count_; ++i)
         int_in_[i] = static_cast<int16_t>(
-            memory.read_word(int_in.plus(static_cast<uint16_t>(2 * i)), "int_in"));
+            memory.read_word(int_in_address_.plus(static_cast<uint16_t>(2 * i)), "int_in"));
     for (int i = 0; i < addr_in_count_; ++i)
-        addr_in_[i] = memory.read_far(addr_in.plus(static_cast<uint16_t>(4 * i)), "addr_in");
-    valid_ = true;
+        addr_in_[i] =
+            memory.read_far(addr_in_address_.plus(static_cast<uint16_t>(4 * i)), "addr_in");
+}
+
+bool ServiceCall::repeated_at(machine::Memory& memory, machine::FarAddress block) {
+    const bool same = whole_ && block == block_ && memory.valid(block, 24) &&
+                      holds(memory, block, block_bytes_.data(), BLOCK_BYTES) &&
+                      memory.valid(control_, 10) &&
+                      holds(memory, control_, control_bytes_.data(), CONTROL_BYTES) &&
+                      holds(memory, int_in_address_, int_in_bytes_.data(),
+                            static_cast<uint32_t>(2 * int_in_count_)) &&
+                      holds(memory, addr_in_address_, addr_in_bytes_.data(),
+                            static_cast<uint32_t>(4 * addr_in_count_));
+    if (same) int_out_ = {};
+    return same;
 }
 
 void ServiceCall::write_results(machine::Memory& memory) const {
     if (!valid_) return;
     const int n = std::max(int_out_count_, 1);
+    const auto length = static_cast<uint32_t>(2 * n);
+    if (memory.valid(int_out_address_, length)) {
+        uint8_t* out = memory.resolve(int_out_address_, length).data();
+        for (int i = 0; i < n; ++i) {
+            out[2 * i] = static_cast<uint8_t>(int_out_[i]);
+            out[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(int_out_[i]) >> 8);
+        }
+        return;
+    }
     for (int i = 0; i < n; ++i)
         memory.write_word(int_out_address_.plus(static_cast<uint16_t>(2 * i)),
                           static_cast<uint16_t>(int_out_[i]), "int_out");

@@ -3,6 +3,9 @@
 // ES:BX, its control record, and the input words and addresses the record counts. Results are
 // collected here and written back to int_out when the call completes. Every read goes through
 // the machine's checked memory, so a bad address gives zeros and a recorded fault.
+//
+// A call keeps the bytes it was decoded from, so that the same call made again (a guest that
+// polls) can be answered from this decoding once those bytes are found unchanged.
 #include <array>
 #include <cstdint>
 
@@ -39,12 +42,29 @@ public:
     // Writes the result words the control record asks for (at least o0) to int_out.
     void write_results(machine::Memory& memory) const;
 
+    // Whether a call with its block at `block` is this one again: every byte this decoding
+    // was read from is still readable and unchanged (a decoding that met a fault never is).
+    // Then the results are cleared, as a fresh decoding would have them.
+    bool repeated_at(machine::Memory& memory, machine::FarAddress block);
+
 private:
+    // The raw bytes behind the decoding: the block's five addresses, the control record's four
+    // counts, and the input words and addresses.
+    static constexpr int BLOCK_BYTES = 20, CONTROL_BYTES = 8;
+    bool decode_from_spans(machine::Memory& memory);
+    void decode_word_by_word(machine::Memory& memory);
+
     machine::FarAddress block_;
     bool valid_ = false;
+    bool whole_ = false;  // decoded from whole, readable ranges: may be answered again
     int16_t opcode_ = -1;
     int int_in_count_ = 0, int_out_count_ = 0, addr_in_count_ = 0;
-    machine::FarAddress global_{}, int_out_address_{};
+    machine::FarAddress control_{}, global_{}, int_in_address_{}, int_out_address_{},
+        addr_in_address_{};
+    std::array<uint8_t, BLOCK_BYTES> block_bytes_{};
+    std::array<uint8_t, CONTROL_BYTES> control_bytes_{};
+    std::array<uint8_t, 2 * INT_IN_WORDS> int_in_bytes_{};
+    std::array<uint8_t, 4 * ADDR_IN_COUNT> addr_in_bytes_{};
     std::array<int16_t, INT_IN_WORDS> int_in_{};
     std::array<int16_t, INT_OUT_WORDS> int_out_{};
     std::array<machine::FarAddress, ADDR_IN_COUNT> addr_in_{};

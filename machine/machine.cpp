@@ -6,6 +6,8 @@ namespace machine {
 
 namespace {
 constexpr uint16_t FLAG_INTERRUPT = 0x0200;
+constexpr uint16_t ROM_FIRST_OFFSET = 0x0100;
+constexpr uint16_t ROM_STRIDE = 0x10;
 
 FarAddress vector_slot(uint8_t number) { return {static_cast<uint16_t>(number * 4), 0}; }
 }  // namespace
@@ -14,11 +16,24 @@ Machine::Machine(TimeSource time) : memory_(faults_), time_(time) {}
 
 Machine::~Machine() { unload(); }
 
-FarAddress Machine::install_rom_routine(std::string name, Routine routine) {
-    const FarAddress entry{next_rom_offset_, ROM_SEGMENT};
-    rom_[entry.offset] = {std::move(name), std::move(routine)};
-    next_rom_offset_ = static_cast<uint16_t>(next_rom_offset_ + 0x10);
+FarAddress Machine::install_rom_routine(std::string name, RoutineFunction function,
+                                        void* context) {
+    return add_rom_routine(std::move(name), function, context, nullptr);
+}
+
+FarAddress Machine::add_rom_routine(std::string name, RoutineFunction function, void* context,
+                                    std::shared_ptr<void> kept) {
+    const FarAddress entry{static_cast<uint16_t>(ROM_FIRST_OFFSET + ROM_STRIDE * rom_.size()),
+                           ROM_SEGMENT};
+    rom_.push_back({function, context, std::move(name), std::move(kept)});
     return entry;
+}
+
+const Machine::RomRoutine* Machine::routine_at(FarAddress entry) const {
+    if (entry.segment != ROM_SEGMENT || entry.offset < ROM_FIRST_OFFSET) return nullptr;
+    const unsigned slot = (entry.offset - ROM_FIRST_OFFSET) / ROM_STRIDE;
+    if ((entry.offset - ROM_FIRST_OFFSET) % ROM_STRIDE != 0 || slot >= rom_.size()) return nullptr;
+    return &rom_[slot];
 }
 
 FarAddress Machine::vector(uint8_t number) {
@@ -29,20 +44,12 @@ void Machine::set_vector(uint8_t number, FarAddress entry) {
     memory_.write_far(vector_slot(number), entry, "interrupt vector");
 }
 
-FarAddress Machine::install_interrupt(uint8_t number, std::string name, Routine routine) {
-    const FarAddress entry = install_rom_routine(std::move(name), std::move(routine));
-    set_vector(number, entry);
-    return entry;
-}
-
 void Machine::interrupt(uint8_t number, Registers& registers) {
-    char how[24];
-    std::snprintf(how, sizeof how, "int %02Xh", number);
-    call_routine(vector(number), registers, how);
+    call_routine(vector(number), registers, number);
 }
 
 void Machine::far_call_interrupt(FarAddress entry, Registers& registers) {
-    call_routine(entry, registers, "far call");
+    call_routine(entry, registers, -1);
 }
 
 uint16_t Machine::save_flags_disable_interrupts() {
@@ -53,25 +60,30 @@ uint16_t Machine::save_flags_disable_interrupts() {
 
 void Machine::restore_flags(uint16_t flags) { interrupts_enabled_ = (flags & FLAG_INTERRUPT) != 0; }
 
-void Machine::call_routine(FarAddress entry, Registers& registers, const char* how) {
+void Machine::call_routine(FarAddress entry, Registers& registers, int how) {
     note_guest_depth();
-    auto it = entry.segment == ROM_SEGMENT ? rom_.find(entry.offset) : rom_.end();
-    if (it == rom_.end()) {
+    const RomRoutine* routine = routine_at(entry);
+    if (!routine) {
         char text[64];
-        std::snprintf(text, sizeof text, "%s to %04X:%04X, where no routine is", how,
-                      entry.segment, entry.offset);
+        if (how < 0) {
+            std::snprintf(text, sizeof text, "far call to %04X:%04X, where no routine is",
+                          entry.segment, entry.offset);
+        } else {
+            std::snprintf(text, sizeof text, "int %02Xh to %04X:%04X, where no routine is", how,
+                          entry.segment, entry.offset);
+        }
         faults_.record("machine", text);
         return;
     }
-    // The routine is looked up again after each wait: a wait may outlive changes to the table.
-    const uint16_t offset = entry.offset;
-    while (rom_.at(offset).second(registers) == Completion::wait) {
+    // The routine is looked up again after each wait: the table may grow meanwhile.
+    while (routine->function(routine->context, registers) == Completion::wait) {
         if (!guest_running()) {
-            faults_.record("machine", rom_.at(offset).first + " waited outside the guest task");
+            faults_.record("machine", routine->name + " waited outside the guest task");
             return;
         }
         ++switches_;
         task_->suspend();
+        routine = routine_at(entry);
     }
 }
 

@@ -17,10 +17,10 @@
 // Inside the guest, m.interrupt(0x21, registers) is its INT 21h. Front-ends never resume the
 // guest themselves: session::Scheduler decides when it runs.
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "machine/fault_log.h"
 #include "machine/far_address.h"
@@ -33,7 +33,9 @@
 namespace machine {
 
 enum class Completion { done, wait };
-using Routine = std::function<Completion(Registers&)>;
+// A ROM routine: a plain function and the object it serves, called with the guest's own
+// register record (never a copy).
+using RoutineFunction = Completion (*)(void* context, Registers&);
 
 inline constexpr uint16_t ROM_SEGMENT = 0xF000;
 
@@ -48,12 +50,29 @@ public:
     FaultLog& faults() { return faults_; }
     TimeSource& time() { return time_; }
 
-    // Host routines at fixed far addresses in the ROM segment.
-    FarAddress install_rom_routine(std::string name, Routine routine);
+    // Host routines at fixed far addresses in the ROM segment, kept in a flat table of plain
+    // functions. A callable (a lambda with its captures) is kept by the machine and reached
+    // through a plain function too.
+    FarAddress install_rom_routine(std::string name, RoutineFunction function, void* context);
+    template <class Callable>
+        requires std::is_invocable_r_v<Completion, Callable&, Registers&>
+    FarAddress install_rom_routine(std::string name, Callable routine) {
+        auto kept = std::make_shared<Callable>(std::move(routine));
+        Callable* callable = kept.get();
+        return add_rom_routine(
+            std::move(name),
+            [](void* c, Registers& r) { return (*static_cast<Callable*>(c))(r); }, callable,
+            std::move(kept));
+    }
     FarAddress vector(uint8_t number);
     void set_vector(uint8_t number, FarAddress entry);
     // Installs a routine and points interrupt vector `number` at it.
-    FarAddress install_interrupt(uint8_t number, std::string name, Routine routine);
+    template <class Callable>
+    FarAddress install_interrupt(uint8_t number, std::string name, Callable routine) {
+        const FarAddress entry = install_rom_routine(std::move(name), std::move(routine));
+        set_vector(number, entry);
+        return entry;
+    }
 
     // What the guest does: INT n, a far call entered as an interrupt (PUSHF; CALL FAR), and
     // PUSHF; CLI / POPF around work that must not be interrupted.
@@ -79,14 +98,24 @@ public:
     uint64_t switches() const { return switches_; }
 
 private:
-    void call_routine(FarAddress entry, Registers& registers, const char* how);
+    struct RomRoutine {
+        RoutineFunction function = nullptr;
+        void* context = nullptr;
+        std::string name;
+        std::shared_ptr<void> kept;  // the callable behind `context`, when one was given
+    };
+    FarAddress add_rom_routine(std::string name, RoutineFunction function, void* context,
+                               std::shared_ptr<void> kept);
+    // The routine at a far address, or null; `how` is the interrupt number, or -1 for a far
+    // call, for the fault text.
+    const RomRoutine* routine_at(FarAddress entry) const;
+    void call_routine(FarAddress entry, Registers& registers, int how);
     void note_guest_depth();
 
     FaultLog faults_;
     Memory memory_;
     TimeSource time_;
-    std::map<uint16_t, std::pair<std::string, Routine>> rom_;  // by offset in ROM_SEGMENT
-    uint16_t next_rom_offset_ = 0x0100;
+    std::vector<RomRoutine> rom_;  // routine i at offset ROM_FIRST_OFFSET + ROM_STRIDE * i
     bool interrupts_enabled_ = true;
     GuestProgram program_;
     std::unique_ptr<Task> task_;

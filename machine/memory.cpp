@@ -22,47 +22,46 @@ Memory::Memory(FaultLog& faults) : faults_(faults) {
     map_owned(LOW_MEMORY_SEGMENT, LOW_MEMORY_SIZE, "low memory");
 }
 
+Memory::Segment& Memory::place(uint16_t number) {
+    for (Segment& s : segments_)
+        if (s.number == number) return s = Segment{number, {}, {}, {}};
+    return segments_.emplace_back(Segment{number, {}, {}, {}});
+}
+
 void Memory::map(uint16_t segment, std::span<uint8_t> block, std::string name) {
     if (block.size() > 0x10000) block = block.first(0x10000);
-    segments_[segment] = Segment{block, std::move(name), {}};
+    Segment& s = place(segment);
+    s.block = block;
+    s.name = std::move(name);
 }
 
 std::span<uint8_t> Memory::map_owned(uint16_t segment, uint32_t size, std::string name) {
-    Segment s;
+    Segment& s = place(segment);
     s.owned.assign(std::min<uint32_t>(size, 0x10000), 0);
     s.name = std::move(name);
-    auto& placed = segments_[segment] = std::move(s);
-    placed.block = placed.owned;
-    return placed.block;
+    s.block = s.owned;
+    return s.block;
 }
 
-void Memory::unmap(uint16_t segment) { segments_.erase(segment); }
+void Memory::unmap(uint16_t segment) {
+    std::erase_if(segments_, [segment](const Segment& s) { return s.number == segment; });
+}
 
 uint16_t Memory::free_segment(uint16_t from) const {
     uint16_t s = from;
-    while (segments_.contains(s)) ++s;
+    while (find(s)) ++s;
     return s;
 }
 
-bool Memory::valid(FarAddress a, uint32_t length) const {
-    auto it = segments_.find(a.segment);
-    if (it == segments_.end()) return false;
-    return uint32_t{a.offset} + length <= it->second.block.size();
-}
-
-std::span<uint8_t> Memory::resolve(FarAddress a, uint32_t length, const char* purpose) {
-    auto it = segments_.find(a.segment);
-    if (it == segments_.end()) {
+std::span<uint8_t> Memory::refuse(FarAddress a, uint32_t length, const char* purpose) {
+    const Segment* s = find(a.segment);
+    if (!s) {
         faults_.record("memory", "unknown segment at " + describe(a, length, purpose));
-        return {};
+    } else {
+        faults_.record("memory",
+                       "beyond the limit of " + s->name + " at " + describe(a, length, purpose));
     }
-    auto block = it->second.block;
-    if (uint32_t{a.offset} + length > block.size()) {
-        faults_.record("memory", "beyond the limit of " + it->second.name + " at " +
-                                     describe(a, length, purpose));
-        return {};
-    }
-    return block.subspan(a.offset, length);
+    return {};
 }
 
 bool Memory::read(FarAddress a, std::span<uint8_t> out, const char* purpose) {
@@ -87,49 +86,14 @@ bool Memory::copy(FarAddress destination, FarAddress source, uint32_t length) {
     return true;
 }
 
-uint16_t Memory::read_word(FarAddress a, const char* purpose) {
-    uint8_t b[2] = {};
-    if (!read(a, b, purpose)) return 0;
-    return static_cast<uint16_t>(b[0] | (b[1] << 8));
-}
-
-bool Memory::write_word(FarAddress a, uint16_t value, const char* purpose) {
-    const uint8_t b[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-    return write(a, b, purpose);
-}
-
-uint8_t Memory::read_byte(FarAddress a, const char* purpose) {
-    uint8_t b[1] = {};
-    read(a, b, purpose);
-    return b[0];
-}
-
-bool Memory::write_byte(FarAddress a, uint8_t value, const char* purpose) {
-    const uint8_t b[1] = {value};
-    return write(a, b, purpose);
-}
-
-FarAddress Memory::read_far(FarAddress a, const char* purpose) {
-    uint8_t b[4] = {};
-    if (!read(a, b, purpose)) return {};
-    return {static_cast<uint16_t>(b[0] | (b[1] << 8)), static_cast<uint16_t>(b[2] | (b[3] << 8))};
-}
-
-bool Memory::write_far(FarAddress a, FarAddress value, const char* purpose) {
-    const uint8_t b[4] = {static_cast<uint8_t>(value.offset), static_cast<uint8_t>(value.offset >> 8),
-                          static_cast<uint8_t>(value.segment),
-                          static_cast<uint8_t>(value.segment >> 8)};
-    return write(a, b, purpose);
-}
-
 Memory::Text Memory::read_text(FarAddress a, uint32_t max_length, const char* purpose) {
     Text result;
-    auto it = segments_.find(a.segment);
-    if (it == segments_.end() || a.offset >= it->second.block.size()) {
+    const Segment* s = find(a.segment);
+    if (!s || a.offset >= s->block.size()) {
         resolve(a, 1, purpose);  // records the fault
         return result;
     }
-    auto rest = it->second.block.subspan(a.offset);
+    auto rest = s->block.subspan(a.offset);
     const std::size_t limit = std::min<std::size_t>(rest.size(), std::size_t{max_length} + 1);
     for (std::size_t i = 0; i < limit; ++i) {
         if (rest[i] == 0) {

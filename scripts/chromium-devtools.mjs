@@ -125,17 +125,21 @@ export async function typeKeys(tab, text) {
   }
 }
 
-// A left click on the centre of the Desk title or a Desk menu line, with real mouse events.
-export async function clickMenu(tab, text) {
-  const point = await tab.evaluate(
-      `Module.ccall('web_menu_point', 'number', ['string'], [${JSON.stringify(text)}])`);
-  if (point < 0) throw new Error('the Desk menu has no ' + text);
+// A left click at a point of the desktop's screen, with real mouse events on the canvas.
+export async function clickScreen(tab, sx, sy) {
   const [x, y] = await tab.evaluate(`(() => {
       const box = document.getElementById('screen').getBoundingClientRect();
-      return [box.left + (${point % 65536} + 0.5) * box.width / 640,
-              box.top + (${Math.floor(point / 65536)} + 0.5) * box.height / 400];
+      return [box.left + (${sx} + 0.5) * box.width / 640, box.top + (${sy} + 0.5) * box.height / 400];
     })()`);
   await tab.call('Input.dispatchMouseEvent', {type: 'mouseMoved', x, y});
   await tab.call('Input.dispatchMouseEvent', {type: 'mousePressed', x, y, button: 'left', clickCount: 1});
   await tab.call('Input.dispatchMouseEvent', {type: 'mouseReleased', x, y, button: 'left', clickCount: 1});
+}
+
+// A click on the centre of the Desk title or a Desk menu line.
+export async function clickMenu(tab, text) {
+  const point = await tab.evaluate(
+      `Module.ccall('web_menu_point', 'number', ['string'], [${JSON.stringify(text)}])`);
+  if (point < 0) throw new Error('the Desk menu has no ' + text);
+  await clickScreen(tab, point % 65536, Math.floor(point / 65536));
 }

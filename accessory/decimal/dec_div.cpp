@@ -3,6 +3,63 @@
 // quotient digits are built; the remainder is dropped, the quotient normalised and rounded.
 #include "accessory/decimal/dec_accumulator.h"
 
+namespace {
+
+// The remainder and the divisor's multiples are 20-digit fields raised by 48 bits: the high
+// half holds their first 16 digits, so that a quotient digit can be chosen from the high
+// halves alone, and the low half the last four in its top 16 bits. Below them a multiple's
+// low half holds its count (0 to 9) and the remainder's 15, so that the count comes out with
+// the multiple chosen and the subtraction takes nothing from the digits above.
+constexpr int DEC_RAISE = 48;
+constexpr uint64_t DEC_RAISED_DIGITS = ~uint64_t(0) << DEC_RAISE;
+constexpr uint64_t DEC_COUNT = 15;
+
+DecHalves dec_raised(DecHalves field) {
+    return {field.low << DEC_RAISE, (field.high << DEC_RAISE) | (field.low >> (64 - DEC_RAISE))};
+}
+
+// a - b for a >= b, both raised: the carry bits move up with the digits.
+DecHalves dec_sub_raised(DecHalves a, DecHalves b) {
+    return dec_sub_halves<DEC_HALF_CARRIES << DEC_RAISE, DEC_HALF_CARRIES | 1>(a, b);
+}
+
+// into := candidate when value >= limit, without a jump: the comparisons that choose a
+// quotient digit are coin tosses.
+inline void dec_take_if_reached(DecHalves& into, uint64_t value, uint64_t limit,
+                                DecHalves candidate) {
+#if defined(__x86_64__) && !defined(DEC_PORTABLE)
+    asm("cmpq %[limit], %[value]\n\t"
+        "cmovaeq %[new_low], %[low]\n\t"
+        "cmovaeq %[new_high], %[high]"
+        : [low] "+r"(into.low), [high] "+r"(into.high)
+        : [value] "r"(value), [limit] "rm"(limit), [new_low] "rm"(candidate.low),
+          [new_high] "rm"(candidate.high)
+        : "cc");
+#else
+    const uint64_t mask = -uint64_t(value >= limit);
+    into.low ^= (into.low ^ candidate.low) & mask;
+    into.high ^= (into.high ^ candidate.high) & mask;
+#endif
+}
+
+// The multiple with the largest count whose high half the remainder's high half reaches.
+// A tree of choices, four deep: the count is known from the first comparison with 5 x B on.
+inline DecHalves dec_reached_multiple(const DecHalves* m, uint64_t value) {
+    DecHalves to1 = m[0], to3 = m[2], to6 = m[5], to8 = m[7];
+    dec_take_if_reached(to1, value, m[1].high, m[1]);
+    dec_take_if_reached(to3, value, m[3].high, m[3]);
+    dec_take_if_reached(to6, value, m[6].high, m[6]);
+    dec_take_if_reached(to8, value, m[8].high, m[8]);
+    dec_take_if_reached(to1, value, m[2].high, to3);
+    dec_take_if_reached(to6, value, m[7].high, to8);
+    dec_take_if_reached(to1, value, m[4].high, m[4]);
+    dec_take_if_reached(to6, value, m[9].high, m[9]);
+    dec_take_if_reached(to1, value, m[5].high, to6);
+    return to1;
+}
+
+}  // namespace
+
 void dec_div(Decimal* destination, const Decimal* right, const Decimal* left) {
     DecRegister r = dec_load(left);
     const uint8_t right_sign_exp = right->sign_exp;
@@ -27,21 +84,35 @@ void dec_div(Decimal* destination, const Decimal* right, const Decimal* left) {
         return dec_store(r, destination);
     }
 
-    // 0 x B to 9 x B, each the sum of two smaller ones. The remainder stays below 10 x B, so
-    // the count of subtractions for each digit is the number of multiples it reaches.
-    DecWord multiples[10];
-    dec_multiples(multiples, divisor);
-
-    DecHalves remainder = dec_halves(dec_digits(r));
-    DecWord quotient = 0;
-    for (int place = 0; place < DEC_DIGITS + 2; ++place) {
-        const DecWord current = dec_whole(remainder);
-        unsigned digit = 0;
-        for (int k = 1; k < 10; ++k) digit += current >= multiples[k];
-        remainder = dec_sub_halves(remainder, dec_halves(multiples[digit]));
-        remainder = {remainder.low << 4, (remainder.high << 4) | (remainder.low >> 60)};
-        quotient = (quotient << 4) | digit;
+    // 0 x B to 9 x B. The remainder stays below 10 x B, so each quotient digit is the number
+    // of multiples it reaches. Multiples of B at least 10^17 differ in their first 16 digits,
+    // so the count of high halves it reaches is that digit, or one more when the remainder's
+    // high half equals that multiple's and its low half is smaller: then one back.
+    DecHalves multiples[10];
+    dec_multiples(multiples, dec_halves(divisor));
+    for (uint64_t k = 0; k < 10; ++k) {
+        multiples[k] = dec_raised(multiples[k]);
+        multiples[k].low |= k;
     }
+
+    DecHalves remainder = dec_raised(dec_halves(dec_digits(r)));
+    remainder.low |= DEC_COUNT;
+    uint64_t quotient_high = 0;  // quotient digits 1-4
+    uint64_t quotient_low = 0;   // 5-20
+#pragma GCC unroll 20
+    for (int place = 0; place < DEC_DIGITS + 2; ++place) {
+        DecHalves taken = dec_reached_multiple(multiples, remainder.high);
+        const bool borrow = remainder.low < taken.low;
+        if (remainder.high == taken.high && borrow) [[unlikely]]
+            taken = multiples[(taken.low & DEC_COUNT) - 1];
+        const uint64_t digit = taken.low & DEC_COUNT;
+        (place < 4 ? quotient_high : quotient_low) =
+            ((place < 4 ? quotient_high : quotient_low) << 4) | digit;
+        remainder = dec_sub_raised(remainder, taken);
+        remainder = {((remainder.low & DEC_RAISED_DIGITS) << 4) | DEC_COUNT,
+                     (remainder.high << 4) | (remainder.low >> 60)};
+    }
+    const DecWord quotient = dec_word(quotient_high, quotient_low);
     // Quotient digits 1-18 into digits, 19 and 20 into the guard.
     dec_put_bytes<10>(dec_acc.work.data(), quotient);
     r.field = quotient;

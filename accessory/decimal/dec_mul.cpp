@@ -5,18 +5,24 @@
 
 namespace {
 
-// A multiplicand times nine multiplier digits: top x 10^9 + digits, digits holding nine.
+// A multiplicand times the multiplier digits taken so far: top x 10^n + digits, digits
+// holding the n lowest product digits, now final.
 struct DecPartial {
     DecHalves top;
     uint64_t digits;
 };
 
-// One step of a partial product: the multiple for the next multiplier digit up is added, and
-// the lowest digit of the sum, now final, moves out into the low digits.
-inline void dec_partial_step(DecPartial& p, DecHalves biased_multiple) {
-    const DecHalves sum = dec_add_biased(p.top, biased_multiple);
-    p.digits = (p.digits >> 4) | ((sum.low & 15) << 32);
-    p.top = {(sum.low >> 4) | (sum.high << 60), sum.high >> 4};
+// One step of a partial product: the multiple for the next two multiplier digits up is added,
+// and the two lowest digits of the sum move out into the low digits, at `place` nibbles.
+inline void dec_partial_step(DecPartial& p, DecHalves biased_pair, int place) {
+    const DecHalves sum = dec_add_biased(p.top, biased_pair);
+    p.digits |= (sum.low & 0xff) << (4 * place);
+    p.top = {(sum.low >> 8) | (sum.high << 56), sum.high >> 8};
+}
+
+// The first step, from nothing: the pair itself.
+inline DecPartial dec_partial_start(DecHalves pair) {
+    return {{(pair.low >> 8) | (pair.high << 56), pair.high >> 8}, pair.low & 0xff};
 }
 
 }  // namespace
@@ -34,34 +40,35 @@ void dec_mul(Decimal* destination, const Decimal* right, const Decimal* left) {
         return dec_store(r, destination);
     }
 
-    // The multiplicand M and its multiples 0 x M to 9 x M, each the sum of two smaller ones.
+    // The multiplicand M and its multiples 0 x M to 9 x M.
     const DecWord multiplicand = dec_digits(r);
     dec_put_bytes<9>(dec_acc.other.digits.data(), multiplicand);
     dec_put_bytes<10>(dec_acc.work.data(), multiplicand << 4);
-    DecWord multiples[10];
-    dec_multiples(multiples, multiplicand);
-    DecHalves biased_multiples[10];
-    for (int k = 0; k < 10; ++k) biased_multiples[k] = dec_halves(multiples[k] + DEC_SIXES);
+    DecHalves multiples[10];
+    dec_multiples(multiples, dec_halves(multiplicand));
 
-    // The multiplier's last nine digits and its first nine each give a partial product of 27
-    // digits, built side by side. Their sum is the exact 36-digit product:
-    // low + high x 10^9 = low_digits + (low_top + high_digits) x 10^9 + high_top x 10^18.
+    // Each pair of multiplier digits t u gives t x 10M + u x M, below 100 x M: nine sums that
+    // do not depend on one another. The pairs for the multiplier's last ten digits and those
+    // for its first eight then give two partial products, built side by side:
+    // low + high x 10^10 = low_digits + (low_top + high_digits) x 10^10 + high_top x 10^18.
     const DecWord multiplier = dec_digits_of(right);
-    uint64_t low_multiplier = uint64_t(multiplier);
-    uint64_t high_multiplier = uint64_t(multiplier >> 36);
-    DecPartial low = {{0, 0}, 0};
-    DecPartial high = {{0, 0}, 0};
-    for (int place = 0; place < 9; ++place, low_multiplier >>= 4, high_multiplier >>= 4) {
-        dec_partial_step(low, biased_multiples[low_multiplier & 15]);
-        dec_partial_step(high, biased_multiples[high_multiplier & 15]);
+    const auto pair_product = [&multiples, multiplier](int pair) {
+        const auto digits = uint8_t(multiplier >> (8 * pair));
+        return dec_add_halves(dec_times_ten(multiples[digits >> 4]), multiples[digits & 15]);
+    };
+    DecPartial low = dec_partial_start(pair_product(0));
+    DecPartial high = dec_partial_start(pair_product(5));
+#pragma GCC unroll 4
+    for (int step = 1; step < 5; ++step) {
+        dec_partial_step(low, dec_bias(pair_product(step)), 2 * step);
+        if (step < 4) dec_partial_step(high, dec_bias(pair_product(5 + step)), 2 * step);
     }
     const DecWord middle = dec_add_packed(dec_whole(low.top), high.digits);
-    const DecWord top = dec_add_packed(dec_whole(high.top), middle >> 36);
-    const uint64_t middle_digits = uint64_t(middle) & 0xfffffffff;
-    // top: product digits 1-18; middle_digits: 19-27, the first two of them the guard;
-    // low.digits: 28-36.
-    dec_put_bytes<8>(dec_acc.low_digits.data(), middle_digits << 36 | low.digits);
-    r.field = (top << 8) | (middle_digits >> 28);
+    const DecWord top = dec_add_packed(dec_whole(high.top), middle >> 32);
+    // top: product digits 1-18; below them 18 more: eight from the middle, ten from low.
+    const DecWord below = (DecWord(uint32_t(middle)) << 40) | low.digits;
+    dec_put_bytes<8>(dec_acc.low_digits.data(), below);
+    r.field = (top << 8) | uint8_t(below >> 64);
     dec_normalize(r);
     dec_round(r);
     dec_store(r, destination);

@@ -58,8 +58,11 @@ struct DecHalves {
     uint64_t high;
 };
 
+// The carry bits of a 20-digit value in halves: in the low half the bit above each of digits
+// 0-14, in the high half bit 0 for digit 15 (the binary carry between the halves) and the bit
+// above each of digits 16-19.
 inline constexpr uint64_t DEC_HALF_CARRIES = 0x1111111111111110;
-inline constexpr uint64_t DEC_TOP_CARRIES = 0x11110;
+inline constexpr uint64_t DEC_TOP_CARRIES = 0x11111;
 
 inline DecHalves dec_halves(DecWord word) {
     return {uint64_t(word), uint64_t(word >> 64)};
@@ -68,44 +71,61 @@ inline DecWord dec_whole(DecHalves h) {
     return dec_word(h.high, h.low);
 }
 
-// The 6 to take back from each nibble of a half whose carry bit (the bit above it) is set in
-// `fixes`, and from the top nibble when `top_fix` is set.
-inline uint64_t dec_half_fix(uint64_t fixes, bool top_fix) {
-    return (fixes >> 2) | (fixes >> 3) | (uint64_t(top_fix) * 6 << 60);
+// The 6 to take back from each nibble whose carry bit (the bit above it) is marked: the marks
+// read as one 128-bit number, moved down a nibble, times 6.
+inline DecHalves dec_half_fix(uint64_t low_marks, uint64_t high_marks) {
+    return {((low_marks >> 4) | (high_marks << 60)) * 6, (high_marks >> 4) * 6};
 }
 
-// a + b, b given as b + DEC_SIXES (as dec_add_biased).
+// a + b, b given as b + DEC_SIXES (as dec_add_biased), for values whose carry bits are those of
+// the masks (by default the 20 digits above).
+template <uint64_t LOW_MASK = DEC_HALF_CARRIES, uint64_t HIGH_MASK = DEC_TOP_CARRIES>
 inline DecHalves dec_add_biased(DecHalves a, DecHalves biased_b) {
     const uint64_t low = a.low + biased_b.low;
-    const bool carry = low < a.low;
-    const uint64_t high = a.high + biased_b.high + carry;
-    const uint64_t low_fixes = ~(low ^ a.low ^ biased_b.low) & DEC_HALF_CARRIES;
-    const uint64_t high_fixes = ~(high ^ a.high ^ biased_b.high) & DEC_TOP_CARRIES;
-    return {low - dec_half_fix(low_fixes, !carry), high - dec_half_fix(high_fixes, false)};
+    const uint64_t high = a.high + biased_b.high + (low < a.low);
+    const DecHalves fix = dec_half_fix(~(low ^ a.low ^ biased_b.low) & LOW_MASK,
+                                       ~(high ^ a.high ^ biased_b.high) & HIGH_MASK);
+    return {low - fix.low, high - fix.high};
 }
 
 // a - b for a >= b (as dec_sub_packed).
+template <uint64_t LOW_MASK = DEC_HALF_CARRIES, uint64_t HIGH_MASK = DEC_TOP_CARRIES>
 inline DecHalves dec_sub_halves(DecHalves a, DecHalves b) {
     const uint64_t low = a.low - b.low;
-    const bool borrow = a.low < b.low;
-    const uint64_t high = a.high - b.high - borrow;
-    const uint64_t low_fixes = (low ^ a.low ^ b.low) & DEC_HALF_CARRIES;
-    const uint64_t high_fixes = (high ^ a.high ^ b.high) & DEC_TOP_CARRIES;
-    return {low - dec_half_fix(low_fixes, borrow), high - dec_half_fix(high_fixes, false)};
+    const uint64_t high = a.high - b.high - (a.low < b.low);
+    const DecHalves fix =
+        dec_half_fix((low ^ a.low ^ b.low) & LOW_MASK, (high ^ a.high ^ b.high) & HIGH_MASK);
+    return {low - fix.low, high - fix.high};
 }
 
-// 0 x m to 9 x m, for m below 10^19, each the sum of two smaller ones.
-inline void dec_multiples(DecWord* multiples, DecWord m) {
-    multiples[0] = 0;
+// b + DEC_SIXES: no nibble of a decimal digit overflows, so each half takes one addition.
+inline DecHalves dec_bias(DecHalves b) {
+    return {b.low + uint64_t(DEC_SIXES), b.high + uint64_t(DEC_SIXES >> 64)};
+}
+
+inline DecHalves dec_add_halves(DecHalves a, DecHalves b) {
+    return dec_add_biased(a, dec_bias(b));
+}
+
+// 10 x a, for a below 10^19: every digit one place up.
+inline DecHalves dec_times_ten(DecHalves a) {
+    return {a.low << 4, (a.high << 4) | (a.low >> 60)};
+}
+
+// 0 x m to 9 x m, for m below 10^19. Each comes from m, 2m and 10m (a shift) by one addition
+// or subtraction of two others, at most three steps from m.
+inline void dec_multiples(DecHalves* multiples, DecHalves m) {
+    const DecHalves ten = dec_times_ten(m);
+    multiples[0] = {0, 0};
     multiples[1] = m;
-    multiples[2] = dec_add_packed(m, m);
-    multiples[3] = dec_add_packed(multiples[2], m);
-    multiples[4] = dec_add_packed(multiples[2], multiples[2]);
-    multiples[5] = dec_add_packed(multiples[4], m);
-    multiples[6] = dec_add_packed(multiples[3], multiples[3]);
-    multiples[7] = dec_add_packed(multiples[6], m);
-    multiples[8] = dec_add_packed(multiples[4], multiples[4]);
-    multiples[9] = dec_add_packed(multiples[8], m);
+    multiples[2] = dec_add_halves(m, m);
+    multiples[9] = dec_sub_halves(ten, m);
+    multiples[3] = dec_add_halves(multiples[2], m);
+    multiples[4] = dec_add_halves(multiples[2], multiples[2]);
+    multiples[8] = dec_sub_halves(ten, multiples[2]);
+    multiples[7] = dec_sub_halves(multiples[9], multiples[2]);
+    multiples[5] = dec_add_halves(multiples[3], multiples[2]);
+    multiples[6] = dec_sub_halves(multiples[8], multiples[2]);
 }
 
 // A nibble above 9 is not a decimal digit: it is read as 9, so that every later step works on

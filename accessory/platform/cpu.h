@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "accessory/platform/far.h"
+#include "machine/registers.h"
 
-struct CpuRegs {
-    uint16_t ax, bx, cx, dx, si, di, ds, es;
-    uint16_t carry;  // 1 when the routine returned with the carry flag set
-};
+// The registers of one call, as the machine's routines see them: ax, bx, cx, dx, si, di, es,
+// ds, then the carry as a word (1 when the routine returned with the carry flag set). The
+// routine reads and writes this very record.
+using CpuRegs = machine::Registers;
 
 void cpu_interrupt(uint8_t vector, CpuRegs& regs);
 void cpu_far_call_interrupt(FarAddr entry, CpuRegs& regs);

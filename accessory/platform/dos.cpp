@@ -8,13 +8,8 @@ ACC_DATA constinit DosRegs os_regs = {};
 static constexpr uint8_t OS_DOS_INTERRUPT = 0x21;
 
 void os_call() {
-    CpuRegs r = {};
-    r.ax = os_regs.ax, r.bx = os_regs.bx, r.cx = os_regs.cx, r.dx = os_regs.dx;
-    r.si = os_regs.si, r.di = os_regs.di, r.es = os_regs.es, r.ds = os_regs.ds;
-    cpu_interrupt(OS_DOS_INTERRUPT, r);
-    os_regs.ax = r.ax, os_regs.bx = r.bx, os_regs.cx = r.cx, os_regs.dx = r.dx;
-    os_regs.si = r.si, os_regs.di = r.di, os_regs.es = r.es, os_regs.ds = r.ds;
-    os_regs.carry = r.carry ? 1 : 0;
+    os_regs.carry = 0;
+    cpu_interrupt(OS_DOS_INTERRUPT, os_regs);
 }
 
 void os_call_with_pointer(uint16_t ax, uint16_t offset, uint16_t segment) {

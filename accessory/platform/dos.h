@@ -7,13 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "accessory/platform/cpu.h"
 #include "accessory/platform/far.h"
 
-struct DosRegs {
-    uint16_t ax, bx, cx, dx, si, di, es;
-    uint16_t ds;     // the segment DOS sees during the call (DS:DX pointers)
-    uint16_t carry;  // 1 when DOS returned with the carry flag set
-};
+// ax, bx, cx, dx, si, di, es; ds (the segment DOS sees during the call, for DS:DX pointers);
+// the carry (1 when DOS returned with the carry flag set). The block interrupt 0x21 is
+// raised with, as it is.
+using DosRegs = CpuRegs;
 static_assert(sizeof(DosRegs) == 18);
 static_assert(offsetof(DosRegs, ax) == 0 && offsetof(DosRegs, dx) == 6 &&
               offsetof(DosRegs, si) == 8 && offsetof(DosRegs, es) == 12 &&

@@ -84,8 +84,8 @@ struct OpRow {
 const OpRow rows[] = {
     {"add", dec_add, d128_add, plain_dec_add, 1.0},
     {"sub", dec_sub, d128_sub, plain_dec_sub, 1.0},
-    {"mul", dec_mul, d128_mul, plain_dec_mul, 3.0},
-    {"div", dec_div, d128_div, plain_dec_div, 3.0},
+    {"mul", dec_mul, d128_mul, plain_dec_mul, 1.5},
+    {"div", dec_div, d128_div, plain_dec_div, 1.5},
 };
 constexpr double TARGET_VS_PLAIN = 3.0;  // plain / library at least
 
@@ -108,7 +108,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             const double plain = value(std::string(row.name) + "/plain");
             if (lib <= 0) continue;
             const bool met = lib / d128 <= row.target_vs_d128 && plain / lib >= TARGET_VS_PLAIN;
-            std::printf("%-4s %8.1fns %10.1fns %8.1fns %9.2fx (<=%.0f) %8.2fx (>=%.0f) %s\n",
+            std::printf("%-4s %8.1fns %10.1fns %8.1fns %9.2fx (<=%.1f) %8.2fx (>=%.0f) %s\n",
                         row.name, lib, d128, plain, lib / d128, row.target_vs_d128, plain / lib,
                         TARGET_VS_PLAIN, met ? "met" : "MISSED");
         }
@@ -140,14 +140,19 @@ int main(int argc, char** argv) {
     warm_up();
     for (const OpRow& row : rows) {
         const std::string name = row.name;
-        // Medians of a few repetitions, so that one disturbed run does not decide a ratio.
+        // Medians of several repetitions, run in random order, so that a spell of load on the
+        // shared machine falls on the library and its yardstick alike.
         for (benchmark::internal::Benchmark* b :
              {benchmark::RegisterBenchmark((name + "/library").c_str(), bench_decimal, row.library),
               benchmark::RegisterBenchmark((name + "/_Decimal128").c_str(), bench_d128, row.d128),
               benchmark::RegisterBenchmark((name + "/plain").c_str(), bench_decimal, row.plain)})
-            b->Repetitions(3)->ReportAggregatesOnly(true);
+            b->Repetitions(5)->ReportAggregatesOnly(true);
     }
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_ratios();

@@ -117,6 +117,11 @@ EMSCRIPTEN_KEEPALIVE int web_menu_point(const char* text) {
     const auto p = page->menu_point(text);
     return p ? p->second * 65536 + p->first : -1;
 }
+// The centre of an object of the form in a window, as web_menu_point; -1 when none.
+EMSCRIPTEN_KEEPALIVE int web_object_point(const char* window, int object) {
+    const auto p = page->object_point(window, object);
+    return p ? p->second * 65536 + p->first : -1;
+}
 EMSCRIPTEN_KEEPALIVE const char* web_script_status() { return page->script_status().c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* web_script_output() { return hand_out(page->take_script_output()); }
 

@@ -165,13 +165,24 @@ Page::Added Page::upload(const std::string& host_name, const uint8_t* bytes, std
     return {true, host_name + " is C:\\" + named.dos_name};
 }
 
-std::string Page::object_text(const std::string& window, int object) {
+std::optional<headless::ObjectView> Page::object(const std::string& window, int object) {
     auto& desk = session_->desktop();
     const auto w = headless::find_window(desk, window);
-    if (!w || !w->tree) return "";
+    if (!w || !w->tree) return std::nullopt;
     const auto objects = headless::form_objects(desk.memory(), *w->tree);
-    if (object < 0 || object >= static_cast<int>(objects.size())) return "";
-    return objects[static_cast<std::size_t>(object)].text;
+    if (object < 0 || object >= static_cast<int>(objects.size())) return std::nullopt;
+    return objects[static_cast<std::size_t>(object)];
+}
+
+std::string Page::object_text(const std::string& window, int number) {
+    const auto o = object(window, number);
+    return o ? o->text : "";
+}
+
+std::optional<std::pair<int, int>> Page::object_point(const std::string& window, int number) {
+    const auto o = object(window, number);
+    if (!o) return std::nullopt;
+    return std::pair{o->rect.x + o->rect.w / 2, o->rect.y + o->rect.h / 2};
 }
 
 std::optional<std::pair<int, int>> Page::menu_point(const std::string& text) {

@@ -14,6 +14,7 @@
 
 #include "desktop/screen/screen_painter.h"
 #include "frontends/headless/driver.h"
+#include "frontends/headless/form_view.h"
 #include "frontends/headless/script.h"
 #include "frontends/session/session.h"
 #include "frontends/web/tray.h"
@@ -64,6 +65,7 @@ class Page {
 
     // For tests and the script player's status line.
     std::string object_text(const std::string& window, int object);
+    std::optional<std::pair<int, int>> object_point(const std::string& window, int object);
     // The centre of the Desk title ("Desk") or of the Desk menu's line with that text.
     std::optional<std::pair<int, int>> menu_point(const std::string& text);
     bool playing() const { return script_.has_value(); }
@@ -72,6 +74,7 @@ class Page {
     std::string take_script_output();
 
   private:
+    std::optional<headless::ObjectView> object(const std::string& window, int object);
     void apply(const Input& input);
     void step_script();
     void render();

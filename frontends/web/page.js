@@ -13,7 +13,7 @@ const context = canvas.getContext('2d');
 const zolPage = window.zolPage = {
   // Times in ms since the page began to load.
   ready: false, firstFrameMs: null, frames: 0, jobs: [], status: '', output: '',
-  pumps: 0, lastKeyMs: null, lastPumpMs: null, lastPresentMs: null,
+  pumps: 0, flashes: 0, lastKeyMs: null, lastPumpMs: null, lastPresentMs: null,
 };
 
 var Module = {
@@ -181,6 +181,7 @@ function ringBells() {
   if (count <= 0) return;
   // The screen flashes too, for those who hear nothing.
   canvas.classList.add('flash');
+  zolPage.flashes++;
   setTimeout(() => canvas.classList.remove('flash'), 100);
   if (!audio) return;
   let at = audio.currentTime;

@@ -9,7 +9,7 @@ import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const {startChromium, clickMenu, typeKeys, pause} =
+const {startChromium, clickMenu, clickScreen, typeKeys, pause} =
     await import(pathToFileURL(path.join(here, '../../scripts/chromium-devtools.mjs')).href);
 
 const {readPng} = await import(pathToFileURL(path.join(here, 'png.mjs')).href);
@@ -108,6 +108,16 @@ async function clockCase() {
   const after = await tab.evaluate(local);
   check(shown === before || shown === after, 'the Clock starts from the browser\'s local time',
         JSON.stringify(shown) + ' vs ' + JSON.stringify(before));
+  // An hour of 99 is refused with the bell: a tone through Web Audio and a flash.
+  await tab.evaluate(`window.tones = 0; const start = OscillatorNode.prototype.start;
+      OscillatorNode.prototype.start = function (...args) { tones++; return start.apply(this, args); }; 0`);
+  const hour = await tab.evaluate(`Module.ccall('web_object_point', 'number', ['string', 'number'], ['Clock', 5])`);
+  await clickScreen(tab, hour % 65536, Math.floor(hour / 65536));
+  await typeKeys(tab, '99');
+  const rung = await tab.until(`tones > 0 && [tones, Module._web_bells(), zolPage.flashes]`,
+                               'a tone').catch(() => [0, 0, 0]);
+  check(rung[0] === 1 && rung[1] === 1 && rung[2] === 1, 'a refused hour rings the bell once, heard and seen',
+        JSON.stringify(rung));
   await tab.close();
 }
 
