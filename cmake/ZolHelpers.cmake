@@ -4,8 +4,8 @@
 #   each child folder with sources of its own add them in their own CMakeLists.txt with
 #   `target_sources(zol_NAME PRIVATE ...)`, one file a line.
 # - Programs: zol_add_test (NAME_tests), zol_add_benchmark (bench_NAME) and
-#   zol_add_fuzz_target (fuzz_NAME, with its replay NAME_fuzz_replay); the zol command is the
-#   one other program.
+#   zol_add_fuzz_target (fuzz_NAME, with its replay NAME_fuzz_replay); the zol command and
+#   its window program (zol_window, run as zol-window) are the others.
 # - Target names: libraries zol_NAME, tests NAME_tests, benchmarks bench_NAME, fuzz programs
 #   fuzz_NAME. Test, benchmark and fuzz folders are found by zol_add_child_folders.
 

@@ -1,7 +1,8 @@
 // Start-up time and peak memory of whole processes, each run started and reaped here: zol
-// playing a one-line `quit` script headless, zol's window up to its first frame and closed
-// (`--quit-after 0`, with and without a sound device), and the yardsticks: a bare SDL
-// program that opens a window, shows one frame and closes it, and `dosbox -c exit` where
+// playing a one-line `quit` script headless (no window library loaded), zol's window up to
+// its first frame and closed (`--quit-after 0`: zol starts zol-window in its place, with and
+// without a sound device), and the yardsticks: `python3 -c pass` for the headless run, a bare
+// SDL program that opens a window, shows one frame and closes it, and `dosbox -c exit` where
 // DOSBox is installed. The window runs need a display (the report runs them under Xvfb).
 // Peak memory is the kernel's maximum resident set of the process; times are wall clock, the
 // median of the repetitions.
@@ -99,6 +100,15 @@ void BM_ZolWindowFirstFrameSilent(benchmark::State& state) {
     if (have_display(state)) time_command(state, zol_window(), quiet_env("none"));
 }
 
+void BM_PythonPass(benchmark::State& state) {
+    const std::string python = process_bench::find_on_path("python3");
+    if (python.empty()) {
+        state.SkipWithError("python3 is not installed");
+        return;
+    }
+    time_command(state, {python, "-c", "pass"}, quiet_env());
+}
+
 void BM_BareSdlWindow(benchmark::State& state) {
     if (have_display(state)) time_command(state, {SDL_BARE_PROGRAM}, quiet_env());
 }
@@ -125,6 +135,7 @@ void whole_process_runs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ZolHeadlessQuit)->Apply(whole_process_runs);
 BENCHMARK(BM_ZolWindowFirstFrame)->Apply(whole_process_runs);
 BENCHMARK(BM_ZolWindowFirstFrameSilent)->Apply(whole_process_runs);
+BENCHMARK(BM_PythonPass)->Apply(whole_process_runs);
 BENCHMARK(BM_BareSdlWindow)->Apply(whole_process_runs);
 BENCHMARK(BM_DosboxExit)->Apply(whole_process_runs);
 

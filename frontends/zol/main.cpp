@@ -1,45 +1,16 @@
 // zol: the ZOL desktop with the accessory, in a window of the host. `zol --headless --script
 // FILE` plays a script on virtual time and prints the transcript instead; `zol print FILE`
-// hands a file to the running desktop's spooler.
+// hands a file to the running desktop's spooler. The window is a program of its own
+// (zol-window), started in this process's place, so that a headless run, `zol print` and
+// `zol --help` never load the window's libraries.
 #include <cstdio>
 #include <iostream>
 #include <string_view>
 
-#include "frontends/zol/command_line.h"
 #include "frontends/headless/runner.h"
 #include "frontends/print_client/print_command.h"
-#include "frontends/sdl/interactive.h"
-#include "frontends/session/options.h"
-
-namespace {
-
-int run_in_window(zol_command::CommandLine& line) {
-    if (const auto missing = sdl_frontend::missing_display(); !missing.empty()) {
-        std::fprintf(stderr, "zol: %s; run zol --headless --script FILE instead\n",
-                     missing.c_str());
-        return 3;
-    }
-    line.session.virtual_time = false;
-    for (const auto& device : session::describe_devices(line.session))
-        std::printf("%s\n", device.c_str());
-    session::Session session(line.session);
-    sdl_frontend::InteractiveOptions options;
-    options.display.scale = line.window.scale;
-    options.display.fullscreen = line.window.fullscreen;
-    options.quit_after_ms = line.window.quit_after_ms;
-    options.window_shot = line.window.window_shot;
-    options.quit_without_asking = line.window.yes;
-    std::string error;
-    auto window = sdl_frontend::Interactive::open(session, options, error);
-    if (!window) {
-        std::fprintf(stderr, "zol: cannot open a window (%s); run zol --headless instead\n",
-                     error.c_str());
-        return 3;
-    }
-    return window->run();
-}
-
-}  // namespace
+#include "frontends/zol/command_line.h"
+#include "frontends/zol/window_program.h"
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "print")  // zol print FILE [options]
@@ -52,5 +23,8 @@ int main(int argc, char** argv) {
     if (parsed.line.headless)
         return headless::run_script_file(parsed.line.script, parsed.line.session, std::cout,
                                          std::cerr);
-    return run_in_window(parsed.line);
+    const std::string failed = zol_command::run_window_program(argv);  // returns only on failure
+    std::fprintf(stderr, "zol: cannot start the window (%s); run zol --headless instead\n",
+                 failed.c_str());
+    return 3;
 }

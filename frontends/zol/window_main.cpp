@@ -1,0 +1,51 @@
+// zol-window: the ZOL desktop with the accessory in a window of the host, on real time. zol
+// starts it in its own place with the same command line; it alone loads the window's
+// libraries (SDL and what SDL brings).
+#include <cstdio>
+
+#include "frontends/sdl/interactive.h"
+#include "frontends/session/options.h"
+#include "frontends/zol/command_line.h"
+
+namespace {
+
+int run_in_window(zol_command::CommandLine& line) {
+    if (const auto missing = sdl_frontend::missing_display(); !missing.empty()) {
+        std::fprintf(stderr, "zol: %s; run zol --headless --script FILE instead\n",
+                     missing.c_str());
+        return 3;
+    }
+    line.session.virtual_time = false;
+    for (const auto& device : session::describe_devices(line.session))
+        std::printf("%s\n", device.c_str());
+    session::Session session(line.session);
+    sdl_frontend::InteractiveOptions options;
+    options.display.scale = line.window.scale;
+    options.display.fullscreen = line.window.fullscreen;
+    options.quit_after_ms = line.window.quit_after_ms;
+    options.window_shot = line.window.window_shot;
+    options.quit_without_asking = line.window.yes;
+    std::string error;
+    auto window = sdl_frontend::Interactive::open(session, options, error);
+    if (!window) {
+        std::fprintf(stderr, "zol: cannot open a window (%s); run zol --headless instead\n",
+                     error.c_str());
+        return 3;
+    }
+    return window->run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zol_command::ParsedCommandLine parsed = zol_command::parse_command_line(argc, argv);
+    if (!parsed.run) {
+        std::fputs(parsed.message.c_str(), parsed.exit_code == 0 ? stdout : stderr);
+        return parsed.exit_code;
+    }
+    if (parsed.line.headless) {
+        std::fputs("zol-window opens a window; zol --headless plays scripts\n", stderr);
+        return 2;
+    }
+    return run_in_window(parsed.line);
+}
