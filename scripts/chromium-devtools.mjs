@@ -18,6 +18,8 @@ export function within(ms, promise, what) {
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export async function startChromium() {
+  if (typeof WebSocket === 'undefined')
+    throw new Error('no WebSocket in this Node.js: run it with --experimental-websocket (Node.js 20 or newer)');
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'zol-chromium-'));
   const browser = spawn('chromium', [
     '--headless=new', '--no-sandbox', '--user-data-dir=' + path.join(scratch, 'profile'),
