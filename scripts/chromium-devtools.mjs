@@ -115,7 +115,7 @@ const KEYS = {
   '9': ['9', 'Digit9', false, 57], '.': ['.', 'NumpadDecimal', false, 110],
   '+': ['+', 'NumpadAdd', false, 107], '=': ['=', 'Equal', false, 187],
   '*': ['*', 'Digit8', true, 56], 'm': ['m', 'KeyM', false, 77], 'r': ['r', 'KeyR', false, 82],
-  'c': ['c', 'KeyC', false, 67],
+  'c': ['c', 'KeyC', false, 67], 'e': ['e', 'KeyE', false, 69],
 };
 
 export async function typeKeys(tab, text) {
