@@ -54,9 +54,7 @@ class Folder {
     fs::path drive() const { return dir_ / "drive"; }
     fs::path sink() const { return dir_ / "lpt1.prn"; }
     // Until its times are older than the drive's guard against a change within one tick.
-    void settle() const {
-        std::this_thread::sleep_until(made_ + std::chrono::milliseconds(2100));
-    }
+    void settle() const { std::this_thread::sleep_until(made_ + std::chrono::milliseconds(2100)); }
 
   private:
     fs::path dir_;

@@ -126,7 +126,8 @@ bool FileSelector::handle(const InputEvent& event) {
     // The second click of a double click that opened a folder belongs to that folder, not to
     // what its line shows now.
     const bool second_click = event.kind != InputEvent::Kind::key && moved_line_ >= 0 &&
-                              event.clicks >= 2 && line_rect(moved_line_).contains(event.x, event.y);
+                              event.clicks >= 2 &&
+                              line_rect(moved_line_).contains(event.x, event.y);
     moved_line_ = -1;
     if (second_click) return false;
     if (event.kind == InputEvent::Kind::key) {

@@ -28,7 +28,7 @@ session::SessionOptions session_options(const PageOptions& options) {
 Page::Page(PageOptions options)
     : options_(std::move(options)),
       session_(std::make_unique<session::Session>(session_options(options_))),
-      tray_(std::make_unique<PrintTray>(session_->machine().time(), options_.job_idle_us)),
+      tray_(std::make_unique<PrintTray>()),
       rgba_(static_cast<std::size_t>(desktop::SCREEN_WIDTH) * desktop::SCREEN_HEIGHT * 4, 0) {
     auto& desk = session_->desktop();
     desk.set_call_logging(false);  // the log is for tests; it would grow for ever
@@ -88,16 +88,19 @@ void Page::pump() {
         for (const auto& in : input) apply(in);
         session_->scheduler().service_guest();
     }
-    session_->printers().flush();
-    tray_->settle(script_ && !script_status_.empty());
     render();
+}
+
+void Page::finish_script(std::string status) {
+    script_status_ = std::move(status);
+    session_->printers().drain(0);  // the job in progress ends with the script
 }
 
 void Page::step_script() {
     if (!script_status_.empty()) return;
     if (next_command_ >= script_->commands.size() ||
         script_->commands[next_command_].kind == headless::Command::Kind::quit) {
-        script_status_ = "passed";
+        finish_script("passed");
         return;
     }
     const auto& command = script_->commands[next_command_++];
@@ -107,8 +110,9 @@ void Page::step_script() {
     } else {
         const auto outcome = headless::run_command(command, *driver_, script_output_);
         if (!outcome.ok) {
-            script_status_ = "failed: script:" + std::to_string(command.line) + ": " + outcome.error;
-            script_output_ << script_status_.substr(8) << "\n";
+            const std::string where = "script:" + std::to_string(command.line) + ": ";
+            script_output_ << where << outcome.error << "\n";
+            finish_script("failed: " + where + outcome.error);
             return;
         }
         if (command.kind == headless::Command::Kind::wait)
@@ -123,10 +127,7 @@ std::optional<uint64_t> Page::sleep_ms() {
         return options_.script_pace ? step_shown_ms_ : 0;
     }
     if (!input_.empty()) return 0;
-    const uint64_t now = session_->machine().time().now_us();
-    uint64_t until = now + session_->scheduler().sleep_us();
-    if (const auto end = tray_->job_end_us()) until = std::min(until, *end);
-    return until > now ? (until - now + 999) / 1000 : 0;
+    return (session_->scheduler().sleep_us() + 999) / 1000;
 }
 
 void Page::render() {

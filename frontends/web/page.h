@@ -46,7 +46,8 @@ class Page {
     // Serves queued input, runs the accessory while it has work, ends idle print jobs, and
     // renders the screen when it changed.
     void pump();
-    // Milliseconds until `pump` is needed again without input; none: only input wakes it.
+    // Milliseconds until `pump` is needed again without input (the scheduler's sleep, which
+    // also ends the print job in progress); none: only input wakes it.
     std::optional<uint64_t> sleep_ms();
 
     // The screen as RGBA bytes (640 x 400), and whether it changed since last asked.
@@ -77,6 +78,7 @@ class Page {
     std::optional<headless::ObjectView> object(const std::string& window, int object);
     void apply(const Input& input);
     void step_script();
+    void finish_script(std::string status);
     void render();
 
     PageOptions options_;

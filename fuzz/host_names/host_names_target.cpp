@@ -30,11 +30,26 @@ constexpr int MAX_ROUNDS = 4;
 constexpr int MAX_NAMES = 12;
 
 constexpr const char* PIECES[] = {
-    "My Long Name.text", "my long name.text", "My Long Navy.text", "MYLONG~1.TEX",
-    "mylong~2.tex",      "README.TXT",        "readme.txt",        "a b.txt",
-    "caf\xc3\xa9.txt",   ".profile",          "...",               "x",
-    "ninechars.txt",     "two.dots.txt",      "LONGNAMEX",         "LONGNA~1",
-    "A+B.TXT",           "a+b.txt",           "archive.tar.gz",    "NOTES",
+    "My Long Name.text",
+    "my long name.text",
+    "My Long Navy.text",
+    "MYLONG~1.TEX",
+    "mylong~2.tex",
+    "README.TXT",
+    "readme.txt",
+    "a b.txt",
+    "caf\xc3\xa9.txt",
+    ".profile",
+    "...",
+    "x",
+    "ninechars.txt",
+    "two.dots.txt",
+    "LONGNAMEX",
+    "LONGNA~1",
+    "A+B.TXT",
+    "a+b.txt",
+    "archive.tar.gz",
+    "NOTES",
 };
 
 // A host name the file system can hold, or "".
@@ -68,7 +83,8 @@ void check_round(const std::vector<HostEntry>& entries, const FolderNames& names
     for (const auto& [dos, record] : names.all()) {
         if (guest_component(dos, false) != dos) fuzz::fuzz_fail("a DOS name that is not 8.3");
         bool present = false;
-        for (const HostEntry& e : entries) present |= e.name == record.host && e.folder == record.folder;
+        for (const HostEntry& e : entries)
+            present |= e.name == record.host && e.folder == record.folder;
         if (!present) fuzz::fuzz_fail("a DOS name of no host entry");
         if (!hosts_named.insert(record.host).second) fuzz::fuzz_fail("a host entry with two names");
         const DosNameOf of = names.dos_name_of(record.host);
@@ -131,7 +147,10 @@ const fs::path& scratch() {
     static const fs::path folder = [] {
         std::string pattern = (fs::temp_directory_path() / "zol-names-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) fuzz::fuzz_fail("no scratch folder");
-        std::atexit([] { std::error_code ec; fs::remove_all(scratch(), ec); });
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(scratch(), ec);
+        });
         return fs::path(pattern);
     }();
     return folder;

@@ -44,9 +44,7 @@ class Dos {
     void on_bell(std::function<void()> sound) { on_bell_ = std::move(sound); }
     // Called with the path and the reason when the drive refuses a file for a reason the user
     // can mend (an ambiguous name, a file too large for DOS), e.g. to show it.
-    void on_refusal(std::function<void(const std::string&)> show) {
-        on_refusal_ = std::move(show);
-    }
+    void on_refusal(std::function<void(const std::string&)> show) { on_refusal_ = std::move(show); }
     int open_files() const { return files_.open_count(); }
     FarAddress transfer_area() const { return dta_; }
 

@@ -66,7 +66,8 @@ std::vector<HostEntry> read_folder(int dir) {
             if (::fstatat(dir, item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
         }
-        if (type == DT_DIR || type == DT_REG) entries.push_back({std::string(name), type == DT_DIR});
+        if (type == DT_DIR || type == DT_REG)
+            entries.push_back({std::string(name), type == DT_DIR});
     }
     ::closedir(d);
     return entries;
@@ -106,7 +107,8 @@ struct Drive::State {
             open_how how{};
             how.flags = static_cast<uint64_t>(flags);
             how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-            return HostFd(static_cast<int>(::syscall(SYS_openat2, dir, name.c_str(), &how, sizeof how)));
+            return HostFd(
+                static_cast<int>(::syscall(SYS_openat2, dir, name.c_str(), &how, sizeof how)));
         }
 #endif
         return HostFd(::openat(dir, name.c_str(), flags));
@@ -322,7 +324,8 @@ OpenedFile Drive::open(std::string_view dos_path, uint8_t access) const {
         return file;
     }
     file.key = {at.id.first, at.id.second, n.record->host};
-    struct stat now {}, kept {};
+    struct stat now {
+    }, kept{};
     OpenedFile& k = state_->kept;
     if (access == 0 && k.fd && k.key == file.key &&
         ::fstatat(at.fd.get(), n.record->host.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -331,7 +334,8 @@ OpenedFile Drive::open(std::string_view dos_path, uint8_t access) const {
     } else {
         static constexpr int modes[] = {O_RDONLY, O_WRONLY, O_RDWR};
         // Not blocking on a pipe that took the file's place; a file ignores the flag.
-        file.fd = state_->step(at.fd.get(), n.record->host, modes[access % 3] | O_NONBLOCK | O_NOCTTY);
+        file.fd =
+            state_->step(at.fd.get(), n.record->host, modes[access % 3] | O_NONBLOCK | O_NOCTTY);
         if (!file.fd) {
             file.error = errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
             return file;

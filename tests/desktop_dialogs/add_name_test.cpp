@@ -44,7 +44,7 @@ class AddName : public ::testing::Test {
     void press_add_name() {
         const desktop::Rect work = desk().windows().find(desk().top_window())->work();
         desk().input().press_button(static_cast<int16_t>(work.x + 2 * 8 + 40),
-                            static_cast<int16_t>(work.y + 14 * 16 + 8));
+                                    static_cast<int16_t>(work.y + 14 * 16 + 8));
         turns().service_guest();
     }
     void choose(const std::string& label, int16_t clicks = 1) {
@@ -52,7 +52,7 @@ class AddName : public ::testing::Test {
         for (const auto& c : desk().display().dialog->controls())
             if (c.label == label) {
                 desk().input().press_button(static_cast<int16_t>(c.rect.x + 2),
-                                    static_cast<int16_t>(c.rect.y + 2), 0, clicks);
+                                            static_cast<int16_t>(c.rect.y + 2), 0, clicks);
                 turns().service_guest();
                 return;
             }

@@ -76,7 +76,8 @@ TEST_P(RaceTest, NothingOutsideIsReadOrDeleted) {
     EXPECT_EQ(outside_reads, 0);
     int deleted_outside = 0;
     for (int i = 0; i < DELETES; ++i)
-        deleted_outside += !std::filesystem::exists(outside / ("GONE" + std::to_string(i) + ".TXT"));
+        deleted_outside +=
+            !std::filesystem::exists(outside / ("GONE" + std::to_string(i) + ".TXT"));
     EXPECT_EQ(deleted_outside, 0);
     EXPECT_EQ(outside.read("FILE.TXT"), "OUTSIDE\n");
     EXPECT_EQ(dos->open_files(), 0);

@@ -16,7 +16,8 @@ using namespace machine::dos;
 
 std::vector<std::string> names_of(const Listing& listing) {
     std::vector<std::string> names;
-    for (const auto& e : listing.entries) names.push_back(e.name + (e.host.empty() ? "" : "=" + e.host));
+    for (const auto& e : listing.entries)
+        names.push_back(e.name + (e.host.empty() ? "" : "=" + e.host));
     return names;
 }
 
@@ -52,7 +53,8 @@ TEST(DriveNames, LongNamesGetStableAliasesAndCaseTwinsAreRefused) {
 
 TEST(DriveNames, RefusalsSayWhy) {
     test_support::TempFolder folder;
-    for (const char* f : {"CASE.TXT", "case.txt", "Long Twin.text", "long twin.text", "Odd Name.txt"})
+    for (const char* f :
+         {"CASE.TXT", "case.txt", "Long Twin.text", "long twin.text", "Odd Name.txt"})
         folder.write(f, "x");
     const Drive drive(folder.path());
     ASSERT_EQ(drive.find("ODDNAM~1.TXT").error, 0);

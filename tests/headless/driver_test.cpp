@@ -292,3 +292,38 @@ TEST(DriverWait, AWaitEndsWithTheScreenFree) {
 
 }  // namespace
 }  // namespace headless
+
+namespace headless {
+namespace {
+
+// A job's file that another gets to share its DOS name with (a host file equal but for case)
+// while it prints: the spooler's next block is refused, and the transcript says why.
+TEST(DriverDrive, AFileThatBecomesAmbiguousWhilePrintingIsRefusedWithTheReason) {
+    char name[] = "/tmp/zol-driver-drive-XXXXXX";
+    const std::filesystem::path folder = ::mkdtemp(name);
+    std::filesystem::create_directory(folder / "drive");
+    std::ofstream(folder / "drive" / "CASE.TXT") << std::string(20'000, 'x');
+    session::SessionOptions options;
+    options.dos.drive_c = folder / "drive";
+    options.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file,
+                                      (folder / "lpt1.prn").string()};
+    {
+        session::Session session(options);
+        Driver driver(session);
+        driver.start();
+        ASSERT_TRUE(driver.print("C:\\CASE.TXT --raw").ok);
+        std::ofstream(folder / "drive" / "case.txt") << "another file";
+        driver.wait_ms(10'000);
+        int said = 0;
+        for (const auto& line : driver.transcript())
+            said += line.rfind("dos: C:\\CASE.TXT: CASE.TXT is ambiguous", 0) == 0;
+        EXPECT_GE(said, 1);
+        session.printers().flush();
+    }
+    EXPECT_EQ(std::filesystem::file_size(folder / "lpt1.prn"), 2048u) << "the first block only";
+    EXPECT_TRUE(std::filesystem::exists(folder / "drive" / "CASE.TXT"));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace headless

@@ -8,6 +8,7 @@
 #include "frontends/web/tray.h"
 #include "frontends/web/upload.h"
 #include "frontends/web/web_keys.h"
+#include "machine/printer/port.h"
 
 namespace {
 
@@ -45,50 +46,60 @@ TEST(UploadName, TooLargeIsRefusedWithTheLimit) {
     EXPECT_EQ(web::upload_name("big.txt", web::MAX_UPLOAD_BYTES, {}).dos_name, "BIG.TXT");
 }
 
+// The tray behind a real printer port that cuts jobs after 2 s without a character.
 class TrayTest : public ::testing::Test {
   protected:
+    void SetUp() override { ASSERT_TRUE(port.replace_sink(tray.sink())); }
     void print(const std::string& text) {
-        tray.take_bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        for (const char c : text)
+            ASSERT_TRUE(port.print(static_cast<uint8_t>(c)) & machine::printer::STATUS_NOT_BUSY);
     }
     void at_ms(uint64_t ms) { time.advance_to_us(ms * 1000); }
     std::string take() {
         const auto* job = tray.finished();
         if (!job) return "(none)";
-        std::string text(job->bytes.begin(), job->bytes.end());
+        std::string text = std::to_string(job->number) + ":";
+        text.append(job->bytes.begin(), job->bytes.end());
         tray.pop();
         return text;
     }
+    static machine::printer::PortConfig cutting_after_2s() {
+        machine::printer::PortConfig config;
+        config.idle_us = 2'000'000;
+        return config;
+    }
 
     machine::TimeSource time = machine::TimeSource::virtual_time();
-    web::PrintTray tray{time, 2'000'000};
+    web::PrintTray tray;
+    machine::printer::PrinterPort port{time, cutting_after_2s()};
 };
 
 TEST_F(TrayTest, AJobEndsAfterTheIdleTimeAndNotBefore) {
     print("one ");
-    at_ms(1999);
+    at_ms(1900);
     print("line\n");  // within the idle time: the same job
-    at_ms(3998);
-    tray.settle();
+    port.service();
+    at_ms(3800);
+    port.service();
     EXPECT_TRUE(tray.printing());
-    EXPECT_EQ(tray.job_end_us(), 3'999'000u);
-    at_ms(3999);
-    tray.settle();
+    EXPECT_EQ(take(), "(none)");
+    at_ms(4000);
+    port.service();
     EXPECT_FALSE(tray.printing());
-    EXPECT_EQ(take(), "one line\n");
+    EXPECT_EQ(take(), "1:one line\n");
     EXPECT_EQ(take(), "(none)");
 }
 
-TEST_F(TrayTest, BytesAfterAGapStartTheNextJobEvenUnsettled) {
+TEST_F(TrayTest, AGapCutsTheJobWhereItWasEvenWhenTheBytesArriveTogether) {
     print("first");
     at_ms(5000);
-    print("second");  // nobody settled the tray in between
-    at_ms(9000);
-    tray.settle();
-    ASSERT_NE(tray.finished(), nullptr);
-    EXPECT_EQ(tray.finished()->number, 1u);
-    EXPECT_EQ(take(), "first");
-    EXPECT_EQ(tray.finished()->number, 2u);
-    EXPECT_EQ(take(), "second");
+    print("second");  // no host turn in between: both reach the tray at once
+    port.service();
+    EXPECT_EQ(take(), "1:first");
+    EXPECT_TRUE(tray.printing());
+    at_ms(7000);
+    port.service();
+    EXPECT_EQ(take(), "2:second");
 }
 
 TEST_F(TrayTest, ManyJobsWaitUntilTakenNothingLost) {
@@ -96,8 +107,9 @@ TEST_F(TrayTest, ManyJobsWaitUntilTakenNothingLost) {
         at_ms(static_cast<uint64_t>(i) * 3000);
         print("job " + std::to_string(i) + "\f");
     }
-    tray.settle(true);
-    for (int i = 0; i < 500; ++i) ASSERT_EQ(take(), "job " + std::to_string(i) + "\f");
+    port.drain(0);
+    for (int i = 0; i < 500; ++i)
+        ASSERT_EQ(take(), std::to_string(i + 1) + ":job " + std::to_string(i) + "\f");
     EXPECT_EQ(take(), "(none)");
 }
 
