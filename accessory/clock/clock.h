@@ -1,5 +1,5 @@
 #pragma once
-// The Clock's entry points, as the shell calls them, and the state that start-up sets. The
+// The Clock's entry points, as the shell calls them, and the alarm and field it keeps. The
 // Clock shows the DOS time in 12-hour form and the DOS date, refreshed at the start of every
 // minute, rings the bell at the alarm time, and sets time, date and alarm from typed digits.
 // It has no timer of its own: all its work happens inside these calls.
@@ -21,7 +21,7 @@ void clock_mode_reset();         // the mode switch back to the time display, wi
 // state: the Clock draws it again as its own state says (the alarm switch on or off).
 void clock_watch_outside(int16_t object);
 
-extern int16_t alarm_on, alarm_hour, alarm_minute;
+extern int16_t alarm_on, alarm_hour, alarm_minute;  // clock_init_form sets them to 0
 extern int16_t clock_field;
 
 // The tool's form and window: the fixed-up tree, the window (0 while closed), the window's

@@ -99,6 +99,11 @@ FarAddr clock_init_form() {
     mode_spec_alarm = clock_box(10, 0, 0x1200);
     if (colour_planes == 2) clock_apply_colours(CLOCK_COLOURS_2);
     if (colour_planes >= 3) clock_apply_colours(CLOCK_COLOURS_3);
+    // The alarm starts off at 12:00 am, and no field is chosen.
+    alarm_on = 0;
+    alarm_hour = 0;
+    alarm_minute = 0;
+    clock_field = 0;
     return root;
 }
 

@@ -1,7 +1,6 @@
 // Start-up: attach, menu entries, the forms and their first positions, a first calculation,
 // and the printer vector; then the loop.
 #include "accessory/calculator/calculator.h"
-#include "accessory/clock/clock.h"
 #include "accessory/forms/desk.h"
 #include "accessory/forms/object_tree.h"
 #include "accessory/platform/app_ops.h"
@@ -28,9 +27,6 @@ void shell_start() {
     loop_wait.clicks = 1;
     loop_wait.button_mask = 1;
     loop_wait.button_state = 1;
-    alarm_on = 0;
-    alarm_hour = 0;
-    alarm_minute = 0;
 
     // A complete first computation, 0 * 0 =, with the window closed so nothing is drawn.
     calc_reset();
@@ -41,7 +37,6 @@ void shell_start() {
 
     top_window = 0;
     for (const ShellTool& tool : shell_tools) *tool.window = 0;
-    clock_field = 0;
     printer_init();
 }
 

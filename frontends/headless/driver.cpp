@@ -134,7 +134,11 @@ Outcome Driver::key(std::string_view characters) {
 }
 
 Outcome Driver::keycode(uint16_t code, bool shift) {
-    desktop().input().press_key(code, shift ? SHIFT : 0);
+    return keycode_with_state(code, shift ? SHIFT : 0);
+}
+
+Outcome Driver::keycode_with_state(uint16_t code, uint16_t shift_state) {
+    desktop().input().press_key(code, shift_state);
     settle();
     return {};
 }

@@ -50,6 +50,7 @@ class Driver {
     Outcome release(int16_t x, int16_t y);
     Outcome key(std::string_view characters);
     Outcome keycode(uint16_t code, bool shift = false);
+    Outcome keycode_with_state(uint16_t code, uint16_t shift_state);
     Outcome wait_ms(int64_t ms);
     Outcome date(int month, int day, int year);
     Outcome time(int hour, int minute, int second);

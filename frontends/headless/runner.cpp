@@ -30,6 +30,7 @@ Outcome run_command(const Command& c, Driver& d, std::ostream& out) {
         case Kind::key:
             return d.key(c.text);
         case Kind::keycode:
+            if (n[1] >= 0) return d.keycode_with_state(static_cast<uint16_t>(n[0]), static_cast<uint16_t>(n[1]));
             return d.keycode(static_cast<uint16_t>(n[0]), c.shift);
         case Kind::wait:
             return d.wait_ms(n[0]);
@@ -64,6 +65,7 @@ Outcome run_command(const Command& c, Driver& d, std::ostream& out) {
         case Kind::print:
             return d.print(c.text);
         case Kind::quit:
+        case Kind::start:  // applied before the session started
             return {};
     }
     return {};
@@ -83,8 +85,7 @@ RunResult run_script(const Script& script, Driver& driver, std::ostream& out, st
     return RunResult::passed;
 }
 
-int run_script_file(const std::string& path, const session::SessionOptions& options,
-                    std::ostream& out, std::ostream& err) {
+int load_script(const std::string& path, std::ostream& err, LoadedScript& loaded) {
     std::stringstream source;
     if (path == "-") {
         source << std::cin.rdbuf();
@@ -99,12 +100,28 @@ int run_script_file(const std::string& path, const session::SessionOptions& opti
         }
         source << file.rdbuf();
     }
-    const std::string name = path == "-" ? "stdin" : path;
-    const Script script = parse_script(source.str());
-    for (const ScriptError& e : script.errors)
-        err << name << ":" << e.line << ": " << e.message << "\n";
-    if (!script.ok()) return 2;
+    loaded.name = path == "-" ? "stdin" : path;
+    loaded.script = parse_script(source.str());
+    for (const ScriptError& e : loaded.script.errors)
+        err << loaded.name << ":" << e.line << ": " << e.message << "\n";
+    return loaded.script.ok() ? 0 : 2;
+}
 
+int apply_start(const LoadedScript& loaded, const GivenOptions& given,
+                session::SessionOptions& options, std::ostream& err) {
+    const Command* start = start_command(loaded.script);
+    if (!start) return 0;
+    const std::string failed = apply_start_words(start->text, given, options);
+    if (failed.empty()) return 0;
+    err << loaded.name << ":" << start->line << ": " << failed << "\n";
+    return 2;
+}
+
+int run_script_file(const std::string& path, session::SessionOptions options, std::ostream& out,
+                    std::ostream& err, const GivenOptions& given) {
+    LoadedScript loaded;
+    if (const int code = load_script(path, err, loaded); code != 0) return code;
+    if (const int code = apply_start(loaded, given, options, err); code != 0) return code;
     session::Session session(options);
     session.desktop().set_call_logging(false);  // the log is for tests; a long run would grow it
     Driver driver(session, [&out](const std::string& line) { out << line << "\n"; });
@@ -115,7 +132,7 @@ int run_script_file(const std::string& path, const session::SessionOptions& opti
     };
     session.printers().on_report(tell);
     driver.start();
-    const RunResult result = run_script(script, driver, out, err, name);
+    const RunResult result = run_script(loaded.script, driver, out, err, loaded.name);
     for (const auto& line : session.finish()) tell(line);
     session.printers().on_report(nullptr);
     return result == RunResult::failed ? 1 : 0;

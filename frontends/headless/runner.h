@@ -7,10 +7,12 @@
 
 #include "frontends/headless/driver.h"
 #include "frontends/headless/script.h"
+#include "frontends/headless/start_line.h"
 
 namespace headless {
 
-// One command (not quit) on the driver; what `show` prints goes to `out`.
+// One command (not quit) on the driver; what `show` prints goes to `out`. `wait` moves
+// virtual time; `start` was applied before the session started and does nothing here.
 Outcome run_command(const Command& command, Driver& driver, std::ostream& out);
 
 enum class RunResult { passed, failed, quit };
@@ -18,10 +20,20 @@ enum class RunResult { passed, failed, quit };
 RunResult run_script(const Script& script, Driver& driver, std::ostream& out, std::ostream& err,
                      const std::string& name);
 
-// Reads, parses and runs a script file ("-": standard input) on a fresh session; the process
-// exit code: 0 when it ran to its end or quit, 1 when a command or expectation failed, 2 when
-// the script could not be read or parsed.
-int run_script_file(const std::string& path, const session::SessionOptions& options,
-                    std::ostream& out, std::ostream& err);
+struct LoadedScript {
+    std::string name;  // for messages: the path, or "stdin"
+    Script script;
+};
+// Reads and parses a script file ("-": standard input); 0, or 2 with the errors on `err`.
+int load_script(const std::string& path, std::ostream& err, LoadedScript& loaded);
+// Puts the script's start line into `options` (see start_line.h); 0, or 2 with the error.
+int apply_start(const LoadedScript& loaded, const GivenOptions& given,
+                session::SessionOptions& options, std::ostream& err);
+
+// Reads, parses and runs a script file on a fresh session started as its start line says;
+// the process exit code: 0 when it ran to its end or quit, 1 when a command or expectation
+// failed, 2 when the script could not be read or parsed or its start line was wrong.
+int run_script_file(const std::string& path, session::SessionOptions options, std::ostream& out,
+                    std::ostream& err, const GivenOptions& given = {});
 
 }  // namespace headless

@@ -209,6 +209,9 @@ struct LineParser {
             c.kind = Kind::keycode;
             if (words.empty() || !integer(words[0], c.n[0]) || c.n[0] < 0 || c.n[0] > 0xffff)
                 return fail("keycode needs a key word from 0 to 0xFFFF");
+            c.n[1] = -1;  // the shift state: by the flag
+            if (words.size() == 2 && integer(words[1], c.n[1]))
+                return (c.n[1] >= 0 && c.n[1] <= 0xff) || fail("a shift state is 0 to 0xFF");
             return flags(1, {"shift"});
         }
         if (name == "wait") {
@@ -257,6 +260,11 @@ struct LineParser {
             c.text = std::string(rest);
             const std::string error = print_client::parse_print_words(rest).error;
             return error.empty() || fail(error);
+        }
+        if (name == "start") {  // its options are checked where they are applied
+            c.kind = Kind::start;
+            c.text = std::string(rest);
+            return true;
         }
         if (name == "quit") {
             c.kind = Kind::quit;
@@ -337,6 +345,11 @@ bool decode_keys(std::string_view text, std::string& out, std::string& error) {
     return true;
 }
 
+const Command* start_command(const Script& script) {
+    if (script.commands.empty() || script.commands.front().kind != Kind::start) return nullptr;
+    return &script.commands.front();
+}
+
 Script parse_script(std::string_view source) {
     Script script;
     int number = 0;
@@ -357,10 +370,12 @@ Script parse_script(std::string_view source) {
             {}};
         p.words = words_of(p.rest);
         p.c.line = number;
-        if (p.command(name)) {
-            script.commands.push_back(std::move(p.c));
-        } else {
+        if (!p.command(name)) {
             script.errors.push_back({number, std::move(p.error)});
+        } else if (p.c.kind == Kind::start && !script.commands.empty()) {
+            script.errors.push_back({number, "start comes before every other command"});
+        } else {
+            script.commands.push_back(std::move(p.c));
         }
     }
     return script;

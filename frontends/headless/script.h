@@ -11,7 +11,7 @@
 //   move X Y                   the mouse moves, the buttons as they are
 //   release X Y                the left button comes up there
 //   key TEXT                   types the characters; \n \t \e \\ \# \xHH escapes
-//   keycode 0x1C0D             one BIOS key word [shift]
+//   keycode 0x1C0D [shift|0xSS]   one BIOS key word, with left shift or a whole shift state
 //   wait DURATION              500ms, 3s, 2m, 1h of virtual time
 //   date M/D/YYYY   time HH:MM:SS
 //   show WINDOW                the window's rectangle and its form's objects
@@ -23,6 +23,9 @@
 //   expect faults N
 //   print PATH [--printer 1-3] [--copies N] [--raw] [--delete]   a request to the spooler
 //   quit
+//   start OPTIONS              first command only: the session's options as zol takes them
+//                              (--date, --time, --planes, --drive, --lpt1..3, --lpt-speed);
+//                              those given on zol's own command line win
 #include <array>
 #include <cstdint>
 #include <string>
@@ -56,7 +59,8 @@ struct Command {
         expect_seen,
         expect_faults,
         print,
-        quit
+        quit,
+        start
     };
     Kind kind = Kind::quit;
     int line = 0;
@@ -78,6 +82,8 @@ struct Script {
 };
 
 Script parse_script(std::string_view source);
+// The options of the script's start line, if it has one.
+const Command* start_command(const Script& script);
 
 // Pieces the parser uses, for their own tests.
 bool parse_duration_ms(std::string_view text, int64_t& ms);

@@ -153,6 +153,7 @@ void PrintDesk::hand_over() {
             r->reason = error;
             continue;
         }
+        if (handed_over_) handed_over_(job);
         r->state = Request::State::sent;
         r->place = in_use + 1;
         sent_.push_back(r->args.id);

@@ -53,6 +53,8 @@ class PrintDesk {
     const PortKinds& ports() const { return setup_.ports; }
     // What the user should know and no client hears: requests queued after their client left.
     void on_event(std::function<void(const std::string&)> report) { report_ = std::move(report); }
+    // Each request as it goes to the spooler (a recording writes it down).
+    void on_handed_over(std::function<void(const PrintJob&)> seen) { handed_over_ = std::move(seen); }
 
   private:
     struct Request {
@@ -78,6 +80,7 @@ class PrintDesk {
     std::deque<std::string> waiting_; // ids, in order
     std::deque<std::string> sent_;    // ids handed over whose reply has not come, in order
     std::function<void(const std::string&)> report_;
+    std::function<void(const PrintJob&)> handed_over_;
 };
 
 }  // namespace print_client

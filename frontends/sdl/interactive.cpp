@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <filesystem>
+
+#include "desktop/screen/png.h"
 #include "frontends/print_client/print_socket.h"
 
 #include "frontends/sdl/key_map.h"
@@ -16,6 +19,20 @@ constexpr uint64_t BELL_SLEEP_US = 100'000;
 constexpr uint64_t VISUAL_BELL_US = 150'000;  // the picture inverted, once per ring
 // How often a print server that cannot be watched looks for connections.
 constexpr uint64_t PRINT_SERVER_SLEEP_US = 10'000;
+// A sleep at least this long is idle time, when the recording's buffer is written out.
+constexpr uint32_t IDLE_FLUSH_MS = 20;
+constexpr uint16_t LEFT_BUTTON = 1, RIGHT_BUTTON = 2;
+constexpr uint8_t ESCAPE = 0x1B;
+
+// `zol print` requests as the words of a script's print line.
+std::string print_words(const print_client::PrintJob& job) {
+    std::string words = job.dos_path;
+    if (job.printer != 0) words += " --printer " + std::to_string(job.printer + 1);
+    if (job.copies != 1) words += " --copies " + std::to_string(job.copies);
+    if (job.raw) words += " --raw";
+    if (job.delete_after) words += " --delete";
+    return words;
+}
 
 enum class Answer { yes, no, unasked };
 
@@ -70,11 +87,29 @@ Interactive::~Interactive() {
     if (session_.desktop().painter() == &painter_) session_.desktop().set_painter(nullptr);
 }
 
+void Interactive::record(std::unique_ptr<headless::Recorder> recorder) {
+    recorder_ = std::move(recorder);
+}
+
+void Interactive::play(headless::LoadedScript script) {
+    player_ = std::make_unique<ScriptPlayer>(session_, std::move(script));
+    set_title("playing " + player_->name() + " (Escape stops it)");
+}
+
+void Interactive::set_title(const std::string& note) {
+    const std::string title =
+        note.empty() ? options_.display.title : options_.display.title + ": " + note;
+    SDL_SetWindowTitle(display_->window(), title.c_str());
+}
+
 void Interactive::start() {
     const auto socket = print_client::default_socket_path();
     auto server = std::make_unique<print_client::PrintServer>(session_.desktop(),
                                                               print_client::desk_setup(session_));
     server->on_event([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    server->desk().on_handed_over([this](const print_client::PrintJob& job) {
+        if (recorder_) recorder_->print(now_us(), print_words(job));
+    });
     if (const auto failed = server->listen(socket); failed.empty()) {
         print_server_ = std::move(server);
         print_event_ = SDL_RegisterEvents(1);
@@ -97,6 +132,7 @@ void Interactive::start() {
 }
 
 void Interactive::refresh() {
+    step_play();
     if (print_server_) print_server_->poll();
     session_.scheduler().service_guest();
     if (print_server_) print_server_->poll();  // the spooler's replies of this turn
@@ -110,6 +146,85 @@ void Interactive::refresh() {
     bell_.settle();
     show_screen();
     display_->show_pointer(session_.desktop().display().pointer);
+}
+
+void Interactive::step_play() {
+    if (!playing()) return;
+    player_->step();
+    if (!player_->ended()) return;
+    if (!player_->failure().empty()) std::fprintf(stderr, "zol: %s\n", player_->failure().c_str());
+    if (player_->quit()) quit_ = true;
+    set_title(player_->failure().empty() ? "" : "the play stopped at a failure");
+}
+
+void Interactive::user_key(uint16_t code, uint16_t shift) {
+    if (playing()) {
+        if ((code & 0xff) == ESCAPE) {
+            player_->stop();
+            set_title("");
+        }
+        return;
+    }
+    if (recorder_) recorder_->key(now_us(), code, shift);
+    session_.desktop().input().press_key(code, shift);
+}
+
+void Interactive::user_press(int16_t x, int16_t y, uint16_t shift, int16_t clicks,
+                             uint16_t button) {
+    if (playing()) return;
+    auto& input = session_.desktop().input();
+    if (recorder_) recorder_->press(now_us(), x, y, shift, clicks, button);
+    input.set_mouse_buttons(static_cast<uint16_t>(input.mouse_buttons() | button));
+    input.press_button(x, y, shift, clicks, button);
+}
+
+void Interactive::user_release(int16_t x, int16_t y) {
+    if (playing()) return;
+    if (recorder_) recorder_->release(now_us(), x, y);
+    session_.desktop().input().release_button(x, y);
+}
+
+void Interactive::user_move(int16_t x, int16_t y) {
+    if (playing()) return;
+    auto& d = session_.desktop();
+    // Only the open menu shows where the pointer is; clicks and drags carry their own places.
+    if (recorder_ && d.menu_bar().is_open()) recorder_->move(now_us(), x, y);
+    d.input().move_mouse(x, y);
+}
+
+std::string Interactive::screenshot() {
+    namespace fs = std::filesystem;
+    ++screenshots_;
+    fs::path path = "zol-screenshot-" + std::to_string(screenshots_) + ".png";
+    if (recorder_) {
+        const fs::path recording(recorder_->path());
+        path = recording.parent_path() /
+               (recording.stem().string() + "-" + std::to_string(screenshots_) + ".png");
+    }
+    if (const auto failed = desktop::write_png(session_.desktop().display().screen(), path.string())) {
+        std::fprintf(stderr, "zol: %s\n", failed->c_str());
+        return "";
+    }
+    // The line names the picture beside the script, so a replay writes where it plays.
+    if (recorder_) recorder_->screenshot(now_us(), path.filename().string());
+    std::printf("zol: screenshot %s\n", path.string().c_str());
+    std::fflush(stdout);
+    return path.string();
+}
+
+void Interactive::flush_recording() {
+    if (!recorder_ || recorder_->flush()) return;
+    std::fprintf(stderr, "zol: %s; the session goes on without recording\n",
+                 recorder_->error().c_str());
+    set_title("not recording (" + recorder_->error() + ")");
+    recorder_.reset();
+}
+
+void Interactive::finish() {
+    if (recorder_) {
+        recorder_->end(now_us());
+        flush_recording();
+    }
 }
 
 void Interactive::show_screen() {
@@ -163,6 +278,8 @@ uint32_t Interactive::sleep_ms() {
     }
     if (options_.quit_after_ms >= 0)
         until = std::min(until, static_cast<uint64_t>(options_.quit_after_ms) * 1000);
+    if (playing())
+        if (const auto due = player_->next_due_us()) until = std::min(until, *due);
     return static_cast<uint32_t>(until > now ? (until - now + 999) / 1000 : 0);
 }
 
@@ -198,35 +315,36 @@ bool Interactive::handle(const SDL_Event& e) {
             if (k.scancode == SDL_SCANCODE_F11 ||
                 (k.scancode == SDL_SCANCODE_RETURN && (k.mod & KMOD_ALT))) {
                 display_->toggle_fullscreen();
+            } else if (k.scancode == SDL_SCANCODE_F12) {
+                screenshot();
             } else if (const auto key = pc_key(k.scancode, k.mod)) {
-                input.press_key(key->code, key->shift);
+                user_key(key->code, key->shift);
             }
             break;
         }
         case SDL_MOUSEMOTION:
             if (const auto p = display_->to_screen(e.motion.x, e.motion.y))
-                input.move_mouse(p->first, p->second);
+                user_move(p->first, p->second);
             break;
         case SDL_MOUSEBUTTONDOWN: {
-            const uint16_t button = e.button.button == SDL_BUTTON_LEFT    ? 1
-                                    : e.button.button == SDL_BUTTON_RIGHT ? 2
+            const uint16_t button = e.button.button == SDL_BUTTON_LEFT    ? LEFT_BUTTON
+                                    : e.button.button == SDL_BUTTON_RIGHT ? RIGHT_BUTTON
                                                                           : 0;
             const auto p = display_->to_screen(e.button.x, e.button.y);
             if (!button || !p) break;
-            input.set_mouse_buttons(static_cast<uint16_t>(input.mouse_buttons() | button));
-            input.press_button(p->first, p->second,
-                               pc_shift_state(static_cast<uint16_t>(SDL_GetModState())),
-                               static_cast<int16_t>(e.button.clicks), button);
+            user_press(p->first, p->second,
+                       pc_shift_state(static_cast<uint16_t>(SDL_GetModState())),
+                       static_cast<int16_t>(e.button.clicks), button);
             break;
         }
         case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
-            const uint16_t button = e.button.button == SDL_BUTTON_LEFT ? 1 : 2;
+            const uint16_t button = e.button.button == SDL_BUTTON_LEFT ? LEFT_BUTTON : RIGHT_BUTTON;
+            if (playing()) break;
             input.set_mouse_buttons(static_cast<uint16_t>(input.mouse_buttons() & ~button));
-            if (button == 1) {
+            if (button == LEFT_BUTTON) {
                 const auto p = display_->to_screen(e.button.x, e.button.y);
-                input.release_button(p ? p->first : input.mouse_x(),
-                                     p ? p->second : input.mouse_y());
+                user_release(p ? p->first : input.mouse_x(), p ? p->second : input.mouse_y());
             }
             break;
         }
@@ -240,7 +358,9 @@ int Interactive::run() {
     start();
     while (!quit_) {
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(sleep_ms()))) {
+        const uint32_t sleep = sleep_ms();
+        if (sleep >= IDLE_FLUSH_MS) flush_recording();
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(sleep))) {
             handle(e);
             while (!quit_ && SDL_PollEvent(&e)) handle(e);
         }
@@ -249,6 +369,7 @@ int Interactive::run() {
             quit_ = true;
         refresh();
     }
+    finish();
     for (const auto& line : session_.finish()) std::fprintf(stderr, "zol: %s\n", line.c_str());
     session_.printers().on_report(nullptr);
     if (!options_.window_shot.empty()) {

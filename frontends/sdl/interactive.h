@@ -6,6 +6,10 @@
 // accessory's next timer ends; while the spooler prints to a busy printer it sleeps until the
 // printer is ready. It never spins. Closing the window while print jobs are queued asks first;
 // a signal (SDL_QUIT without a window close) quits without asking.
+//
+// It can record the session as a script (F12 adds a screenshot to it) and play a script in
+// real time; while a script plays, the user's keys and clicks are not taken and Escape stops
+// the play.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
@@ -18,7 +22,9 @@
 #include "frontends/sdl/bell.h"
 #include "frontends/print_client/print_server.h"
 #include "frontends/sdl/display.h"
+#include "frontends/headless/recorder.h"
 #include "frontends/sdl/fd_watch.h"
+#include "frontends/sdl/script_player.h"
 #include "frontends/session/session.h"
 
 namespace sdl_frontend {
@@ -53,6 +59,19 @@ class Interactive {
     uint32_t sleep_ms();
     // The loop: refresh, sleep until an event or a timer, handle; returns the exit code.
     int run();
+    // Ends the session as the loop does when it quits: the recording's last wait, written out.
+    void finish();
+
+    // Writes what the user does from now on; call before start().
+    void record(std::unique_ptr<headless::Recorder> recorder);
+    // Plays the script from start() on.
+    void play(headless::LoadedScript script);
+    bool playing() const { return player_ && !player_->ended(); }
+    // Saves the screen as a PNG (beside the recording, which gets a screenshot line); the path.
+    std::string screenshot();
+    // Writes the recording's buffer out; a failure is reported once and recording stops.
+    void flush_recording();
+    bool recording() const { return recorder_ != nullptr; }
 
     Display& display() { return *display_; }
     bool quitting() const { return quit_; }
@@ -64,6 +83,14 @@ class Interactive {
     // The user asked to close the window.
     void close_requested();
     void show_screen();
+    uint64_t now_us() const { return session_.machine().time().now_us(); }
+    // What the user does, recorded and handed to the desktop.
+    void user_key(uint16_t code, uint16_t shift);
+    void user_press(int16_t x, int16_t y, uint16_t shift, int16_t clicks, uint16_t button);
+    void user_release(int16_t x, int16_t y);
+    void user_move(int16_t x, int16_t y);
+    void step_play();
+    void set_title(const std::string& note);
 
     session::Session& session_;
     InteractiveOptions options_;
@@ -79,6 +106,9 @@ class Interactive {
     bool close_asked_ = false;    // the question went to standard error once
     std::vector<uint8_t> shown_;  // the pixels the window shows
     bool quit_ = false;
+    std::unique_ptr<headless::Recorder> recorder_;
+    std::unique_ptr<ScriptPlayer> player_;
+    int screenshots_ = 0;
 };
 
 // No display to open a window on (no X11 or Wayland display, no SDL video driver chosen):

@@ -49,11 +49,13 @@ std::string list_printers(int& exit_code) {
 }
 
 void add_session_options(CLI::App& app, SessionOptionTexts& t) {
-    app.add_option("--drive", t.drive, "Drive C: as a host folder, C=DIR");
+    app.add_option("--drive", t.drive,
+                   "Drive C: as a host folder, C=DIR (window default: DATA/drive-c, seeded "
+                   "with sample text files; headless: an empty drive)");
     app.add_option("--lpt1", t.lpt[0],
                    "LPT1: file:PATH (appends), file:FOLDER/ (a file per job), pipe:COMMAND (run "
                    "once per job), cups:QUEUE or cups: (the default printer; ?raw sends every "
-                   "job raw), or none");
+                   "job raw), or none (window default: file:DATA/lpt1.txt; headless: off line)");
     app.add_option("--lpt2", t.lpt[1], "LPT2, as --lpt1");
     app.add_option("--lpt3", t.lpt[2], "LPT3, as --lpt1");
     app.add_option("--lpt-speed", t.speed, "Simulated printer speed in characters per second");
@@ -71,7 +73,7 @@ void add_session_options(CLI::App& app, SessionOptionTexts& t) {
 std::string apply_session_options(const SessionOptionTexts& t, bool headless,
                                   session::SessionOptions& options) {
     std::string error;
-    options.desktop.colour_planes = static_cast<int16_t>(t.planes);
+    if (t.planes != 0) options.desktop.colour_planes = static_cast<int16_t>(t.planes);
     if (!t.drive.empty()) {
         if (!take(session::parse_drive(t.drive), "--drive", error, options.dos.drive_c))
             return error;
@@ -121,6 +123,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                  "Also: zol print FILE [--printer N] [--copies N] [--raw] [--delete]",
                  "zol"};
     app.set_version_flag("--version", VERSION);
+    app.footer("DATA is $XDG_DATA_HOME/zol, or ~/.local/share/zol without XDG_DATA_HOME.");
     app.add_flag("--headless", parsed.line.headless,
                  "Run without a window, on virtual time, playing a script");
     app.add_option("--script", parsed.line.script,
@@ -134,6 +137,10 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     app.add_option("--quit-after", w.quit_after_ms, "Close the window after this many ms");
     app.add_option("--window-shot", w.window_shot, "At the end, write what the window shows");
     app.add_flag("--yes", w.yes, "Close the window without asking, even with print jobs queued");
+    app.add_option("--record", w.record,
+                   "Write the window session as a script for --headless or --play (F12 adds a "
+                   "screenshot)");
+    app.add_option("--play", w.play, "Play a script in the window in real time (Escape stops it)");
     SessionOptionTexts texts;
     add_session_options(app, texts);
     std::ostringstream out, err;
@@ -159,6 +166,21 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
         parsed.message = "zol: --script runs only with --headless\n";
         return parsed;
     }
+    if (parsed.line.headless && !(w.record.empty() && w.play.empty())) {
+        parsed.exit_code = 2;
+        parsed.message = "zol: --record and --play are for the window; headless, use --script\n";
+        return parsed;
+    }
+    if (!w.record.empty() && !w.play.empty()) {
+        parsed.exit_code = 2;
+        parsed.message = "zol: --record and --play do not go together\n";
+        return parsed;
+    }
+    auto& given = parsed.line.given;
+    given.drive = !texts.drive.empty(), given.date = !texts.date.empty();
+    given.time = !texts.time.empty(), given.planes = texts.planes != 0;
+    given.speed = !texts.speed.empty();
+    for (int i = 0; i < 3; ++i) given.lpt[i] = !texts.lpt[i].empty();
     if (auto failed = apply_session_options(texts, parsed.line.headless, parsed.line.session);
         !failed.empty()) {
         parsed.exit_code = USAGE_ERROR;

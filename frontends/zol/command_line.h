@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frontends/headless/start_line.h"
 #include "frontends/session/session.h"
 
 namespace CLI {
@@ -20,6 +21,8 @@ struct WindowOptions {
     int64_t quit_after_ms = -1;
     std::string window_shot;
     bool yes = false;  // closing the window does not ask, even with print jobs queued
+    std::string record;  // the session written down as a script
+    std::string play;    // a script played in the window, in real time
 };
 
 struct CommandLine {
@@ -28,6 +31,7 @@ struct CommandLine {
     std::string script;  // a file, or "-" for standard input
     WindowOptions window;
     session::SessionOptions session;
+    headless::GivenOptions given;  // the session options the line gave itself
 };
 
 inline constexpr int USAGE_ERROR = 2;  // the exit code of every wrong command line
@@ -50,7 +54,7 @@ struct SessionOptionTexts {
     std::string drive, date, time;
     std::string lpt[3];
     std::string speed, buffer, idle;
-    int planes = 4;
+    int planes = 0;  // 0: not given (4)
 };
 void add_session_options(CLI::App& app, SessionOptionTexts& texts);
 // Puts the texts into `options`; an error text for the user, or "" when all were good.

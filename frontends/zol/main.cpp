@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     }
     if (parsed.line.headless)
         return headless::run_script_file(parsed.line.script, parsed.line.session, std::cout,
-                                         std::cerr);
+                                         std::cerr, parsed.line.given);
     const std::string failed = zol_command::run_window_program(argv);  // returns only on failure
     std::fprintf(stderr, "zol: cannot start the window (%s); run zol --headless instead\n",
                  failed.c_str());

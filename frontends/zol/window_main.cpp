@@ -3,9 +3,14 @@
 // libraries (SDL and what SDL brings).
 #include <cstdio>
 
+#include <iostream>
+
+#include "frontends/headless/recorder.h"
+#include "frontends/headless/runner.h"
 #include "frontends/sdl/interactive.h"
 #include "frontends/session/options.h"
 #include "frontends/zol/command_line.h"
+#include "machine/dos/dos_clock.h"
 
 namespace {
 
@@ -16,6 +21,21 @@ int run_in_window(zol_command::CommandLine& line) {
         return 3;
     }
     line.session.virtual_time = false;
+    headless::LoadedScript played;
+    if (!line.window.play.empty()) {
+        if (const int code = headless::load_script(line.window.play, std::cerr, played)) return code;
+        if (const int code = headless::apply_start(played, line.given, line.session, std::cerr))
+            return code;
+    }
+    if (!line.window.record.empty()) {
+        // The DOS clock starts on a whole second, which the recording's start line can say.
+        if (!line.given.date) line.session.dos.start_date = machine::dos::host_local_date();
+        if (!line.given.time) {
+            auto now = machine::dos::host_local_time();
+            now.hundredths = 0;
+            line.session.dos.start_time = now;
+        }
+    }
     for (const auto& device : session::describe_devices(line.session))
         std::printf("%s\n", device.c_str());
     session::Session session(line.session);
@@ -32,6 +52,16 @@ int run_in_window(zol_command::CommandLine& line) {
                      error.c_str());
         return 3;
     }
+    if (!line.window.record.empty()) {
+        if (auto recorder = headless::Recorder::open(line.window.record, error)) {
+            recorder->begin(headless::start_words(line.session));
+            window->record(std::move(recorder));
+        } else {
+            std::fprintf(stderr, "zol: %s; the session goes on without recording\n",
+                         error.c_str());
+        }
+    }
+    if (!line.window.play.empty()) window->play(std::move(played));
     return window->run();
 }
 

@@ -1,6 +1,7 @@
 // End to end under a real X server (Xvfb): zol opens its window, and what the window shows is
 // the same picture the headless runner draws. Skipped where Xvfb is not installed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,9 @@ bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 
 
 TEST(XvfbWindow, ShowsWhatTheHeadlessDesktopDraws) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path dir = fs::path(::testing::TempDir()) / "zol_xvfb_window";
+    // A folder of this run's own: other runs of the suite may share the temporary folder.
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("zol_xvfb_window_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "drive");
     fs::permissions(dir, fs::perms::owner_all);  // a runtime folder of the user's own
@@ -47,6 +50,7 @@ TEST(XvfbWindow, ShowsWhatTheHeadlessDesktopDraws) {
     ASSERT_EQ(from_window.width, 640);
     ASSERT_EQ(from_window.height, 400);
     EXPECT_TRUE(from_window.pixels == from_headless.pixels);
+    fs::remove_all(dir);
 }
 
 }  // namespace

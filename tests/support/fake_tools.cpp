@@ -9,7 +9,6 @@
 #include "accessory/spooler/spooler.h"
 
 // The tools' state that the shell reads or writes.
-int16_t alarm_on = 0, alarm_hour = 0, alarm_minute = 0, clock_field = 0;
 int16_t spool_count = 0;
 
 // The tools' forms and windows as the shell opens them, in the data segment as the real ones.
@@ -64,7 +63,7 @@ std::vector<std::string>& trace() { return the_trace; }
 void reset() {
     the_settings = {};
     the_trace.clear();
-    alarm_on = alarm_hour = alarm_minute = clock_field = spool_count = 0;
+    spool_count = 0;
 }
 
 int count(const std::string& prefix) {

@@ -39,5 +39,13 @@ TEST(CommandLine, HeadlessNeedsAScriptAndAScriptNeedsHeadless) {
     }
 }
 
+TEST(CommandLine, HelpNamesTheDefaultDriveFolderAndPrinterFile) {
+    const char* args[] = {"zol", "--help"};
+    const auto parsed = parse_command_line(2, args);
+    for (const char* named : {"DATA/drive-c", "file:DATA/lpt1.txt", "~/.local/share/zol",
+                              "$XDG_DATA_HOME/zol", "--yes"})
+        EXPECT_NE(parsed.message.find(named), std::string::npos) << named;
+}
+
 }  // namespace
 }  // namespace zol_command

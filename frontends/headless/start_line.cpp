@@ -1,0 +1,121 @@
+#include "frontends/headless/start_line.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "frontends/session/options.h"
+
+namespace headless {
+
+namespace {
+
+std::string quoted(const std::string& value) {
+    if (value.find_first_of(" \t\"") == std::string::npos && !value.empty()) return value;
+    std::string out = "\"";
+    for (const char c : value) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// Words split at blanks; double quotes hold blanks, a backslash the next character.
+bool split(const std::string& text, std::vector<std::string>& words) {
+    std::string word;
+    bool in_word = false, quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' && i + 1 < text.size()) {
+            word += text[++i];
+            in_word = true;
+        } else if (c == '"') {
+            quoted = !quoted;
+            in_word = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (in_word) words.push_back(word);
+            word.clear();
+            in_word = false;
+        } else {
+            word += c;
+            in_word = true;
+        }
+    }
+    if (in_word) words.push_back(word);
+    return !quoted;
+}
+
+template <typename T>
+std::string take(const session::Parsed<T>& parsed, const std::string& option, T& into) {
+    if (!parsed) return "start: " + option + ": " + parsed.error;
+    into = *parsed.value;
+    return "";
+}
+
+}  // namespace
+
+std::string start_words(const session::SessionOptions& o) {
+    std::string out;
+    char text[32];
+    if (o.dos.start_date) {
+        std::snprintf(text, sizeof text, "%d/%d/%d", o.dos.start_date->month,
+                      o.dos.start_date->day, o.dos.start_date->year);
+        out += std::string("--date ") + text + " ";
+    }
+    if (o.dos.start_time) {
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", o.dos.start_time->hour,
+                      o.dos.start_time->minute, o.dos.start_time->second);
+        out += std::string("--time ") + text + " ";
+    }
+    out += "--planes " + std::to_string(o.desktop.colour_planes);
+    if (!o.dos.drive_c.empty()) out += " --drive " + quoted("C=" + o.dos.drive_c.string());
+    for (int i = 0; i < 3; ++i) {
+        const auto& port = o.printers.ports[static_cast<std::size_t>(i)];
+        out += " --lpt" + std::to_string(i + 1) + " " + quoted(machine::printer::describe(port.sink));
+    }
+    if (const uint32_t cps = o.printers.ports[0].chars_per_second)
+        out += " --lpt-speed " + std::to_string(cps);
+    return out;
+}
+
+std::string apply_start_words(const std::string& text, const GivenOptions& given,
+                              session::SessionOptions& options) {
+    std::vector<std::string> words;
+    if (!split(text, words)) return "start: a quote is not closed";
+    for (std::size_t i = 0; i < words.size(); i += 2) {
+        const std::string& option = words[i];
+        if (i + 1 == words.size()) return "start: " + option + " needs a value";
+        const std::string& value = words[i + 1];
+        std::string error;
+        if (option == "--date") {
+            machine::dos::DosDate date{};
+            error = take(session::parse_date(value), option, date);
+            if (error.empty() && !given.date) options.dos.start_date = date;
+        } else if (option == "--time") {
+            machine::dos::DosTime time{};
+            error = take(session::parse_time(value), option, time);
+            if (error.empty() && !given.time) options.dos.start_time = time;
+        } else if (option == "--planes") {
+            if (value != "1" && value != "2" && value != "4") return "start: --planes is 1, 2 or 4";
+            if (!given.planes) options.desktop.colour_planes = static_cast<int16_t>(std::stoi(value));
+        } else if (option == "--drive") {
+            if (given.drive) continue;  // the replay's own folder; this one need not exist
+            error = take(session::parse_drive(value), option, options.dos.drive_c);
+        } else if (option == "--lpt-speed") {
+            uint32_t cps = 0;
+            error = take(session::parse_speed(value), option, cps);
+            if (error.empty() && !given.speed)
+                for (auto& port : options.printers.ports) port.chars_per_second = cps;
+        } else if (option == "--lpt1" || option == "--lpt2" || option == "--lpt3") {
+            const std::size_t n = static_cast<std::size_t>(option[5] - '1');
+            machine::printer::SinkSpec sink;
+            error = take(session::parse_sink(value), option, sink);
+            if (error.empty() && !given.lpt[n]) options.printers.ports[n].sink = sink;
+        } else {
+            return "start: unknown option " + option;
+        }
+        if (!error.empty()) return error;
+    }
+    return "";
+}
+
+}  // namespace headless

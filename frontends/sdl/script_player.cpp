@@ -1,0 +1,44 @@
+#include "frontends/sdl/script_player.h"
+
+#include <sstream>
+
+namespace sdl_frontend {
+
+using Kind = headless::Command::Kind;
+
+ScriptPlayer::ScriptPlayer(session::Session& session, headless::LoadedScript script)
+    : session_(session), script_(std::move(script)), driver_(session) {
+    due_us_ = now_us();
+}
+
+uint64_t ScriptPlayer::now_us() const { return session_.machine().time().now_us(); }
+
+std::optional<uint64_t> ScriptPlayer::next_due_us() const {
+    if (ended()) return std::nullopt;
+    return due_us_;
+}
+
+void ScriptPlayer::step() {
+    const auto& commands = script_.script.commands;
+    while (!ended() && now_us() >= due_us_) {
+        const headless::Command& c = commands[next_++];
+        if (c.kind == Kind::wait) {  // real time passes by itself
+            due_us_ = now_us() + static_cast<uint64_t>(c.n[0]) * 1000;
+            continue;
+        }
+        if (c.kind == Kind::quit) {
+            quit_ = true;
+            stop();
+            return;
+        }
+        std::ostringstream shown;  // what `show` prints goes nowhere in the window
+        const headless::Outcome r = headless::run_command(c, driver_, shown);
+        if (!r.ok) {
+            failure_ = script_.name + ":" + std::to_string(c.line) + ": " + r.error;
+            stop();
+            return;
+        }
+    }
+}
+
+}  // namespace sdl_frontend
