@@ -18,6 +18,8 @@ export function within(ms, promise, what) {
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export async function startChromium() {
+  if (typeof WebSocket === 'undefined')
+    throw new Error('no WebSocket in this Node.js: run it with --experimental-websocket (Node.js 20 or newer)');
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'zol-chromium-'));
   const browser = spawn('chromium', [
     '--headless=new', '--no-sandbox', '--user-data-dir=' + path.join(scratch, 'profile'),
@@ -113,7 +115,7 @@ const KEYS = {
   '9': ['9', 'Digit9', false, 57], '.': ['.', 'NumpadDecimal', false, 110],
   '+': ['+', 'NumpadAdd', false, 107], '=': ['=', 'Equal', false, 187],
   '*': ['*', 'Digit8', true, 56], 'm': ['m', 'KeyM', false, 77], 'r': ['r', 'KeyR', false, 82],
-  'c': ['c', 'KeyC', false, 67],
+  'c': ['c', 'KeyC', false, 67], 'e': ['e', 'KeyE', false, 69],
 };
 
 export async function typeKeys(tab, text) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "desktop/protocol.h"
 #include "frontends/print_client/print_path.h"
 
 namespace print_client {
@@ -112,8 +113,8 @@ Answer PrintDesk::submit(const PrintArgs& args) {
 Answer PrintDesk::answer_of(const Request& r) const {
     switch (r.state) {
         case Request::State::waiting: {
-            const auto at = std::find(waiting_.begin(), waiting_.end(), r.args.id);
-            return {Answer::State::waiting, static_cast<int>(at - waiting_.begin()) + 1,
+            // Its place: how many lines must free before it goes in (at least 1).
+            return {Answer::State::waiting, std::max(1, lines_ahead(r.args.id) - SPOOLER_LINES + 1),
                     r.dos_path};
         }
         case Request::State::sent:
@@ -132,17 +133,50 @@ Answer PrintDesk::answer(const std::string& id) const {
     return answer_of(*r);
 }
 
+int PrintDesk::lines_ahead(const std::string& id) const {
+    const auto at = std::find(waiting_.begin(), waiting_.end(), id);
+    return (setup_.queued_jobs ? setup_.queued_jobs() : 0) + static_cast<int>(sent_.size()) +
+           static_cast<int>(at - waiting_.begin());
+}
+
+bool PrintDesk::settled(const std::string& id) const {
+    const Request* r = find(id);
+    if (r == nullptr) return true;
+    switch (r->state) {
+        case Request::State::sent:
+            return false;
+        case Request::State::waiting:
+            return lines_ahead(id) >= SPOOLER_LINES;  // else it goes in within a few turns
+        default:
+            return true;
+    }
+}
+
 void PrintDesk::client_left(const std::string& id) {
     Request* r = find(id);
     if (r == nullptr) return;
     r->client_waits = false;
+    if (r->state != Request::State::waiting) return;
+    waiting_.erase(std::find(waiting_.begin(), waiting_.end(), id));
+    r->state = Request::State::refused;
+    r->reason = "withdrawn: its client stopped waiting before it reached the spooler";
+    report("zol print: " + r->dos_path + " " + r->reason);
+}
+
+// The guest is in its multi-event wait, listening for messages: the pass that wait begins
+// handles a message before anything else (a click on "Add Name...", say), so the lines in
+// use now are the lines the spooler finds when it takes the request.
+bool PrintDesk::spooler_listens() {
+    const desktop::Application* guest = desktop_.guest();
+    return guest != nullptr && guest->wait.kind == desktop::PendingWait::Kind::events &&
+           (guest->wait.mask & desktop::EV_MESSAGE) != 0;
 }
 
 void PrintDesk::hand_over() {
-    while (!waiting_.empty()) {
-        if (desktop_.input().modal_active()) return;
-        const int in_use = (setup_.queued_jobs ? setup_.queued_jobs() : 0) +
-                           static_cast<int>(sent_.size());
+    // One at a time: each request must find the spooler listening, not in the middle of a
+    // pass that an earlier request began.
+    while (!waiting_.empty() && sent_.empty() && spooler_listens()) {
+        const int in_use = setup_.queued_jobs ? setup_.queued_jobs() : 0;
         if (in_use >= SPOOLER_LINES) return;
         Request* r = find(waiting_.front());
         waiting_.pop_front();

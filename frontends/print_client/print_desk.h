@@ -2,13 +2,15 @@
 // The desktop's side of `zol print` requests, between the socket and the spooler. The spooler
 // drops a request that finds its twelve lines taken and acknowledges it all the same, so a
 // request is handed over only while a line is free; the others wait here, in order, and go in
-// as lines free. A request is not handed over while a dialog is open either: "Add Name..."
-// could take the last line before the request's turn. Each request is known by its id: a
-// retry learns what became of the first try and never prints it twice.
+// as lines free. A request is handed over only while the accessory sits in its event wait,
+// one at a time: then nothing ("Add Name..." in a dialog, a click that the same pass handles)
+// can take the last line before the request's turn, and its place is known. Each request is
+// known by its id: a retry learns what became of the first try and never prints it twice.
 //
-// A client that stops waiting (it gave up, or was killed) before the desktop read its request
-// withdraws it: the server does not submit it. One whose request was handed over already
-// cannot take it back; its queueing is reported on the desktop instead.
+// A client that stops waiting (it gave up, or was killed) before its request reached the
+// spooler withdraws it (the server does not even submit a request it finds together with
+// the client's end). One whose request was handed over already cannot take it back; its
+// queueing is reported on the desktop instead.
 #include <deque>
 #include <functional>
 #include <string>
@@ -37,12 +39,16 @@ class PrintDesk {
 
     PrintDesk(desktop::Desktop& desktop, DeskSetup setup);
 
-    // A new request, or another try of one already known by its id. An answer in state sent
-    // means it was handed over just now: ask answer() again once the spooler has had a turn.
+    // A new request, or another try of one already known by its id: where it stands now.
     Answer submit(const PrintArgs& args);
-    // Where the request with this id stands; refused for an id never seen.
+    // Where the request with this id stands; refused for an id never seen. A waiting
+    // request's place is the number of lines that must free before it goes in.
     Answer answer(const std::string& id) const;
-    // Its client no longer waits for an answer: its queueing will be reported.
+    // Its answer will not change within a few turns: it is queued or refused, or waits for a
+    // line to free. One handed over, or next in line for a free line, is about to be queued.
+    bool settled(const std::string& id) const;
+    // Its client stopped waiting before it had an answer: a request that did not reach the
+    // spooler yet is withdrawn; one that did is queued all the same, and that is reported.
     void client_left(const std::string& id);
     // Takes the spooler's replies and hands waiting requests over as lines free.
     void poll();
@@ -70,6 +76,8 @@ class PrintDesk {
     const Request* find(const std::string& id) const;
     Answer answer_of(const Request& r) const;
     std::string refusal(const PrintArgs& args, std::string& dos_path) const;
+    int lines_ahead(const std::string& id) const;  // queued, handed over, and waiting before it
+    bool spooler_listens();
     void hand_over();
     void report(const std::string& line);
 

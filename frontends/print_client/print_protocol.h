@@ -10,8 +10,9 @@
 //   zol-print 2\0id=5f3a...\0file=C:\A.TXT\0cwd=/home/u\0printer=1\0copies=1\0raw=0\0delete=0\0\0
 //
 // The desktop answers one line, "STATE PLACE TEXT": QUEUED (PLACE is the job's line in the
-// spooler's queue), WAITING (its place in the desktop's waiting list), SENT (handed to the
-// spooler, whose answer has not come yet) or REFUSED (TEXT is the reason). Both sides refuse
+// spooler's queue), WAITING (kept on the desktop until a line frees; PLACE is how many lines
+// must free first), SENT (handed to the spooler, whose answer has not come in the client's
+// time) or REFUSED (TEXT is the reason). Both sides refuse
 // what is not exactly this; another version is named in the refusal.
 #include <array>
 #include <string>

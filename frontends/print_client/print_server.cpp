@@ -146,16 +146,12 @@ bool PrintServer::read_more(Client& client) {
 
 void PrintServer::serve(Client& client, uint64_t now) {
     const bool open = read_more(client);
-    if (!client.id.empty()) {  // handed over: waiting for the spooler's reply
+    if (!client.id.empty()) {  // submitted: waiting until its answer settles
         if (!open) {
             desk_.client_left(client.id);
             client.done = true;
-            return;
-        }
-        const Answer a = desk_.answer(client.id);
-        if (a.state != Answer::State::sent || now >= client.deadline_us) {
-            if (a.state == Answer::State::sent) desk_.client_left(client.id);
-            answer(client, a);
+        } else if (desk_.settled(client.id) || now >= client.deadline_us) {
+            answer(client, desk_.answer(client.id));
         }
         return;
     }
@@ -185,10 +181,10 @@ void PrintServer::serve(Client& client, uint64_t now) {
         return;
     }
     const Answer a = desk_.submit(args);
-    if (a.state == Answer::State::sent) {
-        client.id = args.id;
-    } else {
+    if (a.state == Answer::State::refused || desk_.settled(args.id)) {
         answer(client, a);
+    } else {
+        client.id = args.id;
     }
 }
 

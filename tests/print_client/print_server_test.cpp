@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "accessory/clock/clock.h"
 #include "frontends/print_client/print_command.h"
 #include "frontends/print_client/print_script.h"
 #include "frontends/print_client/print_server.h"
@@ -77,6 +78,44 @@ TEST_F(PrintServerTest, BeyondTwelveJobsRequestsWaitOnTheDesktopAndAllPrint) {
     std::string every;
     for (int k = 0; k < REQUESTS; ++k) every += "a\f";
     EXPECT_EQ(printed(0), every);
+}
+
+// A request goes to the spooler only while the accessory sits in its event wait: in the
+// middle of a pass (here the Clock's half-second wait at the minute) the same pass may still
+// handle a click on "Add Name..." that takes the last line, before it reads any message.
+TEST_F(PrintServerTest, RequestsGoInOnlyWhileTheAccessoryListens) {
+    add_file("A.TXT", "a");
+    ASSERT_TRUE(session().desktop().input().choose_menu_entry(clock_menu_id));
+    const auto in_timer_wait = [&] {
+        return session().desktop().guest()->wait.kind == desktop::PendingWait::Kind::timer;
+    };
+    for (int ms = 0; ms < 61'000 && !in_timer_wait(); ms += 10)
+        session().scheduler().run_for_ms(10);
+    ASSERT_TRUE(in_timer_wait()) << "the Clock's wait at the minute";
+    PrintDesk& desk = server_->desk();
+    EXPECT_EQ(desk.submit(request("A.TXT", "mid-pass")).state, Answer::State::waiting);
+    EXPECT_FALSE(desk.settled("mid-pass")) << "a line is free: it goes in shortly";
+    desk.poll();
+    EXPECT_EQ(desk.answer("mid-pass").state, Answer::State::waiting);
+    // A client that gives up meanwhile withdraws its request: it never reached the spooler.
+    {
+        RawClient gone(socket_);
+        gone.send(encode_request(request("A.TXT", "gone-mid-pass")));
+        server_->poll();
+        EXPECT_EQ(desk.answer("gone-mid-pass").state, Answer::State::waiting);
+    }
+    server_->poll();
+    EXPECT_EQ(desk.answer("gone-mid-pass").text,
+              "withdrawn: its client stopped waiting before it reached the spooler");
+    pump_ms(600);  // the pass ends, and the request is handed over as the wait begins
+    EXPECT_EQ(desk.answer("mid-pass").state, Answer::State::sent);
+    pump_ms(10);
+    EXPECT_EQ(desk.answer("mid-pass"), (Answer{Answer::State::queued, 1, "C:\\A.TXT"}));
+    ASSERT_TRUE(print_all());
+    EXPECT_EQ(printed(0), "a\f");
+    EXPECT_EQ(events_.back(),
+              "zol print: C:\\A.TXT withdrawn: its client stopped waiting before it reached the "
+              "spooler");
 }
 
 TEST_F(PrintServerTest, RefusalsSayWhyAndQueueNothing) {

@@ -83,6 +83,12 @@ async function calculatorCase() {
   await tab.until(`${read} === ${JSON.stringify(memory)}`, 'the memory product').catch(() => {});
   check(await tab.evaluate(read) === memory && memory.trim() === '31',
         'the M prefix through browser keys: M+ then MR', JSON.stringify(await tab.evaluate(read)));
+  // The E prefix: E then C clears the entry (5), not the sum in progress.
+  await typeKeys(tab, 'c7+5ec2=');
+  const cleared = displayOf(native('menu Calculator\nkey 7+5ec2=\nshow Calculator\n').transcript);
+  await tab.until(`${read} === ${JSON.stringify(cleared)}`, 'the sum after EC').catch(() => {});
+  check(await tab.evaluate(read) === cleared && cleared.trim() === '9',
+        'the E prefix through browser keys: EC clears the entry', JSON.stringify(await tab.evaluate(read)));
   // Idle: no timer but the Clock's minute, so the page is not pumped again at once.
   const pumps = await tab.evaluate('zolPage.pumps');
   await pause(300);
@@ -97,13 +103,13 @@ async function calculatorCase() {
 
 async function clockCase() {
   const tab = await openTab(page, (t) => t.call('Emulation.setTimezoneOverride', {timezoneId: 'Pacific/Chatham'}));
-  await clickMenu(tab, 'Desk');
-  await clickMenu(tab, 'Clock');
-  const read = (n) => `Module.ccall('web_object_text', 'string', ['string', 'number'], ['Clock', ${n}])`;
   const local = `(() => { const d = new Date(); const h = d.getHours() % 12 || 12;
       return String(h).padStart(2, ' ') + ':' + String(d.getMinutes()).padStart(2, '0') +
              (d.getHours() < 12 ? 'am' : 'pm'); })()`;
-  const before = await tab.evaluate(local);
+  const before = await tab.evaluate(local);  // the Clock shows this or, a minute on, `after`
+  await clickMenu(tab, 'Desk');
+  await clickMenu(tab, 'Clock');
+  const read = (n) => `Module.ccall('web_object_text', 'string', ['string', 'number'], ['Clock', ${n}])`;
   const shown = await tab.until(`${read(5)} !== '' && ${read(5)} + ':' + ${read(7)} + ${read(9)}`, 'a Clock window');
   const after = await tab.evaluate(local);
   check(shown === before || shown === after, 'the Clock starts from the browser\'s local time',
