@@ -115,6 +115,7 @@ static void spool_delete_selected() {
             first = 1;
             eject = spool_format[0] == 0 ? 1 : 0;
         }
+        spool_delete[k] = 0;  // a job the user takes away keeps its file: it was not printed
         spool_remove(k);
         removed += 1;
     }

@@ -42,7 +42,7 @@ void Session::end_turn() {
 std::vector<std::string> Session::finish(int ms) {
     std::vector<std::string> lines = printers_->drain(ms);
     for (const auto& path : dos_->finish_held_deletes())
-        lines.push_back("C:" + path + " is kept: what was printed from it was not all delivered");
+        lines.push_back(path + " is kept: what was printed from it was not all delivered");
     return lines;
 }
 

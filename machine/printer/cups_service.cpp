@@ -102,6 +102,7 @@ void HttpClose::operator()(http_t* http) const {
 }
 
 std::string server_name() {
+    cupsSetServer(nullptr);  // CUPS_SERVER and the settings are read again, not a cached name
     return cupsServer();
 }
 

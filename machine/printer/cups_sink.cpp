@@ -1,7 +1,7 @@
 // A print queue of the host's print service. The port's bytes gather into the current host
 // job; when the job ends, a worker thread submits it whole as one CUPS job ("LPT1 job 3"),
 // so the machine never waits on the network. The worker also looks at the queue's state
-// every few seconds: a stopped queue, or one that does not accept jobs, is off line; a server
+// every second: a stopped queue, or one that does not accept jobs, is off line; a server
 // out of reach is a time-out. A job's bytes stay here until the service has accepted them,
 // and a submission that failed is made again, whole, once the queue is back.
 #include <atomic>
@@ -18,7 +18,7 @@ namespace machine::printer {
 
 namespace {
 
-constexpr auto LOOK_EVERY = std::chrono::seconds(2);
+constexpr auto LOOK_EVERY = std::chrono::seconds(1);
 
 // Printer data a text filter would mangle: control codes other than the usual layout ones.
 bool looks_raw(const std::vector<uint8_t>& bytes) {

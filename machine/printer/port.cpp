@@ -76,7 +76,15 @@ Condition PrinterPort::condition(uint64_t now) {
 }
 
 uint8_t PrinterPort::status() {
-    return status_of(condition(time_.now_us()));
+    const uint64_t now = time_.now_us();
+    const Condition c = condition(now);
+    if (c != Condition::ready) still_printing(now);
+    return status_of(c);
+}
+
+// A job is idle only while nobody tries to print: a spooler held up by the printer is not.
+void PrinterPort::still_printing(uint64_t now) {
+    if (job_open_) last_take_us_ = now;
 }
 
 void PrinterPort::end_job_here() {
@@ -110,6 +118,7 @@ uint8_t PrinterPort::print(uint8_t ch) {
         return status_of(busy ? Condition::busy : Condition::ready);
     }
     const Condition c = condition(now);
+    if (c != Condition::ready) still_printing(now);
     if (c == Condition::time_out) return STATUS_SELECTED | STATUS_TIME_OUT;
     if (c != Condition::ready) return status_of(c) | STATUS_TIME_OUT;
     take(ch, now);
@@ -150,14 +159,35 @@ void PrinterPort::say(const std::string& text) {
     if (report_) report_(name() + ": " + text);
 }
 
-void PrinterPort::fail(std::string error) {
-    failure_ = std::move(error);
-    retry_at_us_ = time_.now_us() + SINK_RETRY_US;
-    update_open();
+void PrinterPort::on_report(std::function<void(const std::string&)> report) {
+    report_ = std::move(report);
+    if (!failure_.empty()) {
+        reported_.clear();
+        say_failure();
+    } else if (sink_ && sink_state_ != SinkState::ready) {
+        say_state();
+    }
+}
+
+void PrinterPort::say_failure() {
     if (failure_ == reported_) return;
     reported_ = failure_;
     say(failure_ + "; off line, tried again every " + std::to_string(SINK_RETRY_US / 1'000'000) +
         " s");
+}
+
+void PrinterPort::say_state() {
+    if (sink_state_ == SinkState::ready)
+        say("printing again on " + describe(config_.sink));
+    else
+        say(sink_->state_reason() + (sink_state_ == SinkState::time_out ? "; tried again" : ""));
+}
+
+void PrinterPort::fail(std::string error) {
+    failure_ = std::move(error);
+    retry_at_us_ = time_.now_us() + SINK_RETRY_US;
+    update_open();
+    say_failure();
 }
 
 void PrinterPort::take_news(SinkNews news) {
@@ -220,10 +250,7 @@ void PrinterPort::service() {
     if (state != sink_state_) {
         sink_state_ = state;
         update_open();
-        if (state == SinkState::ready)
-            say("printing again on " + describe(config_.sink));
-        else
-            say(sink_->state_reason() + (state == SinkState::time_out ? "; tried again" : ""));
+        say_state();
     }
     if (!failure_.empty()) return;
     if (job_open_ && config_.idle_us != 0 && now - last_take_us_ >= config_.idle_us)

@@ -8,8 +8,9 @@
 // A character it took is never lost: it stays in the port's buffer until the sink has it,
 // and comes back there should the sink fail to deliver it.
 //
-// On the host side the port's byte stream is cut into jobs: a job ends when the port has been
-// idle for `idle_us` (0: one job for the whole session) and when the session ends.
+// On the host side the port's byte stream is cut into jobs: a job ends when nobody has tried
+// to print for `idle_us` (0: one job for the whole session) and when the session ends; a
+// spooler held up by its printer is still printing.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -75,8 +76,9 @@ class PrinterPort {
     // that read them, a print job the print service accepted).
     uint64_t delivered() const;
     const std::string& failure() const { return failure_; }
-    // Told each change the user should hear of: a failure with its reason, a recovery.
-    void on_report(std::function<void(const std::string&)> report) { report_ = std::move(report); }
+    // Told each change the user should hear of: a failure with its reason, a recovery; and
+    // at once what is wrong now, if anything.
+    void on_report(std::function<void(const std::string&)> report);
     // Hands the buffer to the sink; false when the sink failed.
     bool flush();
     // The end of a host turn: the buffer to the sink, a job ended after its idle time, a
@@ -100,10 +102,13 @@ class PrinterPort {
     Condition condition(uint64_t now);
     void take(uint8_t ch, uint64_t now);
     void end_job_here();
+    void still_printing(uint64_t now);
     void fail(std::string error);
     void take_news(SinkNews news);
     void update_open();
     void say(const std::string& text);
+    void say_failure();
+    void say_state();
 
     const TimeSource& time_;
     PortConfig config_;

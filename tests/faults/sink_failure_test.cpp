@@ -186,5 +186,41 @@ TEST(FailingSink, StalledSinkHoldsThePortBusyAtItsBacklog) {
     EXPECT_EQ(out, big.text);
 }
 
+// A file printed with delete stays on the drive while any of its bytes are still in the
+// port: it goes at the first host turn after the sink has taken the last of them, and at the
+// end of a session whose sink never took them it is kept and named.
+TEST(FailingSink, ADeletedJobsFileStaysUntilItsBytesLeftThePort) {
+    for (const bool sink_opens : {true, false}) {
+        SCOPED_TRACE(sink_opens);
+        std::string out;
+        bool open = false;
+        PrintRun run;
+        const JobSpec job{"GOES.TXT", "the text\r\n", 0, 1, false, true};
+        run.add_file(job);
+        run.start();
+        auto& port = run.session().printers().port(0);
+        ASSERT_TRUE(port.replace_sink(std::make_unique<StalledSink>(out, open)));
+        run.send(job);
+        run.session().scheduler().run_for_ms(3000);
+        EXPECT_EQ(run.requester(0).take_replies(), 1);
+        ASSERT_EQ(spool_count, 0);  // the spooler is done: the port holds the bytes
+        EXPECT_GT(port.buffered(), 0u);
+        EXPECT_TRUE(run.on_drive(job));
+        if (sink_opens) {
+            open = true;
+            run.session().scheduler().service_guest();  // a host turn
+            EXPECT_EQ(out, "the text\r\n\f");
+            EXPECT_FALSE(run.on_drive(job));
+        } else {
+            const auto lines = run.session().finish(50);
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[0], "LPT1: 11 characters were not delivered to " +
+                                    machine::printer::describe(run.port_sink(0)));
+            EXPECT_EQ(lines[1], "C:\\GOES.TXT is kept: what was printed from it was not all delivered");
+            EXPECT_TRUE(run.on_drive(job));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fault_test

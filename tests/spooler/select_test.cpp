@@ -94,19 +94,26 @@ TEST_F(SelectTest, DeleteNameRemovesTheSelectedJobsOnly) {
     EXPECT_EQ(print_state.at_end, 1);              // JOB0.TXT does not exist: one short block
 }
 
-// The job being printed stops at once, its file is deleted when asked for, its page is ejected
-// once, and the next job starts from its first byte.
+// The job being printed stops at once, its page is ejected once, and the next job starts from
+// its first byte. Jobs the user takes away keep their files, even those queued with delete:
+// they were not printed, the one printing only in part.
 TEST_F(SelectTest, DeletingThePrintingJobStopsEjectsAndStartsTheNext) {
     world().files["C:\\FIRST.TXT"] = std::string(500, 'f');
+    world().files["C:\\QUEUED.TXT"] = "queued";
     world().files["C:\\SECOND.TXT"] = "second";
+    world().files["C:\\GONE.TXT"] = "gone";
     request("C:\\FIRST.TXT", 1, 1, 0x0100);
+    request("C:\\QUEUED.TXT", 1, 1, 0);
     request("C:\\SECOND.TXT", 1, 0, 0);
+    request("C:\\GONE.TXT", 1, 1, 0);
     for (int i = 0; i < 4; ++i) spool_print_step();
     click(SPOOL_FIRST_LINE + 0);
+    click(SPOOL_FIRST_LINE + 1, SHIFT);
     spool_button(SPOOL_DELETE);
-    EXPECT_EQ(world().deleted, std::vector<std::string>{"C:\\FIRST.TXT"});
+    EXPECT_EQ(world().deleted, std::vector<std::string>{});
     ASSERT_TRUE(print_all());
-    EXPECT_EQ(world().ports[0].accepted, std::string(32, 'f') + "\fsecond\f");
+    EXPECT_EQ(world().ports[0].accepted, std::string(32, 'f') + "\fsecond\fgone\f");
+    EXPECT_EQ(world().deleted, std::vector<std::string>{"C:\\GONE.TXT"});  // printed whole
 }
 
 // Two selected jobs at the top: the unformatted job being printed still gets its eject, even
