@@ -1,7 +1,7 @@
 // libcups, opened at its first use: a program with the cups: sink starts without libcups and
 // the thirty libraries it brings (encryption, Kerberos, service discovery), and only a cups:
 // sink or the list of printers opens it. Each libcups function the printer code calls is
-// defined here and forwards to libcups's own; where libcups cannot be opened, the connection
+// defined here and forwards to libcups's own (a call not listed here fails to link); where libcups cannot be opened, the connection
 // fails with the reason and nothing else is reached.
 #include <cups/cups.h>
 #include <dlfcn.h>
@@ -56,6 +56,7 @@ ZOL_CUPS_FORWARD(http_uri_status_t, httpAssembleURI,
                  (encoding, uri, urilen, scheme, username, host, port, resource),
                  HTTP_URI_STATUS_BAD_ARGUMENTS)
 ZOL_CUPS_FORWARD(const char*, cupsServer, (void), (), "")
+ZOL_CUPS_FORWARD(void, cupsSetServer, (const char* server), (server), void())
 ZOL_CUPS_FORWARD(const char*, cupsUser, (void), (), "")
 ZOL_CUPS_FORWARD(ipp_status_t, cupsLastError, (void), (), IPP_STATUS_ERROR_INTERNAL)
 ZOL_CUPS_FORWARD(const char*, cupsLastErrorString, (void), (), missing().c_str())
