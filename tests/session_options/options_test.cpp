@@ -12,18 +12,48 @@ using namespace session;
 using machine::printer::Condition;
 using machine::printer::SinkSpec;
 
+TEST(Options, IdleTimeAndPrinterBuffer) {
+    struct Case {
+        const char* text;
+        std::optional<uint64_t> idle_us;
+        std::optional<uint32_t> buffer;
+    };
+    const Case cases[] = {
+        {"0", 0, 0u},
+        {"5", 5'000'000, 5u},
+        {"86400", 86'400'000'000, 86'400u},
+        {"86401", std::nullopt, 86'401u},
+        {"16777217", std::nullopt, std::nullopt},
+        {"-1", std::nullopt, std::nullopt},
+        {"2s", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse_idle(c.text).value, c.idle_us) << c.text;
+        EXPECT_EQ(parse_buffer(c.text).value, c.buffer) << c.text;
+    }
+}
+
 TEST(Options, Sinks) {
     struct Case {
         const char* text;
         bool ok;
         SinkSpec::Kind kind;
         const char* target;
+        bool raw = false;
     };
     const Case cases[] = {
         {"file:/tmp/out.prn", true, SinkSpec::Kind::file, "/tmp/out.prn"},
+        {"file:/tmp/", true, SinkSpec::Kind::folder, "/tmp/"},
         {"pipe:lp -d office", true, SinkSpec::Kind::pipe, "lp -d office"},
+        {"cups:office", true, SinkSpec::Kind::cups, "office"},
+        {"cups:office?raw", true, SinkSpec::Kind::cups, "office", true},
+        {"cups:", true, SinkSpec::Kind::cups, ""},
         {"none", true, SinkSpec::Kind::none, ""},
         {"file:", false, {}, ""},
+        {"file:/no/such/folder/out.prn", false, {}, ""},  // checked at the start
+        {"file:/no/such/folder/", false, {}, ""},
+        {"cups:a/b", false, {}, ""},
         {"pipe:", false, {}, ""},
         {"printer", false, {}, ""},
         {"FILE:x", false, {}, ""},
@@ -37,7 +67,11 @@ TEST(Options, Sinks) {
         }
         EXPECT_EQ(p.value->kind, c.kind);
         EXPECT_EQ(p.value->target, c.target);
+        EXPECT_EQ(p.value->raw, c.raw);
+        EXPECT_EQ(describe(*p.value), c.text);
     }
+    EXPECT_EQ(parse_sink("file:/no/such/folder/out.prn").error,
+              "the folder /no/such/folder cannot be used: No such file or directory");
     const auto port = parse_port("LPT3=file:x.prn");
     ASSERT_TRUE(port);
     EXPECT_EQ(port.value->first, 2);
