@@ -218,18 +218,8 @@ void InputRouter::show_about() {
 
 bool InputRouter::own_dialog_input(const UserInput& in) {
     if (!own_dialog_ || in.kind == UserInput::Kind::menu) return own_dialog_;
-    InputEvent e;
-    e.shift = in.shift;
-    if (in.kind == UserInput::Kind::key) {
-        e.kind = InputEvent::Kind::key;
-        e.key = in.key;
-    } else {
-        e.kind = InputEvent::Kind::button;
-        e.x = in.x2, e.y = in.y2, e.buttons = in.buttons, e.clicks = in.clicks;
-        mouse_x_ = in.x2, mouse_y_ = in.y2;
-    }
     Dialog& dialog = *display().dialog;
-    if (!dialog.handle(e)) {
+    if (!dialog.handle(dialog_event(in))) {
         dialog.draw(display().screen());
         return true;
     }

@@ -77,6 +77,8 @@ class InputRouter {
     void close_menu();
     void show_about();
     bool own_dialog_input(const UserInput& input);
+    // A key or click as a dialog takes it; the mouse goes where the click was.
+    InputEvent dialog_event(const UserInput& input);
     void deliver_press(Application& app, const UserInput& input);
     void send_window_message(int16_t code, int16_t handle, Rect rect = {});
     // The desktop's parts the routing works on.

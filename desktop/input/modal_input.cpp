@@ -18,6 +18,21 @@ void InputRouter::wake_modal() {
     if (modal_active()) desktop_.guest()->wait.modal_done = true;
 }
 
+InputEvent InputRouter::dialog_event(const UserInput& in) {
+    InputEvent e;
+    e.shift = in.shift;
+    if (in.kind == UserInput::Kind::key) {
+        e.kind = InputEvent::Kind::key;
+        e.key = in.key;
+        return e;
+    }
+    e.kind = InputEvent::Kind::button;
+    e.x = in.x2, e.y = in.y2, e.buttons = in.buttons, e.clicks = in.clicks;
+    mouse_x_ = in.x2, mouse_y_ = in.y2;
+    if (in.kind == UserInput::Kind::drag) mouse_buttons_ = 0;
+    return e;
+}
+
 bool InputRouter::modal_input(const UserInput& in) {
     if (!modal_active() || in.kind == UserInput::Kind::menu) return false;
     Application& g = *desktop_.guest();
@@ -28,18 +43,7 @@ bool InputRouter::modal_input(const UserInput& in) {
         g.wait.modal_done = true;
         return true;
     }
-    InputEvent e;
-    e.shift = in.shift;
-    if (in.kind == UserInput::Kind::key) {
-        e.kind = InputEvent::Kind::key;
-        e.key = in.key;
-    } else {
-        e.kind = InputEvent::Kind::button;
-        e.x = in.x2, e.y = in.y2, e.buttons = in.buttons, e.clicks = in.clicks;
-        mouse_x_ = in.x2, mouse_y_ = in.y2;
-        if (in.kind == UserInput::Kind::drag) mouse_buttons_ = 0;
-    }
-    g.input.push_back(e);
+    g.input.push_back(dialog_event(in));
     g.wait.modal_done = true;
     return true;
 }

@@ -53,13 +53,17 @@ class RecordReplay : public ::testing::Test {
         session.reset();
         fs::remove_all(dir);
     }
-    void open_window(const fs::path& recording) {
+    void open_window() {
         session = std::make_unique<session::Session>(options);
         std::string error;
         sdl_frontend::InteractiveOptions window;
         window.display.scale = 1;
         front = sdl_frontend::Interactive::open(*session, window, error);
         ASSERT_TRUE(front) << error;
+    }
+    void open_window(const fs::path& recording) {
+        ASSERT_NO_FATAL_FAILURE(open_window());
+        std::string error;
         auto recorder = headless::Recorder::open(recording.string(), error);
         ASSERT_TRUE(recorder) << error;
         recorder->begin(headless::start_words(options));
@@ -123,12 +127,7 @@ class RecordReplay : public ::testing::Test {
         return headless::form_objects(session->desktop().memory(), *w->tree).at(number).rect;
     }
     void open_playing(const std::string& text) {
-        session = std::make_unique<session::Session>(options);
-        std::string error;
-        sdl_frontend::InteractiveOptions window;
-        window.display.scale = 1;
-        front = sdl_frontend::Interactive::open(*session, window, error);
-        ASSERT_TRUE(front) << error;
+        ASSERT_NO_FATAL_FAILURE(open_window());
         headless::LoadedScript script;
         script.name = "played.zol";
         script.script = headless::parse_script(text);
