@@ -194,12 +194,16 @@ void Interactive::user_move(int16_t x, int16_t y) {
 
 std::string Interactive::screenshot() {
     namespace fs = std::filesystem;
-    ++screenshots_;
-    fs::path path = "zol-screenshot-" + std::to_string(screenshots_) + ".png";
+    fs::path path;
     if (recorder_) {
         const fs::path recording(recorder_->path());
         path = recording.parent_path() /
-               (recording.stem().string() + "-" + std::to_string(screenshots_) + ".png");
+               (recording.stem().string() + "-" + std::to_string(++screenshots_) + ".png");
+    } else {
+        std::error_code ec;
+        do {  // into the current folder, never over an earlier picture
+            path = "zol-screenshot-" + std::to_string(++screenshots_) + ".png";
+        } while (fs::exists(path, ec));
     }
     if (const auto failed = desktop::write_png(session_.desktop().display().screen(), path.string())) {
         std::fprintf(stderr, "zol: %s\n", failed->c_str());

@@ -231,6 +231,22 @@ TEST_F(InteractiveTest, TheBellFlashesThePictureBriefly) {
     EXPECT_EQ(differing(front->display().read_back(), 0, 0, 2), 0);
 }
 
+TEST_F(InteractiveTest, F12SavesTheScreenNeverOverAnEarlierPicture) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(drive);
+    std::ofstream("zol-screenshot-1.png") << "an earlier one";
+    type(SDL_SCANCODE_F12);
+    type(SDL_SCANCODE_F12);
+    std::filesystem::current_path(here);
+    std::ifstream earlier(drive / "zol-screenshot-1.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "an earlier one");
+    for (const char* name : {"zol-screenshot-2.png", "zol-screenshot-3.png"}) {
+        const auto shot = desktop::read_png((drive / name).string());
+        ASSERT_TRUE(shot.error.empty()) << name << ": " << shot.error;
+        EXPECT_TRUE(shot.pixels == desktop::screen_image(session->desktop().display().screen()).pixels);
+    }
+}
+
 TEST_F(InteractiveTest, TheDesktopsPointerFormsBecomeHostCursors) {
     using Form = desktop::Pointer::Form;
     struct Case {
