@@ -91,7 +91,6 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* web_job_bytes() {
 EMSCRIPTEN_KEEPALIVE void web_job_done() {
     if (page->tray().finished()) page->tray().pop();
 }
-EMSCRIPTEN_KEEPALIVE int web_printing() { return page->tray().printing() ? 1 : 0; }
 
 // The message for the user; web_upload_ok tells whether the file was added.
 EMSCRIPTEN_KEEPALIVE const char* web_upload(const char* name, const uint8_t* bytes, int size) {
