@@ -259,15 +259,17 @@ void PrinterPort::service() {
 }
 
 std::optional<uint64_t> PrinterPort::next_service_us() const {
+    // How soon to look again at a sink that was full, or that holds or finishes a job (a
+    // command may end at any time), and at a queue that is not ready.
+    constexpr uint64_t FULL_SINK_US = 10'000, WORKING_SINK_US = 100'000, QUEUE_US = 1'000'000;
     const uint64_t now = time_.now_us();
     std::optional<uint64_t> at;
     const auto soonest = [&at](uint64_t t) { at = at ? std::min(*at, t) : t; };
     if (!failure_.empty() && config_.sink.kind != SinkSpec::Kind::none) soonest(retry_at_us_);
-    if ((!pending_.empty() || !cuts_.empty()) && failure_.empty()) soonest(now);
+    if ((!pending_.empty() || !cuts_.empty()) && failure_.empty()) soonest(now + FULL_SINK_US);
     if (job_open_ && config_.idle_us != 0) soonest(last_take_us_ + config_.idle_us);
-    // A sink finishing a job or holding undelivered bytes is looked at again soon.
-    if (sink_ && (sink_->busy() || sink_->in_flight() > 0 || sink_state_ != SinkState::ready))
-        soonest(now + 20'000);
+    if (sink_ && (sink_->busy() || sink_->in_flight() > 0)) soonest(now + WORKING_SINK_US);
+    if (sink_ && sink_state_ != SinkState::ready) soonest(now + QUEUE_US);
     return at;
 }
 

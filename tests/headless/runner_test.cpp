@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -71,6 +72,28 @@ TEST(Runner, AScriptThatCannotBeReadIsAnError) {
         EXPECT_THAT(err.str(), HasSubstr(c.says)) << c.path;
         EXPECT_EQ(out.str(), "") << "nothing ran";
     }
+}
+
+// A printer whose sink fails is said on standard error and in the transcript, once; at the
+// end, what it could not deliver is named there too.
+TEST(Runner, ASinkFailureIsSaidOnStandardErrorAndInTheTranscript) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::string dir = ::testing::TempDir() + "runner-sink-failure";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/A.TXT") << "a line\r\n";
+    const std::string script = dir + "/print.zol";
+    std::ofstream(script) << "menu Print Spooler\nprint C:\\A.TXT\nwait 12s\n";
+    session::SessionOptions options;
+    options.dos.drive_c = dir;
+    options.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file, "/dev/full"};
+    std::ostringstream out, err;
+    EXPECT_EQ(run_script_file(script, options, out, err), 0) << err.str();
+    const std::string said = "LPT1: /dev/full: No space left on device; off line, tried again every 5 s";
+    EXPECT_THAT(out.str(), HasSubstr(said + "\n"));
+    EXPECT_EQ(err.str(), "zol: " + said + "\n" +
+                             "zol: LPT1: 9 characters were not delivered to file:/dev/full (/dev/full: No "
+                             "space left on device)\n");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
