@@ -110,8 +110,9 @@ Connected connect(int timeout_ms) {
     const std::string server = server_name();
     http_t* http = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC,
                                 HTTP_ENCRYPTION_IF_REQUESTED, 1, timeout_ms, nullptr);
+    // libcups leaves no reliable reason behind (errno is that of its last clean-up).
     if (!http)
-        return {nullptr, "cannot reach the print server " + server + ": " + std::strerror(errno)};
+        return {nullptr, "cannot reach the print server " + server + " (not running, or no such server)"};
     httpSetTimeout(http, REQUEST_TIMEOUT_S, nullptr, nullptr);
     return {Connection(http), ""};
 }

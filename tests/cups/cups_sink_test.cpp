@@ -123,11 +123,9 @@ TEST_F(CupsSinkTest, AServerThatIsNotRunningIsReportedOnceAndLosesNothing) {
     start();
     run.send(job);
     ASSERT_TRUE(turns_until([&] { return !reports.empty(); }));
-    EXPECT_EQ(reports[0].rfind("LPT1: cups:cap: cannot reach the print server " +
-                                   cupsd.socket().string() + ": ", 0),
-              0u)
-        << reports[0];
-    EXPECT_NE(reports[0].find("; tried again"), std::string::npos) << reports[0];
+    EXPECT_EQ(reports[0], "LPT1: cups:cap: cannot reach the print server " +
+                              cupsd.socket().string() +
+                              " (not running, or no such server); tried again");
     // It is tried again every second, and said only once.
     within_ms(2500, [&] {
         run.session().scheduler().run_for_ms(20);
