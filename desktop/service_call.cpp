@@ -16,12 +16,14 @@ uint16_t word_at(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] |
 
 machine::FarAddress far_at(const uint8_t* bytes) { return {word_at(bytes), word_at(bytes + 2)}; }
 
-// Whether memory still holds `bytes` at `address`, readable as a whole.
+// Whether memory still holds `bytes` at `address` (the first `length` of `readable` bytes
+// there, which must all be memory).
 template <std::size_t N>
 bool holds(const machine::Memory& memory, machine::FarAddress address,
-           const std::array<uint8_t, N>& bytes, uint32_t length = N) {
-    const auto held = memory.view(address, length);
-    return held.size() == length && (length == 0 || std::memcmp(held.data(), bytes.data(), length) == 0);
+           const std::array<uint8_t, N>& bytes, uint32_t length = N, uint32_t readable = 0) {
+    const auto held = memory.view(address, std::max(length, readable));
+    return held.size() == std::max(length, readable) &&
+           (length == 0 || std::memcmp(held.data(), bytes.data(), length) == 0);
 }
 
 }  // namespace
@@ -83,8 +85,8 @@ void ServiceCall::decode_word_by_word(machine::Memory& memory) {
 
 bool ServiceCall::repeated_at(machine::Memory& memory, machine::FarAddress block) {
     const bool same =
-        whole_ && block == block_ && memory.valid(block, 24) && holds(memory, block, block_bytes_) &&
-        memory.valid(control_, 10) && holds(memory, control_, control_bytes_) &&
+        whole_ && block == block_ && holds(memory, block, block_bytes_, BLOCK_BYTES, 24) &&
+        holds(memory, control_, control_bytes_, CONTROL_BYTES, 10) &&
         holds(memory, int_in_address_, int_in_bytes_, static_cast<uint32_t>(2 * int_in_count_)) &&
         holds(memory, addr_in_address_, addr_in_bytes_, static_cast<uint32_t>(4 * addr_in_count_));
     if (same) int_out_ = {};
@@ -97,10 +99,12 @@ void ServiceCall::write_results(machine::Memory& memory) const {
     const auto length = static_cast<uint32_t>(2 * n);
     if (memory.valid(int_out_address_, length)) {
         uint8_t* out = memory.resolve(int_out_address_, length).data();
-        for (int i = 0; i < n; ++i) {
-            out[2 * i] = static_cast<uint8_t>(int_out_[i]);
-            out[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(int_out_[i]) >> 8);
+        uint8_t bytes[2 * INT_OUT_WORDS];
+        for (int i = 0; i < INT_OUT_WORDS; ++i) {
+            bytes[2 * i] = static_cast<uint8_t>(int_out_[i]);
+            bytes[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(int_out_[i]) >> 8);
         }
+        std::memcpy(out, bytes, length);
         return;
     }
     for (int i = 0; i < n; ++i)
