@@ -40,6 +40,7 @@ struct PendingWait {
     uint64_t deadline_us = 0;
     bool yielded = false;       // gave the host a turn while polling; ready again at once
     bool modal_done = false;    // Kind::modal: the user has answered the dialog
+    uint64_t request_decoding = 0;  // the call decoding `request` was read from (0: none)
     bool active() const { return kind != Kind::none; }
 };
 

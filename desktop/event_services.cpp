@@ -78,12 +78,17 @@ Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
     const uint64_t now = time.now_us();
     PendingWait& w = app.wait;
     if (w.kind != PendingWait::Kind::events) {
-        w = {};
+        // A wait repeated from the same decoding (a guest that polls) asks what it asked.
+        if (w.request_decoding != call.decoding()) {
+            w = {};
+            w.request = read_wait_request(call);
+            w.request_decoding = call.decoding();
+        }
         w.kind = PendingWait::Kind::events;
-        w.request = read_wait_request(call);
         w.mask = w.request.mask;
         w.has_deadline = (w.request.mask & EV_TIMER) != 0;
         w.deadline_us = now + uint64_t{w.request.timer_ms} * 1000;
+        w.modal_done = false;
     }
     w.yielded = false;
     const WaitRequest& request = w.request;

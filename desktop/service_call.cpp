@@ -1,11 +1,14 @@
 #include "desktop/service_call.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace desktop {
 
 namespace {
+
+std::atomic<uint64_t> decodings{0};
 
 int clamp_count(int16_t n, int most) { return std::clamp<int>(n, 0, most); }
 
@@ -14,15 +17,17 @@ uint16_t word_at(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] |
 machine::FarAddress far_at(const uint8_t* bytes) { return {word_at(bytes), word_at(bytes + 2)}; }
 
 // Whether memory still holds `bytes` at `address`, readable as a whole.
-bool holds(machine::Memory& memory, machine::FarAddress address, const uint8_t* bytes,
-           uint32_t length) {
-    if (!memory.valid(address, length)) return false;
-    return length == 0 || std::memcmp(memory.resolve(address, length).data(), bytes, length) == 0;
+template <std::size_t N>
+bool holds(const machine::Memory& memory, machine::FarAddress address,
+           const std::array<uint8_t, N>& bytes, uint32_t length = N) {
+    const auto held = memory.view(address, length);
+    return held.size() == length && (length == 0 || std::memcmp(held.data(), bytes.data(), length) == 0);
 }
 
 }  // namespace
 
-ServiceCall::ServiceCall(machine::Memory& memory, machine::FarAddress block) : block_(block) {
+ServiceCall::ServiceCall(machine::Memory& memory, machine::FarAddress block)
+    : block_(block), decoding_(decodings.fetch_add(1, std::memory_order_relaxed) + 1) {
     if (!memory.valid(block, 24)) {
         memory.resolve(block, 24, "parameter block");  // records the fault
         return;
@@ -77,14 +82,11 @@ void ServiceCall::decode_word_by_word(machine::Memory& memory) {
 }
 
 bool ServiceCall::repeated_at(machine::Memory& memory, machine::FarAddress block) {
-    const bool same = whole_ && block == block_ && memory.valid(block, 24) &&
-                      holds(memory, block, block_bytes_.data(), BLOCK_BYTES) &&
-                      memory.valid(control_, 10) &&
-                      holds(memory, control_, control_bytes_.data(), CONTROL_BYTES) &&
-                      holds(memory, int_in_address_, int_in_bytes_.data(),
-                            static_cast<uint32_t>(2 * int_in_count_)) &&
-                      holds(memory, addr_in_address_, addr_in_bytes_.data(),
-                            static_cast<uint32_t>(4 * addr_in_count_));
+    const bool same =
+        whole_ && block == block_ && memory.valid(block, 24) && holds(memory, block, block_bytes_) &&
+        memory.valid(control_, 10) && holds(memory, control_, control_bytes_) &&
+        holds(memory, int_in_address_, int_in_bytes_, static_cast<uint32_t>(2 * int_in_count_)) &&
+        holds(memory, addr_in_address_, addr_in_bytes_, static_cast<uint32_t>(4 * addr_in_count_));
     if (same) int_out_ = {};
     return same;
 }

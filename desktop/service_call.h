@@ -24,6 +24,9 @@ public:
     ServiceCall(machine::Memory& memory, machine::FarAddress block);
 
     bool valid() const { return valid_; }
+    // A number of its own for each decoding, so that what was read from one can be known
+    // again while the same call is repeated.
+    uint64_t decoding() const { return decoding_; }
     int16_t opcode() const { return opcode_; }
     uint16_t caller_segment() const { return block_.segment; }
     machine::FarAddress block() const { return block_; }
@@ -55,6 +58,7 @@ private:
     void decode_word_by_word(machine::Memory& memory);
 
     machine::FarAddress block_;
+    uint64_t decoding_ = 0;
     bool valid_ = false;
     bool whole_ = false;  // decoded from whole, readable ranges: may be answered again
     int16_t opcode_ = -1;

@@ -63,20 +63,16 @@ void Machine::restore_flags(uint16_t flags) { interrupts_enabled_ = (flags & FLA
 void Machine::call_routine(FarAddress entry, Registers& registers, int how) {
     note_guest_depth();
     const RomRoutine* routine = routine_at(entry);
-    if (!routine) {
-        char text[64];
-        if (how < 0) {
-            std::snprintf(text, sizeof text, "far call to %04X:%04X, where no routine is",
-                          entry.segment, entry.offset);
-        } else {
-            std::snprintf(text, sizeof text, "int %02Xh to %04X:%04X, where no routine is", how,
-                          entry.segment, entry.offset);
-        }
-        faults_.record("machine", text);
-        return;
-    }
+    if (!routine) [[unlikely]]
+        return no_routine(entry, how);
+    if (routine->function(routine->context, registers) == Completion::wait)
+        wait_in_routine(entry, registers);
+}
+
+void Machine::wait_in_routine(FarAddress entry, Registers& registers) {
     // The routine is looked up again after each wait: the table may grow meanwhile.
-    while (routine->function(routine->context, registers) == Completion::wait) {
+    const RomRoutine* routine = routine_at(entry);
+    do {
         if (!guest_running()) {
             faults_.record("machine", routine->name + " waited outside the guest task");
             return;
@@ -84,13 +80,25 @@ void Machine::call_routine(FarAddress entry, Registers& registers, int how) {
         ++switches_;
         task_->suspend();
         routine = routine_at(entry);
+    } while (routine->function(routine->context, registers) == Completion::wait);
+}
+
+void Machine::no_routine(FarAddress entry, int how) {
+    char text[64];
+    if (how < 0) {
+        std::snprintf(text, sizeof text, "far call to %04X:%04X, where no routine is",
+                      entry.segment, entry.offset);
+    } else {
+        std::snprintf(text, sizeof text, "int %02Xh to %04X:%04X, where no routine is", how,
+                      entry.segment, entry.offset);
     }
+    faults_.record("machine", text);
 }
 
 void Machine::note_guest_depth() {
     if (!guest_running()) return;
     const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    const std::size_t depth = task_->stack_top() - here;
+    const std::size_t depth = guest_stack_top_ - here;
     if (depth > guest_stack_depth_) guest_stack_depth_ = depth;
 }
 
@@ -106,6 +114,7 @@ void Machine::load(const GuestProgram& program) {
         },
         this);
     guest_stack_depth_ = 0;
+    guest_stack_top_ = task_->stack_top();
 }
 
 void Machine::unload() {

@@ -110,6 +110,9 @@ private:
     // call, for the fault text.
     const RomRoutine* routine_at(FarAddress entry) const;
     void call_routine(FarAddress entry, Registers& registers, int how);
+    [[gnu::noinline, gnu::cold]] void no_routine(FarAddress entry, int how);
+    // Suspends the guest until the routine that answered `wait` at `entry` is done.
+    [[gnu::noinline]] void wait_in_routine(FarAddress entry, Registers& registers);
     void note_guest_depth();
 
     FaultLog faults_;
@@ -120,6 +123,7 @@ private:
     GuestProgram program_;
     std::unique_ptr<Task> task_;
     std::size_t guest_stack_depth_ = 0;
+    uintptr_t guest_stack_top_ = 0;  // the task stack's top, where depths are measured from
     uint64_t switches_ = 0;
 };
 

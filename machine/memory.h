@@ -44,6 +44,13 @@ public:
         const Segment* s = find(address.segment);
         return s && uint32_t{address.offset} + length <= s->block.size();
     }
+    // The host bytes of [address, address + length), or an empty span; nothing is recorded.
+    std::span<uint8_t> view(FarAddress address, uint32_t length) const {
+        const Segment* s = find(address.segment);
+        if (s && uint32_t{address.offset} + length <= s->block.size())
+            return {s->block.data() + address.offset, length};
+        return {};
+    }
 
     bool read(FarAddress address, std::span<uint8_t> out, const char* purpose = "");
     bool write(FarAddress address, std::span<const uint8_t> in, const char* purpose = "");

@@ -12,6 +12,8 @@
 ACC_DATA constinit int16_t alarm_on = 0;
 ACC_DATA constinit int16_t alarm_hour = 0;
 ACC_DATA constinit int16_t alarm_minute = 0;
+// The hour and minute the last tick showed, 0xffff when the time is not on show.
+ACC_DATA constinit uint16_t clock_shown_hm = 0xffff;
 
 static constexpr int CLOCK_TEXT_HOUR = 0, CLOCK_TEXT_MINUTE = 1, CLOCK_TEXT_AMPM = 2;
 static constexpr int CLOCK_TEXT_MONTH = 4, CLOCK_TEXT_DAY = 5, CLOCK_TEXT_YEAR = 6;
@@ -120,10 +122,16 @@ static void alarm_check() {
     for (int i = 0; i < CLOCK_ALARM_BELLS; ++i) os_beep();
 }
 
-void clock_tick() {
-    if (clock_window != 0 && clock_objects()[CLOCK_MODE].spec == mode_spec_time) {
-        wait_timer(CLOCK_REFRESH_WAIT_MS);
-        clock_show_fields();
+void clock_tick(int16_t jobs_queued) {
+    if (clock_window == 0 || clock_objects()[CLOCK_MODE].spec != mode_spec_time) {
+        clock_shown_hm = 0xffff;
+    } else {
+        const uint16_t hm = jobs_queued != 0 ? os_time_hm() : 0xffff;
+        if (jobs_queued == 0 || hm != clock_shown_hm) {
+            wait_timer(CLOCK_REFRESH_WAIT_MS);
+            clock_show_fields();
+        }
+        clock_shown_hm = hm;
     }
     if (alarm_on != 0) alarm_check();
 }

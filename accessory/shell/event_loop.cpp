@@ -25,7 +25,7 @@ static void shell_read_top() {
 
 void shell_minute_check() {
     if (static_cast<int32_t>(clock_timer_interval(spool_count)) > LOOP_MINUTE_JUST_BEGUN_MS)
-        clock_tick();
+        clock_tick(spool_count);
 }
 
 // Redraws object k of a tree in the given state, clipped to its own rectangle. An object
@@ -73,22 +73,26 @@ void shell_button_step() {
 }
 
 void shell_pass() {
-    const uint32_t timer = clock_timer_interval(spool_count);
+    const uint32_t timer = clock_timer_interval(spool_work());
     int16_t events = wait_events(loop_wait, &message_buffer, timer, loop_result);
 
-    if (events == EV_TIMER && spool_count != 0) {
-        if (spool_print_step() == 0) spool_next_file();
+    if (events == EV_TIMER && spool_work() != 0) {
+        if (spool_count == 0) {
+            spool_pay_owed();
+        } else if (spool_print_step() == 0) {
+            spool_next_file();
+        }
         const uint16_t n = pace_counter++;
-        // The pass that empties the queue is processed fully too: the Clock has had no tick
-        // since the last full pass, and would otherwise show the old minute (and miss an
+        // The pass that ends the spooler's work is processed fully too: the Clock has had no
+        // tick since the last full pass, and would otherwise show the old minute (and miss an
         // alarm in this one) until the next minute's timer.
-        if (n % LOOP_FULL_PASS_EVERY != 0 && spool_count != 0) events = 0;
+        if (n % LOOP_FULL_PASS_EVERY != 0 && spool_work() != 0) events = 0;
     }
     if (events == 0) return;
 
     win_update(UPDATE_BEGIN);
     shell_read_top();
-    if (events & EV_TIMER) clock_tick();
+    if (events & EV_TIMER) clock_tick(spool_count);
     if (events & EV_MESSAGE) dispatch_message();
     if (events & EV_KEY) shell_key_step(static_cast<int16_t>(loop_result.key & 0xff));
     if (events & EV_BUTTON) shell_button_step();

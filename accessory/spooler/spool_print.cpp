@@ -68,8 +68,9 @@ void spool_fill_buffer() {
 }
 
 // A tab goes out one space per call; it is done with the space that reaches the tab stop. The
-// stop is taken from the column modulo 8, so it is never more than 8 spaces away, however
-// long a line without carriage return has grown.
+// column starts again after a carriage return or a line feed (a file with bare line feeds has
+// its tabs where they belong). The stop is taken from the column modulo 8, so it is never
+// more than 8 spaces away, however long a line has grown.
 int16_t spool_put_char(uint8_t ch) {
     const uint16_t printer = print_state.printer;
     if (print_state.format == 0) return spool_offer(printer, ch);
@@ -81,7 +82,7 @@ int16_t spool_put_char(uint8_t ch) {
         return spaces == 1 ? 1 : 0;
     }
     if (spool_offer(printer, ch) == 0) return 0;
-    if (ch == SPOOL_CR) {
+    if (ch == SPOOL_CR || ch == SPOOL_LF) {
         column = 0;
     } else if (ch >= 32) {
         column = static_cast<int16_t>(static_cast<uint16_t>(column) + 1);
@@ -103,6 +104,17 @@ static int16_t spool_pay_form_feeds() {
         }
     }
     return blocked;
+}
+
+int16_t spool_work() {
+    return spool_count != 0 || spool_ff_pending[0] != 0 || spool_ff_pending[1] != 0 ||
+                   spool_ff_pending[2] != 0
+               ? 1
+               : 0;
+}
+
+void spool_pay_owed() {
+    spool_pay_form_feeds();
 }
 
 // The end of the last copy of a formatted job: its page is ejected before the job leaves the

@@ -15,6 +15,10 @@ inline constexpr int16_t SPOOL_BACKGROUND_LAST = 13;
 FarAddr spool_init_form();   // the queue is empty afterwards
 int16_t spool_print_step();  // 0 when the current job's file is finished
 void spool_next_file();      // next copy or next job
+// 1 while jobs are queued or a printer is still owed the form feed that ejects a job's last
+// page: the loop polls then. With the queue empty, spool_pay_owed offers what is owed.
+int16_t spool_work();
+void spool_pay_owed();
 void spool_list_click(int16_t x, int16_t y, int16_t button, int16_t shift);
 void spool_button(int16_t object);  // 14 "Add Name...", 15 "Delete Name"
 void spool_request(int16_t path_length, FarAddr path, int16_t copies, int16_t delete_after,

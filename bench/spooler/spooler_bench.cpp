@@ -39,17 +39,34 @@ std::string listing(std::size_t bytes) {
     return text + "\r\n";
 }
 
+// A table of figures: CRLF lines of tab-separated columns of different widths, so that a tab
+// stands for one to eight spaces, as in a report saved from a spreadsheet.
+std::string table(std::size_t bytes) {
+    static const char* const items[] = {"bolts",   "washers, steel", "nut",   "hinge, brass",
+                                        "bracket", "screws 4x40",    "rivet", "spring"};
+    std::string text = "item\tstore\tcount\tprice\r\n";
+    for (unsigned i = 0; text.size() < bytes; ++i) {
+        text += std::string(items[i % 8]) + "\t" + std::to_string(i % 97) + "\t" +
+                std::to_string((i * 7919) % 100000) + "\t" + std::to_string(i % 1000) + "." +
+                std::to_string(10 + i % 90) + "\r\n";
+    }
+    text.resize(bytes - 2);
+    return text + "\r\n";
+}
+
+using TextMaker = std::string (*)(std::size_t bytes);
+
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Files {
-    explicit Files(std::size_t bytes) {
+    explicit Files(std::size_t bytes, TextMaker text = listing) {
         dir = fs::temp_directory_path() / ("zol-bench-spool-" + std::to_string(::getpid()));
         fs::create_directories(dir / "drive");
         input = dir / "drive" / "LISTING.TXT";
-        std::ofstream(input, std::ios::binary) << listing(bytes);
+        std::ofstream(input, std::ios::binary) << text(bytes);
         sink = dir / "lpt1.prn";
         expanded = dir / "expanded.txt";
     }
@@ -66,9 +83,9 @@ void expand_once(const Files& f) {
 // The same road for a formatted job (checked against expand) or an unformatted one (checked
 // against the file itself), which shows what the tab expansion costs: a tab goes out one
 // space a step.
-void spool_whole_loop(benchmark::State& state, bool raw) {
+void spool_whole_loop(benchmark::State& state, bool raw, TextMaker text = listing) {
     const auto bytes = static_cast<std::size_t>(state.range(0));
-    Files f(bytes);
+    Files f(bytes, text);
     session::SessionOptions options;
     options.dos.drive_c = f.dir / "drive";
     options.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file, f.sink.string()};
@@ -102,11 +119,21 @@ void BM_SpoolerWholeLoopRaw(benchmark::State& state) {
     spool_whole_loop(state, true);
 }
 
-void BM_ExpandTabs8(benchmark::State& state) {
+void BM_SpoolerWholeLoopTable(benchmark::State& state) {
+    spool_whole_loop(state, false, table);
+}
+
+void expand_tabs(benchmark::State& state, TextMaker text) {
     const auto bytes = static_cast<std::size_t>(state.range(0));
-    Files f(bytes);
+    Files f(bytes, text);
     for (auto _ : state) expand_once(f);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+void BM_ExpandTabs8(benchmark::State& state) {
+    expand_tabs(state, listing);
+}
+void BM_ExpandTabs8Table(benchmark::State& state) {
+    expand_tabs(state, table);
 }
 
 BENCHMARK(BM_SpoolerWholeLoop)
@@ -124,6 +151,8 @@ BENCHMARK(BM_ExpandTabs8)
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_SpoolerWholeLoopTable)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExpandTabs8Table)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(OverAnHour, AlarmHour, ::testing::ValuesIn(alarm_cases)
 TEST_F(ClockTest, EveryTickInTheAlarmsMinuteRingsAgain) {
     start_at(DAY, {7, 30, 10});
     set_alarm(1, 7, 30);
-    clock_tick();
-    clock_tick();
+    clock_tick(0);
+    clock_tick(0);
     EXPECT_EQ(bells(), 10u);
 }
 

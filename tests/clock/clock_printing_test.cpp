@@ -83,5 +83,26 @@ TEST_F(ClockWhilePrinting, AlarmInTheMinuteAJobEndsRings) {
     EXPECT_GT(session_->dos().bells(), before);
 }
 
+// Each key makes a full pass, and while a job is queued that pass carries the timer too; the
+// Clock shows the time again (and waits its half second) only when the minute has changed.
+TEST_F(ClockWhilePrinting, KeysWhilePrintingAreAnsweredWithinOnePass) {
+    start();
+    turns().run_until(30'000'000);
+    print_client::PrintRequester requester(desk());
+    ASSERT_EQ(requester.send({"C:\\X.TXT", 0, 1, true, false}), "");
+    turns().run_until(31'000'000);
+    ASSERT_EQ(spool_count, 1);
+    desktop::Application* accessory = desk().guest();
+    ASSERT_NE(accessory, nullptr);
+    for (int key = 0; key < 10; ++key) {
+        desk().input().press_key('x');
+        turns().run_for_ms(5);
+        EXPECT_TRUE(accessory->input.empty()) << "key " << key << " still waits";
+    }
+    EXPECT_EQ(minute_shown(), "00");
+    turns().run_until(61'500'000);  // the minute changes while the job is still queued
+    EXPECT_EQ(minute_shown(), "01");
+}
+
 }  // namespace
 }  // namespace clock_test

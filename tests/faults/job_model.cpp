@@ -19,7 +19,7 @@ void append_expected(std::string& printed, const JobSpec& job, char& last) {
                 continue;
             }
             printed += c;
-            if (byte == '\r')
+            if (byte == '\r' || byte == '\n')
                 column = 0;
             else if (byte >= 32)
                 ++column;

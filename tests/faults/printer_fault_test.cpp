@@ -131,7 +131,8 @@ TEST(FaultModel, ExpectedOutputOfHandWorkedJobs) {
     };
     const Case cases[] = {
         {{"A", "ab\tc", 0, 1, false}, 0, "ab      c\f"},
-        {{"A", "ab\n\tc", 0, 1, false}, 0, "ab\n      c\f"},  // a line feed keeps the column
+        {{"A", "ab\n\tc", 0, 1, false}, 0, "ab\n        c\f"},  // a line feed restarts the column
+        {{"A", "ab\ncd\tX", 0, 1, false}, 0, "ab\ncd      X\f"},
         {{"A", "ab\r\tc", 0, 1, false}, 0, "ab\r        c\f"},
         {{"A", "\x01\x1b\t|", 0, 1, false}, 0, "\x01\x1b        |\f"},  // controls take no column
         {{"A", "\xe9\t", 0, 1, false}, 0, "\xe9       \f"},

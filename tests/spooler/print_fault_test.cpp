@@ -66,6 +66,29 @@ TEST_F(PrintFault, RefusedEjectIsOwedUntilThePrinterTakesIt) {
     EXPECT_EQ(world().ports[0].accepted, std::string(40, 'a') + "\fbbb\f");
 }
 
+// The last job taken away while its printer is off line: the form feed that ejects its page
+// is owed with the queue empty. The loop goes on polling until the printer takes it, so the
+// page comes out right after its text, and then waits a minute at a time again.
+TEST_F(PrintFault, FormFeedOwedWhenTheQueueEmptiesComesOutAtOnce) {
+    world().files["C:\\LAST.TXT"] = std::string(100, 'z');
+    Port& port = world().ports[0];
+    port.offline_at = 40;
+    port.offline_polls = 200;
+    send_request(0, "C:\\LAST.TXT");
+    for (int ms = 0; ms < 1000 && port.accepted.size() < 40; ++ms) turns().run_for_ms(1);
+    ASSERT_EQ(port.accepted, std::string(40, 'z'));
+    spool_form[SPOOL_FIRST_LINE].state = OS_SELECTED;
+    spool_button(SPOOL_DELETE);
+    ASSERT_EQ(spool_count, 0);
+    ASSERT_EQ(spool_ff_pending[0], 1);
+    turns().run_for_ms(1000);
+    EXPECT_EQ(port.accepted, std::string(40, 'z') + "\f");
+    EXPECT_EQ(spool_ff_pending[0], 0);
+    const uint64_t switches = machine().switches();
+    turns().run_for_ms(3 * 60'000);
+    EXPECT_LE(machine().switches() - switches, 4u);  // one wake-up a minute
+}
+
 // A form feed in the file that the printer refused is not taken as printed: removing the job
 // then still ejects the page.
 TEST_F(PrintFault, RefusedFormFeedDoesNotCountAsPrinted) {

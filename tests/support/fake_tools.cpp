@@ -93,7 +93,7 @@ FarAddr clock_init_form() {
     return far_of(fake_clock_form.data());
 }
 uint32_t clock_timer_interval(int16_t) { return fake_tools::settings().timer_interval_ms; }
-void clock_tick() { note("clock_tick"); }
+void clock_tick(int16_t) { note("clock_tick"); }
 void clock_input(int16_t code) { note("clock_input " + std::to_string(code)); }
 void clock_show_fields() { note("clock_show_fields"); }
 void clock_mode_reset() { note("clock_mode_reset"); }
@@ -108,6 +108,8 @@ int16_t spool_print_step() {
     return fake_tools::settings().print_step_result;
 }
 void spool_next_file() { note("spool_next_file"); }
+int16_t spool_work() { return spool_count != 0 ? 1 : 0; }
+void spool_pay_owed() { note("spool_pay_owed"); }
 void spool_list_click(int16_t x, int16_t y, int16_t button, int16_t shift) {
     note("spool_list_click " + std::to_string(x) + " " + std::to_string(y) + " " +
          std::to_string(button) + " " + std::to_string(shift));

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the printing cases: NAME.txt is the file queued, NAME.prn what the printer must
 receive. Each expected output is spelled out by hand from the printing rules (tabs to the next
-multiple of 8 counted from the last carriage return, a form feed after a formatted job unless
+multiple of 8 counted from the last carriage return or line feed, a form feed after a formatted job unless
 it already ends with one), not computed by a second tab expander. Run it from this folder."""
 
 FF = b"\f"
@@ -20,8 +20,8 @@ write("tabs_every_column", text, printed + FF)
 # A carriage return alone resets the column.
 write("cr_alone", b"ab\tc\rd\te\r", b"ab      c\rd       e\r" + FF)
 
-# A line feed alone does not: "d" stands at column 10 and its tab goes to 16.
-write("lf_alone", b"ab\tc\nd\te\n", b"ab      c\nd      e\n" + FF)
+# So does a line feed alone: "d" stands at column 0 again and its tab goes to 8.
+write("lf_alone", b"ab\tc\nd\te\n", b"ab      c\nd       e\n" + FF)
 
 write("crlf", b"a\tb\r\n\tc\r\n\t\tend\r\n",
       b"a       b\r\n        c\r\n                end\r\n" + FF)
