@@ -86,10 +86,20 @@ void memory_add(int16_t key) {
         calc_state = CALC_RESULT;
     }
     calc_result = {};
+    const uint8_t flip = key == KEY_MPLUS ? 0 : DEC_SIGN;
     if (key == KEY_MPLUS) {
         dec_add(&calc_result, number, &calc_memory);
     } else {
         dec_sub(&calc_result, number, &calc_memory);
+    }
+    // A sum of like signs never cancels: a zero from two numbers that are not is an overflow.
+    // The memory and its indicator stay as they were.
+    const bool overflowed = calc_result.sign_exp == 0 && !calc_is_zero(calc_memory) &&
+                            !calc_is_zero(*number) &&
+                            ((calc_memory.sign_exp ^ number->sign_exp ^ flip) & DEC_SIGN) == 0;
+    if (overflowed) {
+        show_error();
+        return;
     }
     calc_memory = calc_result;
     set_indicator(1);

@@ -1,5 +1,6 @@
 // Key sequences and what the display shows after each token, with the memory indicator at the
 // end. A number token is typed digit by digit; its display is the one after its last key.
+#include <cstring>
 #include <string>
 
 #include "accessory/calculator/calc_state.h"
@@ -177,6 +178,40 @@ TEST_F(ResetTest, StartUpLeavesEqualsLast) {
     EXPECT_EQ(calc_state, CALC_DIGITS);
     EXPECT_EQ(prev_key, 3);
 }
+
+}  // namespace
+}  // namespace calc_test
+
+namespace calc_test {
+namespace {
+
+// M+ and M- on a memory near the largest number: the sum that overflows shows "error" as any
+// other overflow does, and the memory and its indicator stay as they were before the key.
+struct MemoryOverflowCase {
+    const char* key;
+    uint8_t shown_sign;  // of the number shown, the same size as the memory
+};
+
+class MemoryOverflow : public CalcTest, public ::testing::WithParamInterface<MemoryOverflowCase> {};
+
+TEST_P(MemoryOverflow, ShowsErrorAndKeepsTheMemory) {
+    const Decimal near_largest = {0x7f, {0, 0, 0, 0, 0, 0, 0, 0, 0x90}};  // 0.9 x 10^63
+    press("5 M+");
+    calc_memory = near_largest;
+    calc_register(0) = near_largest;
+    calc_register(0).sign_exp |= GetParam().shown_sign;
+    calc_state = CALC_RESULT;
+    shown_slot = 0;
+    press(GetParam().key);
+    EXPECT_EQ(display(), "error");
+    EXPECT_EQ(indicator(), 'm');
+    EXPECT_EQ(std::memcmp(&calc_memory, &near_largest, sizeof near_largest), 0);
+    EXPECT_EQ(joined(press("2 + 3 =")), "2 2 3 5");  // the key after it starts afresh
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, MemoryOverflow,
+                         ::testing::Values(MemoryOverflowCase{"M+", 0},
+                                           MemoryOverflowCase{"M-", DEC_SIGN}));
 
 }  // namespace
 }  // namespace calc_test
