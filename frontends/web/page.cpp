@@ -6,6 +6,7 @@
 
 #include "frontends/headless/form_view.h"
 #include "frontends/headless/runner.h"
+#include "frontends/headless/start_line.h"
 #include "frontends/web/upload.h"
 #include "machine/dos/dos_names.h"
 
@@ -16,9 +17,24 @@ namespace {
 constexpr uint64_t STEP_SHOW_MS = 300;
 constexpr uint64_t WAIT_SHOW_MS = 2000;
 
-session::SessionOptions session_options(const PageOptions& options) {
+std::optional<headless::Script> parsed_script(const PageOptions& options) {
+    if (!options.script) return std::nullopt;
+    return headless::parse_script(*options.script);
+}
+
+// A played script's start line gives the recorded date, time, planes and printer speed; the
+// drive and the printers stay the page's own.
+session::SessionOptions session_options(const PageOptions& options,
+                                        const std::optional<headless::Script>& script,
+                                        std::string& start_error) {
     session::SessionOptions s;
-    s.virtual_time = options.script.has_value();
+    s.virtual_time = script.has_value();
+    if (const headless::Command* start = script ? headless::start_command(*script) : nullptr) {
+        const headless::GivenOptions page_own{.drive = true, .lpt = {true, true, true}};
+        start_error = headless::apply_start_words(start->text, page_own, s);
+        if (!start_error.empty())
+            start_error = "script:" + std::to_string(start->line) + ": " + start_error;
+    }
     s.dos.drive_c = options.drive_c;
     s.printers.ports[0].idle_us = options.job_idle_us;  // the port ends each job for the tray
     return s;
@@ -27,7 +43,8 @@ session::SessionOptions session_options(const PageOptions& options) {
 
 Page::Page(PageOptions options)
     : options_(std::move(options)),
-      session_(std::make_unique<session::Session>(session_options(options_))),
+      script_(parsed_script(options_)),
+      session_(std::make_unique<session::Session>(session_options(options_, script_, start_error_))),
       tray_(std::make_unique<PrintTray>()),
       rgba_(static_cast<std::size_t>(desktop::SCREEN_WIDTH) * desktop::SCREEN_HEIGHT * 4, 0) {
     auto& desk = session_->desktop();
@@ -35,11 +52,12 @@ Page::Page(PageOptions options)
     painter_ = std::make_unique<desktop::ScreenPainter>(desk);
     desk.set_painter(painter_.get());
     session_->printers().port(0).replace_sink(tray_->sink());
-    if (options_.script) {
-        script_ = headless::parse_script(*options_.script);
+    if (script_) {
         for (const auto& e : script_->errors)
             script_output_ << "script:" << e.line << ": " << e.message << "\n";
-        if (!script_->ok()) script_status_ = "failed: the script has mistakes";
+        if (!start_error_.empty()) script_output_ << start_error_ << "\n";
+        if (!script_->ok() || !start_error_.empty())
+            script_status_ = "failed: the script has mistakes";
         driver_ = std::make_unique<headless::Driver>(
             *session_, [this](const std::string& line) { script_output_ << line << "\n"; });
     }

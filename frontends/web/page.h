@@ -82,11 +82,12 @@ class Page {
     void render();
 
     PageOptions options_;
+    std::optional<headless::Script> script_;  // before the session, which its start line sets up
+    std::string start_error_;                  // what was wrong with that start line
     std::unique_ptr<session::Session> session_;
     std::unique_ptr<desktop::ScreenPainter> painter_;
     std::unique_ptr<PrintTray> tray_;
     std::unique_ptr<headless::Driver> driver_;  // with a script
-    std::optional<headless::Script> script_;
     std::size_t next_command_ = 0;
     uint64_t step_shown_ms_ = 0;  // how long the step just played is shown
     std::string script_status_;

@@ -151,10 +151,12 @@ async function pickCase() {
 // ---- printing: the tray's jobs against the native runner's LPT1 ----
 
 async function printCase() {
-  const script = 'menu Print Spooler\nprint C:\\TABS.TXT\nwait 10s\nprint C:\\README.TXT --copies 2\nwait 10s\n';
+  // A recording's start line sets the DOS date the Clock shows at the end.
+  const script = 'start --date 3/14/1988 --time 09:26:30\nmenu Print Spooler\nprint C:\\TABS.TXT\nwait 10s\n' +
+      'print C:\\README.TXT --copies 2\nwait 10s\nmenu Clock\nexpect text Clock 18 "88"\n';
   const tab = await openTab(page + '?pace=0&script=' + encodeURIComponent(script));
   await tab.until(`zolPage.status !== ''`, 'the end of the script');
-  check(await tab.evaluate('zolPage.status') === 'passed', 'the script plays in the page',
+  check(await tab.evaluate('zolPage.status') === 'passed', 'the script plays in the page from its start line',
         await tab.evaluate('zolPage.status + " " + zolPage.output'));
   const jobs = await tab.evaluate('zolPage.jobs.map((j) => ({number: j.number, size: j.size, bytes: Array.from(j.bytes)}))');
   const expected = native(script).printed;
