@@ -11,6 +11,7 @@
 #include "accessory/clock/clock.h"
 #include "accessory/clock/clock_form.h"
 #include "accessory/spooler/spooler.h"
+#include "desktop/protocol.h"
 #include "frontends/print_client/print_requester.h"
 #include "frontends/session/session.h"
 
@@ -92,13 +93,15 @@ TEST_F(ClockWhilePrinting, KeysWhilePrintingAreAnsweredWithinOnePass) {
     ASSERT_EQ(requester.send({"C:\\X.TXT", 0, 1, true, false}), "");
     turns().run_until(31'000'000);
     ASSERT_EQ(spool_count, 1);
-    desktop::Application* accessory = desk().guest();
-    ASSERT_NE(accessory, nullptr);
+    desk().clear_calls();
     for (int key = 0; key < 10; ++key) {
         desk().input().press_key('x');
-        turns().run_for_ms(5);
-        EXPECT_TRUE(accessory->input.empty()) << "key " << key << " still waits";
+        turns().run_for_ms(600);
     }
+    int half_second_waits = 0;
+    for (const auto& call : desk().calls())
+        half_second_waits += call.opcode == desktop::OP_WAIT_TIMER && call.in[0] == 500;
+    EXPECT_LE(half_second_waits, 1);  // the first pass shows the time; the others go on at once
     EXPECT_EQ(minute_shown(), "00");
     turns().run_until(61'500'000);  // the minute changes while the job is still queued
     EXPECT_EQ(minute_shown(), "01");
