@@ -4,8 +4,7 @@ namespace machine {
 
 TimeSource::TimeSource(Kind kind) : kind_(kind), start_(std::chrono::steady_clock::now()) {}
 
-uint64_t TimeSource::now_us() const {
-    if (is_virtual()) return virtual_us_;
+uint64_t TimeSource::real_now_us() const {
     const auto elapsed = std::chrono::steady_clock::now() - start_;
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());

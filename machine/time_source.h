@@ -16,7 +16,7 @@ public:
     Kind kind() const { return kind_; }
     bool is_virtual() const { return kind_ == Kind::virtual_time; }
 
-    uint64_t now_us() const;
+    uint64_t now_us() const { return is_virtual() ? virtual_us_ : real_now_us(); }
     uint64_t now_ms() const { return now_us() / 1000; }
 
     // Virtual time only: moves the clock forward to `t` (never back). Real time ignores it.
@@ -25,6 +25,7 @@ public:
 
 private:
     explicit TimeSource(Kind kind);
+    uint64_t real_now_us() const;
     Kind kind_;
     std::chrono::steady_clock::time_point start_;
     uint64_t virtual_us_ = 0;

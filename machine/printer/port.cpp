@@ -40,6 +40,7 @@ PrinterPort::PrinterPort(const TimeSource& time, PortConfig config, int number)
     if (!failure_.empty()) retry_at_us_ = time_.now_us() + SINK_RETRY_US;
     for (const auto& f : config_.faults) faults_.push_back({f, std::nullopt, false});
     if (config_.chars_per_second > 0) per_char_us_ = 1'000'000 / config_.chars_per_second;
+    clocked_ = per_char_us_ != 0 || config_.idle_us != 0;
     update_open();
 }
 
@@ -51,6 +52,17 @@ PrinterPort::~PrinterPort() {
 void PrinterPort::update_open() {
     open_ = sink_ && failure_.empty() && sink_state_ == SinkState::ready &&
             manual_ == Condition::ready;
+    fast_ = open_ && faults_.empty();
+}
+
+bool PrinterPort::fast_ready(uint64_t& now) const {
+    if (!fast_ || pending_.size() >= BACKLOG_LIMIT) return false;
+    if (!clocked_) {
+        now = 0;  // nothing on this port depends on the time
+        return true;
+    }
+    now = time_.now_us();
+    return now >= busy_until_us_;
 }
 
 Condition PrinterPort::condition(uint64_t now) {
@@ -76,7 +88,9 @@ Condition PrinterPort::condition(uint64_t now) {
 }
 
 uint8_t PrinterPort::status() {
-    const uint64_t now = time_.now_us();
+    uint64_t now = 0;
+    if (fast_ready(now)) return status_of(Condition::ready);
+    now = time_.now_us();
     const Condition c = condition(now);
     if (c != Condition::ready) still_printing(now);
     return status_of(c);
@@ -111,12 +125,13 @@ void PrinterPort::take(uint8_t ch, uint64_t now) {
 }
 
 uint8_t PrinterPort::print(uint8_t ch) {
-    const uint64_t now = time_.now_us();
-    if (open_ && faults_.empty() && now >= busy_until_us_ && pending_.size() < BACKLOG_LIMIT) {
+    uint64_t now = 0;
+    if (fast_ready(now)) {
         take(ch, now);
         const bool busy = now < busy_until_us_ || pending_.size() >= BACKLOG_LIMIT;
         return status_of(busy ? Condition::busy : Condition::ready);
     }
+    now = time_.now_us();
     const Condition c = condition(now);
     if (c != Condition::ready) still_printing(now);
     if (c == Condition::time_out) return STATUS_SELECTED | STATUS_TIME_OUT;

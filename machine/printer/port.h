@@ -100,6 +100,9 @@ class PrinterPort {
         bool cleared = false;
     };
     Condition condition(uint64_t now);
+    // Ready at once: a working sink, nothing set by the host or scheduled, room left. The
+    // clock is read only by a port with a speed or an idle time.
+    bool fast_ready(uint64_t& now) const;
     void take(uint8_t ch, uint64_t now);
     void end_job_here();
     void still_printing(uint64_t now);
@@ -117,6 +120,8 @@ class PrinterPort {
     std::vector<FaultState> faults_;
     Condition manual_ = Condition::ready;
     bool open_ = false;  // a sink that works, nothing set by the host: the fast path
+    bool fast_ = false;  // open, and no fault scheduled
+    bool clocked_ = false;  // a speed or an idle time: the fast path needs the time
     SinkState sink_state_ = SinkState::ready;
     uint64_t per_char_us_ = 0;
     uint64_t empty_at_us_ = 0;  // when the printer's buffer will have printed everything
