@@ -9,11 +9,6 @@ namespace machine::printer {
 
 namespace {
 
-// The buffer goes to the sink at the end of each host turn and whenever it holds this much;
-// a port whose sink lags further behind than the backlog limit is busy.
-constexpr std::size_t FLUSH_AT = 16 * 1024;
-constexpr std::size_t BACKLOG_LIMIT = 64 * 1024;
-
 uint8_t status_of(Condition c) {
     switch (c) {
         case Condition::ready:
@@ -55,16 +50,6 @@ void PrinterPort::update_open() {
     fast_ = open_ && faults_.empty();
 }
 
-bool PrinterPort::fast_ready(uint64_t& now) const {
-    if (!fast_ || pending_.size() >= BACKLOG_LIMIT) return false;
-    if (!clocked_) {
-        now = 0;  // nothing on this port depends on the time
-        return true;
-    }
-    now = time_.now_us();
-    return now >= busy_until_us_;
-}
-
 Condition PrinterPort::condition(uint64_t now) {
     if (!sink_ || !failure_.empty()) return Condition::off_line;
     if (sink_state_ != SinkState::ready)
@@ -87,10 +72,8 @@ Condition PrinterPort::condition(uint64_t now) {
     return Condition::ready;
 }
 
-uint8_t PrinterPort::status() {
-    uint64_t now = 0;
-    if (fast_ready(now)) return status_of(Condition::ready);
-    now = time_.now_us();
+uint8_t PrinterPort::checked_status() {
+    const uint64_t now = time_.now_us();
     const Condition c = condition(now);
     if (c != Condition::ready) still_printing(now);
     return status_of(c);
@@ -106,13 +89,10 @@ void PrinterPort::end_job_here() {
     job_open_ = false;
 }
 
-void PrinterPort::take(uint8_t ch, uint64_t now) {
+void PrinterPort::take_at(uint64_t now) {
     // The job before ended while nobody looked: it ends before this character.
     if (job_open_ && config_.idle_us != 0 && now - last_take_us_ >= config_.idle_us)
         end_job_here();
-    pending_.push_back(ch);
-    ++accepted_;
-    job_open_ = true;
     last_take_us_ = now;
     if (per_char_us_ != 0) {
         // The printer prints its buffer at its speed; full, it takes again at half.
@@ -121,17 +101,10 @@ void PrinterPort::take(uint8_t ch, uint64_t now) {
         const uint64_t level = (empty_at_us_ - now + per_char_us_ - 1) / per_char_us_;
         if (level >= capacity) busy_until_us_ = empty_at_us_ - capacity / 2 * per_char_us_;
     }
-    if (pending_.size() >= FLUSH_AT) flush();
 }
 
-uint8_t PrinterPort::print(uint8_t ch) {
-    uint64_t now = 0;
-    if (fast_ready(now)) {
-        take(ch, now);
-        const bool busy = now < busy_until_us_ || pending_.size() >= BACKLOG_LIMIT;
-        return status_of(busy ? Condition::busy : Condition::ready);
-    }
-    now = time_.now_us();
+uint8_t PrinterPort::checked_print(uint8_t ch) {
+    const uint64_t now = time_.now_us();
     const Condition c = condition(now);
     if (c != Condition::ready) still_printing(now);
     if (c == Condition::time_out) return STATUS_SELECTED | STATUS_TIME_OUT;

@@ -60,9 +60,19 @@ class PrinterPort {
     PrinterPort(const PrinterPort&) = delete;
     PrinterPort& operator=(const PrinterPort&) = delete;
 
-    // BIOS functions 2 (status) and 0 (print): the status byte in AH.
-    uint8_t status();
-    uint8_t print(uint8_t ch);
+    // BIOS functions 2 (status) and 0 (print): the status byte in AH. A port ready at once
+    // answers here; any other goes through the whole check.
+    uint8_t status() {
+        uint64_t now = 0;
+        return fast_ready(now) ? STATUS_NOT_BUSY | STATUS_SELECTED : checked_status();
+    }
+    uint8_t print(uint8_t ch) {
+        uint64_t now = 0;
+        if (!fast_ready(now)) return checked_print(ch);
+        take(ch, now);
+        const bool busy = now < busy_until_us_ || pending_.size() >= BACKLOG_LIMIT;
+        return busy ? STATUS_SELECTED : STATUS_NOT_BUSY | STATUS_SELECTED;
+    }
 
     // The host's side.
     const PortConfig& config() const { return config_; }
@@ -99,11 +109,32 @@ class PrinterPort {
         std::optional<uint64_t> started_us;
         bool cleared = false;
     };
+    // The buffer goes to the sink at the end of each host turn and whenever it holds
+    // FLUSH_AT; a port whose sink lags further behind than BACKLOG_LIMIT is busy.
+    static constexpr std::size_t FLUSH_AT = 16 * 1024;
+    static constexpr std::size_t BACKLOG_LIMIT = 64 * 1024;
+
     Condition condition(uint64_t now);
     // Ready at once: a working sink, nothing set by the host or scheduled, room left. The
     // clock is read only by a port with a speed or an idle time.
-    bool fast_ready(uint64_t& now) const;
-    void take(uint8_t ch, uint64_t now);
+    bool fast_ready(uint64_t& now) const {
+        if (!fast_ || pending_.size() >= BACKLOG_LIMIT) return false;
+        if (!clocked_) return true;
+        now = time_.now_us();
+        return now >= busy_until_us_;
+    }
+    uint8_t checked_status();
+    uint8_t checked_print(uint8_t ch);
+    void take(uint8_t ch, uint64_t now) {
+        if (clocked_) [[unlikely]]
+            take_at(now);
+        pending_.push_back(ch);
+        ++accepted_;
+        job_open_ = true;
+        if (pending_.size() >= FLUSH_AT) [[unlikely]]
+            flush();
+    }
+    [[gnu::noinline]] void take_at(uint64_t now);  // the idle cut and the printer's speed
     void end_job_here();
     void still_printing(uint64_t now);
     void fail(std::string error);

@@ -12,7 +12,10 @@ constexpr uint8_t READY = STATUS_NOT_BUSY | STATUS_SELECTED;
 Printers::Printers(Machine& machine, PrinterConfig config) {
     for (int n = 0; n < PORTS; ++n)
         ports_[n] = std::make_unique<PrinterPort>(machine.time(), std::move(config.ports[n]), n);
-    machine.install_interrupt(0x17, "bios printer", [this](Registers& r) { return call(r); });
+    const FarAddress entry = machine.install_rom_routine(
+        "bios printer",
+        [](void* self, Registers& r) { return static_cast<Printers*>(self)->call(r); }, this);
+    machine.set_vector(0x17, entry);
 }
 
 Completion Printers::call(Registers& r) {
