@@ -93,13 +93,7 @@ void Interactive::record(std::unique_ptr<headless::Recorder> recorder) {
 
 void Interactive::play(headless::LoadedScript script) {
     player_ = std::make_unique<ScriptPlayer>(session_, std::move(script));
-    set_title("playing " + player_->name() + " (Escape stops it)");
-}
-
-void Interactive::set_title(const std::string& note) {
-    const std::string title =
-        note.empty() ? options_.display.title : options_.display.title + ": " + note;
-    SDL_SetWindowTitle(display_->window(), title.c_str());
+    display_->show_status("playing " + player_->name() + " (Escape stops it)");
 }
 
 void Interactive::start() {
@@ -154,14 +148,14 @@ void Interactive::step_play() {
     if (!player_->ended()) return;
     if (!player_->failure().empty()) std::fprintf(stderr, "zol: %s\n", player_->failure().c_str());
     if (player_->quit()) quit_ = true;
-    set_title(player_->failure().empty() ? "" : "the play stopped at a failure");
+    display_->show_status(player_->failure().empty() ? "" : "the play stopped at a failure");
 }
 
 void Interactive::user_key(uint16_t code, uint16_t shift) {
     if (playing()) {
         if ((code & 0xff) == ESCAPE) {
             player_->stop();
-            set_title("");
+            display_->show_status("");
         }
         return;
     }
@@ -220,7 +214,7 @@ void Interactive::flush_recording() {
     if (!recorder_ || recorder_->flush()) return;
     std::fprintf(stderr, "zol: %s; the session goes on without recording\n",
                  recorder_->error().c_str());
-    set_title("not recording (" + recorder_->error() + ")");
+    display_->show_status("not recording (" + recorder_->error() + ")");
     recorder_.reset();
 }
 

@@ -90,7 +90,6 @@ class Interactive {
     void user_release(int16_t x, int16_t y);
     void user_move(int16_t x, int16_t y);
     void step_play();
-    void set_title(const std::string& note);
 
     session::Session& session_;
     InteractiveOptions options_;
