@@ -45,9 +45,8 @@ PrinterPort::~PrinterPort() {
 }
 
 void PrinterPort::update_open() {
-    open_ = sink_ && failure_.empty() && sink_state_ == SinkState::ready &&
-            manual_ == Condition::ready;
-    fast_ = open_ && faults_.empty();
+    fast_ = sink_ && failure_.empty() && sink_state_ == SinkState::ready &&
+            manual_ == Condition::ready && faults_.empty();
 }
 
 Condition PrinterPort::condition(uint64_t now) {

@@ -150,8 +150,7 @@ class PrinterPort {
     std::unique_ptr<Sink> sink_;
     std::vector<FaultState> faults_;
     Condition manual_ = Condition::ready;
-    bool open_ = false;  // a sink that works, nothing set by the host: the fast path
-    bool fast_ = false;  // open, and no fault scheduled
+    bool fast_ = false;  // a sink that works, nothing set by the host or scheduled
     bool clocked_ = false;  // a speed or an idle time: the fast path needs the time
     SinkState sink_state_ = SinkState::ready;
     uint64_t per_char_us_ = 0;
