@@ -136,6 +136,7 @@ class PrinterPort {
     }
     [[gnu::noinline]] void take_at(uint64_t now);  // the idle cut and the printer's speed
     void end_job_here();
+    void end_idle_job(uint64_t now);  // when nobody printed for the idle time
     void still_printing(uint64_t now);
     void fail(std::string error);
     void take_news(SinkNews news);
