@@ -45,9 +45,8 @@ PrinterPort::~PrinterPort() {
 }
 
 void PrinterPort::update_open() {
-    open_ = sink_ && failure_.empty() && sink_state_ == SinkState::ready &&
-            manual_ == Condition::ready;
-    fast_ = open_ && faults_.empty();
+    fast_ = sink_ && failure_.empty() && sink_state_ == SinkState::ready &&
+            manual_ == Condition::ready && faults_.empty();
 }
 
 Condition PrinterPort::condition(uint64_t now) {
@@ -89,10 +88,14 @@ void PrinterPort::end_job_here() {
     job_open_ = false;
 }
 
-void PrinterPort::take_at(uint64_t now) {
-    // The job before ended while nobody looked: it ends before this character.
+void PrinterPort::end_idle_job(uint64_t now) {
     if (job_open_ && config_.idle_us != 0 && now - last_take_us_ >= config_.idle_us)
         end_job_here();
+}
+
+void PrinterPort::take_at(uint64_t now) {
+    // The job before ended while nobody looked: it ends before this character.
+    end_idle_job(now);
     last_take_us_ = now;
     if (per_char_us_ != 0) {
         // The printer prints its buffer at its speed; full, it takes again at half.
@@ -241,8 +244,7 @@ void PrinterPort::service() {
         say_state();
     }
     if (!failure_.empty()) return;
-    if (job_open_ && config_.idle_us != 0 && now - last_take_us_ >= config_.idle_us)
-        end_job_here();
+    end_idle_job(now);
     flush();
 }
 

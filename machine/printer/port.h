@@ -136,6 +136,7 @@ class PrinterPort {
     }
     [[gnu::noinline]] void take_at(uint64_t now);  // the idle cut and the printer's speed
     void end_job_here();
+    void end_idle_job(uint64_t now);  // when nobody printed for the idle time
     void still_printing(uint64_t now);
     void fail(std::string error);
     void take_news(SinkNews news);
@@ -150,8 +151,7 @@ class PrinterPort {
     std::unique_ptr<Sink> sink_;
     std::vector<FaultState> faults_;
     Condition manual_ = Condition::ready;
-    bool open_ = false;  // a sink that works, nothing set by the host: the fast path
-    bool fast_ = false;  // open, and no fault scheduled
+    bool fast_ = false;  // a sink that works, nothing set by the host or scheduled
     bool clocked_ = false;  // a speed or an idle time: the fast path needs the time
     SinkState sink_state_ = SinkState::ready;
     uint64_t per_char_us_ = 0;
