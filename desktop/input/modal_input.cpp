@@ -35,15 +35,11 @@ InputEvent InputRouter::dialog_event(const UserInput& in) {
 
 bool InputRouter::modal_input(const UserInput& in) {
     if (!modal_active() || in.kind == UserInput::Kind::menu) return false;
+    const bool dialog = desktop_.display().dialog != nullptr;
+    if (!dialog && in.kind == UserInput::Kind::key) return false;
     Application& g = *desktop_.guest();
-    if (!desktop_.display().dialog) {
-        if (in.kind == UserInput::Kind::key) return false;
-        mouse_x_ = in.x2, mouse_y_ = in.y2;
-        if (in.kind == UserInput::Kind::drag) mouse_buttons_ = 0;
-        g.wait.modal_done = true;
-        return true;
-    }
-    g.input.push_back(dialog_event(in));
+    const InputEvent e = dialog_event(in);  // a press or drag moves the mouse either way
+    if (dialog) g.input.push_back(e);
     g.wait.modal_done = true;
     return true;
 }
