@@ -131,7 +131,7 @@ TEST(StartLine, WordsAndOptionsGoBothWaysAndTheCommandLineWins) {
     session::SessionOptions own;
     own.desktop.colour_planes = 1;
     own.dos.drive_c = "/elsewhere";  // need not exist: it is the replay's own, not checked here
-    GivenOptions given;
+    session::GivenOptions given;
     given.planes = given.drive = true;
     ASSERT_EQ(apply_start_words(words, given, own), "");
     EXPECT_EQ(own.desktop.colour_planes, 1);
@@ -154,7 +154,7 @@ TEST(StartLine, ARecordingWithABadLineIsRefusedWithTheLineNamed) {
         const char* error;
     };
     const Case cases[] = {
-        {"start --planes 3\n", ":1: start: --planes is 1, 2 or 4"},
+        {"start --planes 3\n", ":1: start: --planes: the screen has 1, 2 or 4 colour planes"},
         {"start --date 2/30/1990\n", ":1: start: --date"},
         {"start --lpt1 \"pipe:lp\n", ":1: start: a quote is not closed"},
         {"start --colour blue\n", ":1: start: unknown option --colour"},
