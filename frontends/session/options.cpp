@@ -197,18 +197,17 @@ GivenOptions given_options(const OptionTexts& t) {
 
 namespace {
 
-// Parses a given text, and puts it into `into` unless kept; false with `error` set when it is
-// bad.
+// Parses a text that is given and not kept into `into`; false with `error` set when it is bad.
 template <typename Parse, typename Into>
 bool take(const std::string& text, bool kept, std::string_view option, Parse parse, Into& into,
           std::string& error) {
-    if (text.empty()) return true;
+    if (text.empty() || kept) return true;
     const auto parsed = parse(text);
     if (!parsed) {
         error = std::string(option) + ": " + parsed.error;
         return false;
     }
-    if (!kept) into = *parsed.value;
+    into = *parsed.value;
     return true;
 }
 
@@ -229,9 +228,7 @@ std::string apply_option_texts(const OptionTexts& t, const GivenOptions& kept,
     const bool good =
         take(t.planes, kept.planes, "--planes", parse_planes, options.desktop.colour_planes,
              error) &&
-        // A kept drive is the caller's own folder: this one need not exist.
-        take(kept.drive ? std::string() : t.drive, kept.drive, "--drive", parse_drive,
-             options.dos.drive_c, error) &&
+        take(t.drive, kept.drive, "--drive", parse_drive, options.dos.drive_c, error) &&
         take(t.lpt[0], kept.lpt[0], lpt_words[0], parse_sink, ports[0].sink, error) &&
         take(t.lpt[1], kept.lpt[1], lpt_words[1], parse_sink, ports[1].sink, error) &&
         take(t.lpt[2], kept.lpt[2], lpt_words[2], parse_sink, ports[2].sink, error) &&

@@ -63,8 +63,9 @@ struct GivenOptions {
 };
 GivenOptions given_options(const OptionTexts& texts);
 
-// Puts the given texts into `options`, leaving alone those in `kept` (they are still checked,
-// but for a kept drive); "" when all were good, else "--option: what is wrong" for the user.
+// Puts the given texts into `options`, leaving alone those in `kept`: they are the caller's
+// own, so their texts are not even checked (a recording's folders need not exist where it is
+// played). "" when all were good, else "--option: what is wrong" for the user.
 std::string apply_option_texts(const OptionTexts& texts, const GivenOptions& kept,
                                SessionOptions& options);
 

@@ -139,6 +139,22 @@ TEST(StartLine, WordsAndOptionsGoBothWaysAndTheCommandLineWins) {
     EXPECT_EQ(own.dos.start_date, recorded.dos.start_date);
 }
 
+// A recording names the recording machine's folders; a replay that brings its own drive and
+// printers (another machine, the web page) does not need them to exist.
+TEST(StartLine, WhatTheReplayBringsItselfIsNotChecked) {
+    const std::string words =
+        "--date 1/2/1990 --drive C=/no/such/folder --lpt1 file:/no/such/folder/lpt1.txt "
+        "--lpt2 file:/no/such/folder/ --planes 4";
+    session::SessionOptions own;
+    session::GivenOptions given;
+    given.drive = given.lpt[0] = given.lpt[1] = true;
+    ASSERT_EQ(apply_start_words(words, given, own), "");
+    EXPECT_EQ(own.dos.start_date, (machine::dos::DosDate{1990, 1, 2}));
+    EXPECT_EQ(own.printers.ports[0].sink.kind, machine::printer::SinkSpec::Kind::none);
+    given.lpt[1] = false;
+    EXPECT_THAT(apply_start_words(words, given, own), HasSubstr("start: --lpt2: "));
+}
+
 TEST(StartLine, AScriptStartsWhereItsStartLineSays) {
     const auto r = script_run::run(
         "start --date 12/31/1999 --time 23:59:00 --planes 1\n"
