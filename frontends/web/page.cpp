@@ -30,7 +30,7 @@ session::SessionOptions session_options(const PageOptions& options,
     session::SessionOptions s;
     s.virtual_time = script.has_value();
     if (const headless::Command* start = script ? headless::start_command(*script) : nullptr) {
-        const headless::GivenOptions page_own{.drive = true, .lpt = {true, true, true}};
+        const session::GivenOptions page_own{.drive = true, .lpt = {true, true, true}};
         start_error = headless::apply_start_words(start->text, page_own, s);
         if (!start_error.empty())
             start_error = "script:" + std::to_string(start->line) + ": " + start_error;
