@@ -1,8 +1,12 @@
 #include "machine/task.h"
 
 #include <sys/mman.h>
-#include <ucontext.h>
 #include <unistd.h>
+
+#include "machine/stack_switch.h"
+#if !defined(ZOL_STACK_SWITCH)
+#include <ucontext.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,8 +48,13 @@ constexpr std::size_t PAINTED_BYTES = 16 * 1024;
 }
 
 struct Task::Context {
+#if defined(ZOL_STACK_SWITCH)
+    void* host = nullptr;  // the stack pointers each side left at its last switch
+    void* task = nullptr;
+#else
     ucontext_t host{};
     ucontext_t task{};
+#endif
 #if defined(ZOL_ASAN)
     void* host_fake_stack = nullptr;
     void* task_fake_stack = nullptr;
@@ -117,17 +126,23 @@ void Task::resume() {
     if (finished_ || running_) return;
     if (!started_) {
         started_ = true;
+        const auto self = reinterpret_cast<uintptr_t>(this);
+#if defined(ZOL_STACK_SWITCH)
+        context_->task = first_frame(stack_ + stack_bytes_, &Task::trampoline,
+                                     static_cast<unsigned>(self >> 32),
+                                     static_cast<unsigned>(self & 0xffffffffu));
+#else
         getcontext(&context_->task);
         context_->task.uc_stack.ss_sp = stack_;
         context_->task.uc_stack.ss_size = stack_bytes_;
         context_->task.uc_link = nullptr;
-        const auto self = reinterpret_cast<uintptr_t>(this);
         makecontext(&context_->task, reinterpret_cast<void (*)()>(&Task::trampoline), 2,
                     static_cast<unsigned>(self >> 32), static_cast<unsigned>(self & 0xffffffffu));
         // ASan's swapcontext interceptor would otherwise wipe the shadow of the whole stack on
         // every switch, hiding overflows of locals that are live across a switch.
         context_->task.uc_stack.ss_sp = nullptr;
         context_->task.uc_stack.ss_size = 0;
+#endif
 #if defined(ZOL_TSAN)
         context_->task_fiber = __tsan_create_fiber(0);
 #endif
@@ -144,7 +159,11 @@ void Task::switch_to_task() {
 #if defined(ZOL_ASAN)
     __sanitizer_start_switch_fiber(&context_->host_fake_stack, stack_, stack_bytes_);
 #endif
+#if defined(ZOL_STACK_SWITCH)
+    zol_switch_stack(&context_->host, context_->task);
+#else
     swapcontext(&context_->host, &context_->task);
+#endif
 #if defined(ZOL_ASAN)
     __sanitizer_finish_switch_fiber(context_->host_fake_stack, nullptr, nullptr);
 #endif
@@ -168,11 +187,16 @@ void Task::switch_to_host(bool finishing) {
 #if defined(ZOL_TSAN)
     __tsan_switch_to_fiber(context_->host_fiber, 0);
 #endif
+#if defined(ZOL_STACK_SWITCH)
+    (void)finishing;  // a finished task is never switched to again
+    zol_switch_stack(&context_->task, context_->host);
+#else
     if (finishing) {
         setcontext(&context_->host);
     } else {
         swapcontext(&context_->task, &context_->host);
     }
+#endif
 }
 
 }  // namespace machine
