@@ -79,6 +79,8 @@ void ServiceCall::decode_word_by_word(machine::Memory& memory) {
 template <std::size_t N>
 bool ServiceCall::holds(const uint8_t* host, const std::array<uint8_t, N>& bytes,
                         uint32_t length) {
+    // The whole array, the common case, is compared at a length the compiler knows.
+    if (length == N) return std::memcmp(host, bytes.data(), N) == 0;
     return length == 0 || std::memcmp(host, bytes.data(), length) == 0;
 }
 
@@ -97,7 +99,11 @@ void ServiceCall::write_results(machine::Memory& memory) const {
     if (!valid_) return;
     const int n = std::max(int_out_count_, 1);
     if (int_out_host_ && memory.layout() == layout_) {
-        std::memcpy(int_out_host_, int_out_bytes_.data(), static_cast<std::size_t>(2 * n));
+        // All of int_out, the common case, at a length the compiler knows.
+        if (n == INT_OUT_WORDS)
+            std::memcpy(int_out_host_, int_out_bytes_.data(), sizeof int_out_bytes_);
+        else
+            std::memcpy(int_out_host_, int_out_bytes_.data(), static_cast<std::size_t>(2 * n));
         return;
     }
     for (int i = 0; i < n; ++i)

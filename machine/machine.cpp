@@ -14,21 +14,20 @@ Machine::~Machine() { unload(); }
 
 FarAddress Machine::install_rom_routine(std::string name, RoutineFunction function,
                                         void* context) {
-    return add_rom_routine(std::move(name), {function, nullptr, context}, nullptr);
+    return add_rom_routine({nullptr, context}, {std::move(name), function, nullptr});
 }
 
 FarAddress Machine::install_rom_routine(std::string name, ImmediateFunction function,
                                         void* context) {
-    return add_rom_routine(std::move(name), {nullptr, function, context}, nullptr);
+    return add_rom_routine({function, context}, {std::move(name), nullptr, nullptr});
 }
 
-FarAddress Machine::add_rom_routine(std::string name, RomEntry routine,
-                                    std::shared_ptr<void> kept) {
-    const FarAddress entry{
+FarAddress Machine::add_rom_routine(RomEntry entry, RomRoutine routine) {
+    const FarAddress at{
         static_cast<uint16_t>(ROM_FIRST.offset + ROM_STRIDE * rom_entries_.size()), ROM_SEGMENT};
-    rom_entries_.push_back(routine);
-    rom_routines_.push_back({std::move(name), std::move(kept)});
-    return entry;
+    rom_entries_.push_back(entry);
+    rom_routines_.push_back(std::move(routine));
+    return at;
 }
 
 void Machine::set_vector(uint8_t number, FarAddress entry) {
@@ -44,17 +43,15 @@ uint16_t Machine::save_flags_disable_interrupts() {
 void Machine::restore_flags(uint16_t flags) { interrupts_enabled_ = (flags & FLAG_INTERRUPT) != 0; }
 
 void Machine::call_until_done(FarAddress entry, Registers& registers) {
-    // The routine is looked up again after each wait: the table may grow meanwhile.
-    const RomEntry* routine = routine_at(entry);
-    while (routine->function(routine->context, registers) == Completion::wait) {
+    // The slot stays; the tables may grow (and move) while the guest waits.
+    const auto slot = static_cast<std::size_t>(slot_at(entry));
+    while (rom_routines_[slot].function(rom_entries_[slot].context, registers) == Completion::wait) {
         if (!guest_running()) {
-            const std::size_t slot = static_cast<std::size_t>(routine - rom_entries_.data());
             faults_.record("machine", rom_routines_[slot].name + " waited outside the guest task");
             return;
         }
         ++switches_;
         task_->suspend();
-        routine = routine_at(entry);
     }
 }
 

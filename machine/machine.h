@@ -63,10 +63,10 @@ public:
         auto kept = std::make_shared<Callable>(std::move(routine));
         Callable* callable = kept.get();
         return add_rom_routine(
-            std::move(name),
-            {[](void* c, Registers& r) { return (*static_cast<Callable*>(c))(r); }, nullptr,
-             callable},
-            std::move(kept));
+            {nullptr, callable},
+            {std::move(name),
+             [](void* c, Registers& r) { return (*static_cast<Callable*>(c))(r); },
+             std::move(kept)});
     }
     FarAddress vector(uint8_t number) {
         return memory_.read_far(vector_slot(number), "interrupt vector");
@@ -109,35 +109,36 @@ public:
     uint64_t switches() const { return switches_; }
 
 private:
-    // What a call needs, kept apart from the routine's name and the callable it owns so that
-    // the table of entries stays small. One of the two functions is set.
+    // What a call needs, kept apart from the rest so that the table of entries stays small:
+    // a routine that answers at once, or none for one that may wait (see RomRoutine).
     struct RomEntry {
-        RoutineFunction function = nullptr;
         ImmediateFunction immediate = nullptr;
         void* context = nullptr;
     };
     struct RomRoutine {
         std::string name;
+        RoutineFunction function = nullptr;  // for a routine that may wait
         std::shared_ptr<void> kept;  // the callable behind the entry's context, when one was given
     };
-    FarAddress add_rom_routine(std::string name, RomEntry entry, std::shared_ptr<void> kept);
-    // The routine at a far address, or null. One subtraction finds the slot: an address below
-    // the first routine or in another segment wraps round to a slot far past the table.
-    const RomEntry* routine_at(FarAddress entry) const {
+    FarAddress add_rom_routine(RomEntry entry, RomRoutine routine);
+    // The slot of the routine at a far address, or -1. One subtraction finds it: an address
+    // below the first routine or in another segment wraps round to a slot far past the table.
+    int64_t slot_at(FarAddress entry) const {
         const uint32_t from_first = entry.packed() - ROM_FIRST.packed();
         if (from_first % ROM_STRIDE != 0 || from_first / ROM_STRIDE >= rom_entries_.size())
             [[unlikely]]
-            return nullptr;
-        return &rom_entries_[from_first / ROM_STRIDE];
+            return -1;
+        return from_first / ROM_STRIDE;
     }
     // `how` is the interrupt number, or -1 for a far call, for the fault text. A routine that
     // answers at once is the call's last step, so nothing is kept across it.
     void call_routine(FarAddress entry, Registers& registers, int how) {
         note_guest_depth();
-        const RomEntry* routine = routine_at(entry);
-        if (!routine) [[unlikely]]
+        const int64_t slot = slot_at(entry);
+        if (slot < 0) [[unlikely]]
             return no_routine(entry, how);
-        if (routine->immediate) return routine->immediate(routine->context, registers);
+        const RomEntry& routine = rom_entries_[static_cast<std::size_t>(slot)];
+        if (routine.immediate) return routine.immediate(routine.context, registers);
         call_until_done(entry, registers);
     }
     [[gnu::noinline, gnu::cold]] void no_routine(FarAddress entry, int how);

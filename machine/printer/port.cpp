@@ -48,6 +48,7 @@ PrinterPort::~PrinterPort() {
 void PrinterPort::update_open() {
     fast_ = sink_ && failure_.empty() && sink_state_ == SinkState::ready &&
             manual_ == Condition::ready && faults_.empty();
+    at_once_ = fast_ && !clocked_;
 }
 
 Condition PrinterPort::condition(uint64_t now) {

@@ -74,15 +74,12 @@ class PrinterPort {
         return busy ? STATUS_SELECTED : STATUS_NOT_BUSY | STATUS_SELECTED;
     }
     // Whether the port answers status and print without reading the clock or calling
-    // anything: ready, no clock, and room in its buffer without a flush or a new allocation.
-    // Then status() is ready and print() takes the character and is ready again, as
-    // take_at_once() is.
-    bool answers_at_once() const {
-        return fast_ && !clocked_ && pending_.size() + 1 < FLUSH_AT &&
-               pending_.size() < pending_.capacity();
-    }
+    // anything: ready, no clock, and room in its buffer short of a flush (the buffer's
+    // capacity, reserved at the start and never given back, is at least that). Then status()
+    // is ready and print() takes the character and is ready again, as take_at_once() is.
+    bool answers_at_once() const { return at_once_ && pending_.size() + 1 < FLUSH_AT; }
     void take_at_once(uint8_t ch) {
-        if (pending_.size() == pending_.capacity()) __builtin_unreachable();  // room was seen
+        if (pending_.size() == pending_.capacity()) __builtin_unreachable();  // see above
         pending_.push_back(ch);
         ++accepted_;
         job_open_ = true;
@@ -167,6 +164,7 @@ class PrinterPort {
     Condition manual_ = Condition::ready;
     bool fast_ = false;  // a sink that works, nothing set by the host or scheduled
     bool clocked_ = false;  // a speed or an idle time: the fast path needs the time
+    bool at_once_ = false;  // fast_ without a clock
     SinkState sink_state_ = SinkState::ready;
     uint64_t per_char_us_ = 0;
     uint64_t empty_at_us_ = 0;  // when the printer's buffer will have printed everything
