@@ -4,6 +4,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,6 +38,9 @@ namespace machine {
 
 namespace {
 constexpr uint8_t STACK_PAINT = 0xA5;
+// Only the top of the stack is painted: a task uses a few KiB, and the pages below stay fresh
+// (read as zero, not resident) until the task reaches them.
+constexpr std::size_t PAINTED_BYTES = 16 * 1024;
 }
 
 struct Task::Context {
@@ -65,7 +69,8 @@ Task::Task(Entry entry, void* argument, std::size_t stack_bytes)
     if (mapping_ == MAP_FAILED) std::abort();
     mprotect(mapping_, page, PROT_NONE);  // guard page below the stack
     stack_ = static_cast<uint8_t*>(mapping_) + page;
-    std::memset(stack_, STACK_PAINT, stack_bytes_);
+    const std::size_t painted = std::min(PAINTED_BYTES, stack_bytes_);
+    std::memset(stack_ + stack_bytes_ - painted, STACK_PAINT, painted);
 }
 
 Task::~Task() {
@@ -82,9 +87,13 @@ Task::~Task() {
 
 uintptr_t Task::stack_top() const { return reinterpret_cast<uintptr_t>(stack_ + stack_bytes_); }
 
+// Untouched bytes: zero below the painted top, the paint within it.
 ZOL_NO_ASAN std::size_t Task::stack_high_water() const {
+    const std::size_t painted_from = stack_bytes_ - std::min(PAINTED_BYTES, stack_bytes_);
     std::size_t untouched = 0;
-    while (untouched < stack_bytes_ && stack_[untouched] == STACK_PAINT) ++untouched;
+    while (untouched < painted_from && stack_[untouched] == 0) ++untouched;
+    if (untouched == painted_from)
+        while (untouched < stack_bytes_ && stack_[untouched] == STACK_PAINT) ++untouched;
     return stack_bytes_ - untouched;
 }
 

@@ -2,8 +2,9 @@
 // A guest task: a routine that runs on its own stack and gives control back to the host
 // whenever it suspends, on the same OS thread (a fiber). One side runs at a time, so every
 // exchange between host and guest is deterministic. A suspended task can be discarded without
-// unwinding: the guest's frames must hold only plain records. The stack is painted at start so
-// that its high-water mark can be measured exactly.
+// unwinding: the guest's frames must hold only plain records. The top of the stack is painted at
+// start so that its high-water mark can be measured exactly there; deeper, fresh pages count as
+// untouched while they read as zero.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

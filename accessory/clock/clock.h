@@ -11,12 +11,12 @@
 inline constexpr int16_t CLOCK_BACKGROUND_LAST = 2;
 
 FarAddr clock_init_form();
-// ms to the next whole minute; 0 while print jobs are queued (the shell tells whether they are).
-uint32_t clock_timer_interval(int16_t jobs_queued);
+// ms to the next whole minute; 0 while the spooler has work (the shell tells whether it has).
+uint32_t clock_timer_interval(int16_t printing);
 // The minute's work: the time shown again (after a 500 ms wait) and the alarm checked. While
-// print jobs are queued the loop ticks at every pass it processes, so the time is shown again
+// the spooler has work the loop ticks at every pass it processes, so the time is shown again
 // only when its minute has changed since it was last shown.
-void clock_tick(int16_t jobs_queued);
+void clock_tick(int16_t printing);
 void clock_input(int16_t code);  // a typed character or a clicked object number
 void clock_show_fields();        // refreshes hour, minute, am/pm, month, day and year
 void clock_mode_reset();         // the mode switch back to the time display, without drawing

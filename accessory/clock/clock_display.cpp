@@ -109,8 +109,8 @@ void clock_show_fields() {
     show_year();
 }
 
-uint32_t clock_timer_interval(int16_t jobs_queued) {
-    if (jobs_queued != 0) return 0;
+uint32_t clock_timer_interval(int16_t printing) {
+    if (printing != 0) return 0;
     const uint32_t second = os_time_sh() >> 8;  // the hundredths are ignored
     return (60 - second) * 1000;
 }
@@ -122,12 +122,12 @@ static void alarm_check() {
     for (int i = 0; i < CLOCK_ALARM_BELLS; ++i) os_beep();
 }
 
-void clock_tick(int16_t jobs_queued) {
+void clock_tick(int16_t printing) {
     if (clock_window == 0 || clock_objects()[CLOCK_MODE].spec != mode_spec_time) {
         clock_shown_hm = 0xffff;
     } else {
-        const uint16_t hm = jobs_queued != 0 ? os_time_hm() : 0xffff;
-        if (jobs_queued == 0 || hm != clock_shown_hm) {
+        const uint16_t hm = printing != 0 ? os_time_hm() : 0xffff;
+        if (printing == 0 || hm != clock_shown_hm) {
             wait_timer(CLOCK_REFRESH_WAIT_MS);
             clock_show_fields();
         }

@@ -2,6 +2,7 @@
 // operand's digits, one decimal place further up for each digit. The 36-digit product is
 // exact; its first 20 digits are normalised and rounded.
 #include "accessory/decimal/dec_accumulator.h"
+#include "accessory/decimal/dec_product.h"
 
 namespace {
 
@@ -27,6 +28,34 @@ inline DecPartial dec_partial_start(DecHalves pair) {
 
 }  // namespace
 
+DecProduct dec_product_by_multiples(DecWord multiplicand, DecWord multiplier) {
+    DecHalves multiples[10];
+    dec_multiples(multiples, dec_halves(dec_clamp_digits(multiplicand)));
+
+    // Each pair of multiplier digits t u gives t x 10M + u x M, below 100 x M: nine sums that
+    // do not depend on one another. The pairs for the multiplier's last ten digits and those
+    // for its first eight then give two partial products, built side by side:
+    // low + high x 10^10 = low_digits + (low_top + high_digits) x 10^10 + high_top x 10^18.
+    const DecWord digits = dec_clamp_digits(multiplier);
+    const auto pair_product = [&multiples, digits](int pair) {
+        const auto pair_digits = uint8_t(digits >> (8 * pair));
+        return dec_add_halves(dec_times_ten(multiples[pair_digits >> 4]),
+                              multiples[pair_digits & 15]);
+    };
+    DecPartial low = dec_partial_start(pair_product(0));
+    DecPartial high = dec_partial_start(pair_product(5));
+#pragma GCC unroll 4
+    for (int step = 1; step < 5; ++step) {
+        dec_partial_step(low, dec_bias(pair_product(step)), 2 * step);
+        if (step < 4) dec_partial_step(high, dec_bias(pair_product(5 + step)), 2 * step);
+    }
+    const DecWord middle = dec_add_packed(dec_whole(low.top), high.digits);
+    const DecWord top = dec_add_packed(dec_whole(high.top), middle >> 32);
+    // top: product digits 18-35; below them 18 more: eight from the middle, ten from low.
+    const DecWord below = (DecWord(uint32_t(middle)) << 40) | low.digits;
+    return {uint64_t(below), (top << 8) | uint8_t(below >> 64)};
+}
+
 void dec_mul(Decimal* destination, const Decimal* right, const Decimal* left) {
     DecRegister r = dec_load(left);
     if (r.exponent == 0) return dec_store(r, destination);
@@ -40,35 +69,13 @@ void dec_mul(Decimal* destination, const Decimal* right, const Decimal* left) {
         return dec_store(r, destination);
     }
 
-    // The multiplicand M and its multiples 0 x M to 9 x M.
+    // The multiplicand in its digit bytes and ten times it, as the accumulator keeps them.
     const DecWord multiplicand = dec_digits(r);
     dec_put_bytes<9>(dec_acc.other.digits.data(), multiplicand);
     dec_put_bytes<10>(dec_acc.work.data(), multiplicand << 4);
-    DecHalves multiples[10];
-    dec_multiples(multiples, dec_halves(multiplicand));
-
-    // Each pair of multiplier digits t u gives t x 10M + u x M, below 100 x M: nine sums that
-    // do not depend on one another. The pairs for the multiplier's last ten digits and those
-    // for its first eight then give two partial products, built side by side:
-    // low + high x 10^10 = low_digits + (low_top + high_digits) x 10^10 + high_top x 10^18.
-    const DecWord multiplier = dec_digits_of(right);
-    const auto pair_product = [&multiples, multiplier](int pair) {
-        const auto digits = uint8_t(multiplier >> (8 * pair));
-        return dec_add_halves(dec_times_ten(multiples[digits >> 4]), multiples[digits & 15]);
-    };
-    DecPartial low = dec_partial_start(pair_product(0));
-    DecPartial high = dec_partial_start(pair_product(5));
-#pragma GCC unroll 4
-    for (int step = 1; step < 5; ++step) {
-        dec_partial_step(low, dec_bias(pair_product(step)), 2 * step);
-        if (step < 4) dec_partial_step(high, dec_bias(pair_product(5 + step)), 2 * step);
-    }
-    const DecWord middle = dec_add_packed(dec_whole(low.top), high.digits);
-    const DecWord top = dec_add_packed(dec_whole(high.top), middle >> 32);
-    // top: product digits 1-18; below them 18 more: eight from the middle, ten from low.
-    const DecWord below = (DecWord(uint32_t(middle)) << 40) | low.digits;
-    dec_put_bytes<8>(dec_acc.low_digits.data(), below);
-    r.field = (top << 8) | uint8_t(below >> 64);
+    const DecProduct product = dec_product(multiplicand, dec_get_bytes<9>(right->digits.data()));
+    dec_put_bytes<8>(dec_acc.low_digits.data(), product.low);
+    r.field = product.top;  // guard: product digits 16-17
     dec_normalize(r);
     dec_round(r);
     dec_store(r, destination);

@@ -1,5 +1,5 @@
-// One pass of the event loop. While print jobs are queued the wait's timer is 0, so the loop
-// becomes a busy poll: a pass with only the timer prints a few characters and, except for one
+// One pass of the event loop. While the spooler has work (jobs queued, or a form feed owed) the
+// wait's timer is 0, so the loop becomes a busy poll: a pass with only the timer prints a few characters and, except for one
 // pass in 16000 and the one that empties the queue, ends there without taking the screen.
 #include "accessory/shell/event_loop.h"
 
@@ -23,9 +23,12 @@ static void shell_read_top() {
     if (top_window == 0) top_window = -1;
 }
 
+// The Clock is paced by the same rule as the wait's timer: while the spooler has work the loop
+// polls, and the Clock shows the time again only when its minute changed.
 void shell_minute_check() {
-    if (static_cast<int32_t>(clock_timer_interval(spool_count)) > LOOP_MINUTE_JUST_BEGUN_MS)
-        clock_tick(spool_count);
+    const int16_t printing = spool_work();
+    if (static_cast<int32_t>(clock_timer_interval(printing)) > LOOP_MINUTE_JUST_BEGUN_MS)
+        clock_tick(printing);
 }
 
 // Redraws object k of a tree in the given state, clipped to its own rectangle. An object
@@ -92,7 +95,7 @@ void shell_pass() {
 
     win_update(UPDATE_BEGIN);
     shell_read_top();
-    if (events & EV_TIMER) clock_tick(spool_count);
+    if (events & EV_TIMER) clock_tick(spool_work());
     if (events & EV_MESSAGE) dispatch_message();
     if (events & EV_KEY) shell_key_step(static_cast<int16_t>(loop_result.key & 0xff));
     if (events & EV_BUTTON) shell_button_step();

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,13 +41,20 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
     for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
     args.push_back(nullptr);
     envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // fork, not posix_spawn: a spawned child shares this process's memory until its exec, and
+    // the kernel counts that memory's peak as the child's own peak (ru_maxrss). A forked child
+    // starts from a copy of the pages this process has written, far below what it will use.
     start_s_ = now_s();
-    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execve(args[0], args.data(), envp.data());
+        ::_exit(127);
+    }
 }
 
 Child::~Child() {

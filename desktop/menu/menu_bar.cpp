@@ -6,13 +6,13 @@ namespace desktop {
 
 namespace {
 constexpr int16_t TITLE_X = CELL_WIDTH;
-
-std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 }  // namespace
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 int16_t MenuBar::add(int16_t app, std::string text) {
     const int16_t id = next_id_++;

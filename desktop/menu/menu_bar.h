@@ -13,6 +13,10 @@
 
 namespace desktop {
 
+// A text without its leading and trailing blanks: menu lines and window titles are found by
+// their text so.
+std::string_view trimmed(std::string_view text);
+
 struct MenuEntry {
     int16_t id = 0;
     int16_t app = 0;

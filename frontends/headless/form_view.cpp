@@ -8,12 +8,6 @@ namespace {
 
 constexpr int TITLE_MAX = 80, TEXT_MAX = 255;
 
-std::string trimmed(std::string s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 machine::FarAddress far_of(uint32_t spec) {
     return machine::FarAddress::from_packed(spec);
 }
@@ -61,7 +55,8 @@ std::vector<WindowInfo> titled_windows(desktop::Desktop& desk) {
         if (!w || w->title.is_null()) continue;
         WindowInfo info;
         info.handle = h;
-        info.title = trimmed(desk.memory().read_text(w->title, TITLE_MAX, "window title").text);
+        info.title = std::string(
+            desktop::trimmed(desk.memory().read_text(w->title, TITLE_MAX, "window title").text));
         info.open = w->open;
         info.outer = w->outer;
         info.work = w->work();

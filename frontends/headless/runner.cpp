@@ -107,7 +107,7 @@ int load_script(const std::string& path, std::ostream& err, LoadedScript& loaded
     return loaded.script.ok() ? 0 : 2;
 }
 
-int apply_start(const LoadedScript& loaded, const GivenOptions& given,
+int apply_start(const LoadedScript& loaded, const session::GivenOptions& given,
                 session::SessionOptions& options, std::ostream& err) {
     const Command* start = start_command(loaded.script);
     if (!start) return 0;
@@ -118,7 +118,7 @@ int apply_start(const LoadedScript& loaded, const GivenOptions& given,
 }
 
 int run_script_file(const std::string& path, session::SessionOptions options, std::ostream& out,
-                    std::ostream& err, const GivenOptions& given) {
+                    std::ostream& err, const session::GivenOptions& given) {
     LoadedScript loaded;
     if (const int code = load_script(path, err, loaded); code != 0) return code;
     if (const int code = apply_start(loaded, given, options, err); code != 0) return code;

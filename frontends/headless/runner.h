@@ -27,13 +27,13 @@ struct LoadedScript {
 // Reads and parses a script file ("-": standard input); 0, or 2 with the errors on `err`.
 int load_script(const std::string& path, std::ostream& err, LoadedScript& loaded);
 // Puts the script's start line into `options` (see start_line.h); 0, or 2 with the error.
-int apply_start(const LoadedScript& loaded, const GivenOptions& given,
+int apply_start(const LoadedScript& loaded, const session::GivenOptions& given,
                 session::SessionOptions& options, std::ostream& err);
 
 // Reads, parses and runs a script file on a fresh session started as its start line says;
 // the process exit code: 0 when it ran to its end or quit, 1 when a command or expectation
 // failed, 2 when the script could not be read or parsed or its start line was wrong.
 int run_script_file(const std::string& path, session::SessionOptions options, std::ostream& out,
-                    std::ostream& err, const GivenOptions& given = {});
+                    std::ostream& err, const session::GivenOptions& given = {});
 
 }  // namespace headless

@@ -44,13 +44,6 @@ bool split(const std::string& text, std::vector<std::string>& words) {
     return !quoted;
 }
 
-template <typename T>
-std::string take(const session::Parsed<T>& parsed, const std::string& option, T& into) {
-    if (!parsed) return "start: " + option + ": " + parsed.error;
-    into = *parsed.value;
-    return "";
-}
-
 }  // namespace
 
 std::string start_words(const session::SessionOptions& o) {
@@ -77,45 +70,20 @@ std::string start_words(const session::SessionOptions& o) {
     return out;
 }
 
-std::string apply_start_words(const std::string& text, const GivenOptions& given,
+std::string apply_start_words(const std::string& text, const session::GivenOptions& given,
                               session::SessionOptions& options) {
     std::vector<std::string> words;
     if (!split(text, words)) return "start: a quote is not closed";
+    session::OptionTexts texts;
     for (std::size_t i = 0; i < words.size(); i += 2) {
         const std::string& option = words[i];
         if (i + 1 == words.size()) return "start: " + option + " needs a value";
-        const std::string& value = words[i + 1];
-        std::string error;
-        if (option == "--date") {
-            machine::dos::DosDate date{};
-            error = take(session::parse_date(value), option, date);
-            if (error.empty() && !given.date) options.dos.start_date = date;
-        } else if (option == "--time") {
-            machine::dos::DosTime time{};
-            error = take(session::parse_time(value), option, time);
-            if (error.empty() && !given.time) options.dos.start_time = time;
-        } else if (option == "--planes") {
-            if (value != "1" && value != "2" && value != "4") return "start: --planes is 1, 2 or 4";
-            if (!given.planes) options.desktop.colour_planes = static_cast<int16_t>(std::stoi(value));
-        } else if (option == "--drive") {
-            if (given.drive) continue;  // the replay's own folder; this one need not exist
-            error = take(session::parse_drive(value), option, options.dos.drive_c);
-        } else if (option == "--lpt-speed") {
-            uint32_t cps = 0;
-            error = take(session::parse_speed(value), option, cps);
-            if (error.empty() && !given.speed)
-                for (auto& port : options.printers.ports) port.chars_per_second = cps;
-        } else if (option == "--lpt1" || option == "--lpt2" || option == "--lpt3") {
-            const std::size_t n = static_cast<std::size_t>(option[5] - '1');
-            machine::printer::SinkSpec sink;
-            error = take(session::parse_sink(value), option, sink);
-            if (error.empty() && !given.lpt[n]) options.printers.ports[n].sink = sink;
-        } else {
-            return "start: unknown option " + option;
-        }
-        if (!error.empty()) return error;
+        std::string* value = texts.text_of(option);
+        if (value == nullptr) return "start: unknown option " + option;
+        *value = words[i + 1];
     }
-    return "";
+    const std::string error = session::apply_option_texts(texts, given, options);
+    return error.empty() ? "" : "start: " + error;
 }
 
 }  // namespace headless

@@ -8,22 +8,17 @@
 // zol's own command line gives for the replay win over those of the start line.
 #include <string>
 
+#include "frontends/session/options.h"
 #include "frontends/session/session.h"
 
 namespace headless {
-
-// Which session options the command line gave itself.
-struct GivenOptions {
-    bool drive = false, date = false, time = false, planes = false, speed = false;
-    bool lpt[3] = {false, false, false};
-};
 
 // The start line's words for `options`: date, time, planes, drive C:, the three printers and
 // their speed.
 std::string start_words(const session::SessionOptions& options);
 // Puts the start line's options into `options`, leaving those in `given` alone; an error text
 // for the user, or "" when all were good.
-std::string apply_start_words(const std::string& words, const GivenOptions& given,
+std::string apply_start_words(const std::string& words, const session::GivenOptions& given,
                               session::SessionOptions& options);
 
 }  // namespace headless

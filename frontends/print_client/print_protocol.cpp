@@ -68,9 +68,19 @@ std::string set_field(std::size_t key, std::string_view value, PrintArgs& a) {
     }
 }
 
+// A character an answer's text may not hold: the line would break or show garbage.
+bool control(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+}
+
 bool printable(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    return std::none_of(text.begin(), text.end(), control);
+}
+
+// A port's kind in the greeting: one short lower-case word ("file", "cups").
+bool port_kind_word(std::string_view kind) {
+    return !kind.empty() && kind.size() <= 16 && std::all_of(kind.begin(), kind.end(), [](char c) {
+        return std::islower(static_cast<unsigned char>(c)) != 0;
     });
 }
 
@@ -161,11 +171,7 @@ Decoded decode_request(std::string_view bytes, PrintArgs& args, std::string& err
 std::string encode_greeting(const PortKinds& ports) {
     std::string out = version_text();
     for (std::size_t n = 0; n < ports.size(); ++n) {
-        std::string kind = ports[n];
-        if (kind.empty() || !std::all_of(kind.begin(), kind.end(), [](char c) {
-                return std::islower(static_cast<unsigned char>(c)) != 0;
-            }))
-            kind = "unknown";
+        const std::string kind = port_kind_word(ports[n]) ? ports[n] : "unknown";
         out += " LPT" + std::to_string(n + 1) + "=" + kind;
     }
     return out + "\n";
@@ -193,9 +199,7 @@ bool decode_greeting(std::string_view line, PortKinds& ports, std::string& error
         }
         rest.remove_prefix(prefix.size());
         const std::string_view kind = rest.substr(0, rest.find(' '));
-        if (kind.empty() || kind.size() > 16 || !std::all_of(kind.begin(), kind.end(), [](char c) {
-                return std::islower(static_cast<unsigned char>(c)) != 0;
-            })) {
+        if (!port_kind_word(kind)) {
             error = "the desktop's greeting names a port of no known kind";
             return false;
         }
@@ -216,8 +220,7 @@ constexpr std::array<std::string_view, 4> STATE_NAMES = {"QUEUED", "WAITING", "S
 
 std::string encode_answer(const Answer& answer) {
     std::string text = answer.text;
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    std::replace_if(text.begin(), text.end(), control, '?');
     return std::string(STATE_NAMES[static_cast<std::size_t>(answer.state)]) + " " +
            std::to_string(answer.place) + " " + text + "\n";
 }

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "machine/host_fd.h"
+
 namespace print_client {
 
 std::filesystem::path default_socket_path();
@@ -24,20 +26,7 @@ bool socket_address(const std::filesystem::path& path, sockaddr_un& address);
 // The process on the other end of a connected socket runs as another user (or cannot be told).
 bool peer_is_other_user(int fd);
 
-// A file descriptor, closed with its owner.
-class Fd {
-  public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(Fd&& other) noexcept : fd_(other.release()) {}
-    Fd& operator=(Fd&& other) noexcept;
-    ~Fd();
-    int get() const { return fd_; }
-    int release();
-    explicit operator bool() const { return fd_ >= 0; }
-
-  private:
-    int fd_ = -1;
-};
+// The socket's ends: file descriptors closed with their owner.
+using Fd = machine::HostFd;
 
 }  // namespace print_client

@@ -174,6 +174,78 @@ Parsed<machine::dos::DosTime> parse_time(std::string_view text) {
     return fail<machine::dos::DosTime>("a time is HH:MM or HH:MM:SS, from 00:00 to 23:59:59");
 }
 
+std::string* OptionTexts::text_of(std::string_view option) {
+    const std::pair<std::string_view, std::string*> words[] = {
+        {"--drive", &drive}, {"--date", &date},       {"--time", &time},
+        {"--planes", &planes}, {"--lpt1", &lpt[0]},   {"--lpt2", &lpt[1]},
+        {"--lpt3", &lpt[2]}, {"--lpt-speed", &speed}, {"--lpt-buffer", &buffer},
+        {"--lpt-idle", &idle},
+    };
+    for (const auto& [word, text] : words)
+        if (word == option) return text;
+    return nullptr;
+}
+
+GivenOptions given_options(const OptionTexts& t) {
+    GivenOptions given;
+    given.drive = !t.drive.empty(), given.date = !t.date.empty(), given.time = !t.time.empty();
+    given.planes = !t.planes.empty(), given.speed = !t.speed.empty();
+    given.buffer = !t.buffer.empty(), given.idle = !t.idle.empty();
+    for (std::size_t i = 0; i < 3; ++i) given.lpt[i] = !t.lpt[i].empty();
+    return given;
+}
+
+namespace {
+
+// Parses a text that is given and not kept into `into`; false with `error` set when it is bad.
+template <typename Parse, typename Into>
+bool take(const std::string& text, bool kept, std::string_view option, Parse parse, Into& into,
+          std::string& error) {
+    if (text.empty() || kept) return true;
+    const auto parsed = parse(text);
+    if (!parsed) {
+        error = std::string(option) + ": " + parsed.error;
+        return false;
+    }
+    into = *parsed.value;
+    return true;
+}
+
+Parsed<int16_t> parse_planes(std::string_view text) {
+    if (text == "1" || text == "2" || text == "4") return {static_cast<int16_t>(text[0] - '0'), ""};
+    return fail<int16_t>("the screen has 1, 2 or 4 colour planes");
+}
+
+}  // namespace
+
+std::string apply_option_texts(const OptionTexts& t, const GivenOptions& kept,
+                               SessionOptions& options) {
+    static constexpr std::string_view lpt_words[] = {"--lpt1", "--lpt2", "--lpt3"};
+    auto& ports = options.printers.ports;
+    std::optional<uint32_t> cps, buffer;
+    std::optional<uint64_t> idle_us;
+    std::string error;
+    const bool good =
+        take(t.planes, kept.planes, "--planes", parse_planes, options.desktop.colour_planes,
+             error) &&
+        take(t.drive, kept.drive, "--drive", parse_drive, options.dos.drive_c, error) &&
+        take(t.lpt[0], kept.lpt[0], lpt_words[0], parse_sink, ports[0].sink, error) &&
+        take(t.lpt[1], kept.lpt[1], lpt_words[1], parse_sink, ports[1].sink, error) &&
+        take(t.lpt[2], kept.lpt[2], lpt_words[2], parse_sink, ports[2].sink, error) &&
+        take(t.speed, kept.speed, "--lpt-speed", parse_speed, cps, error) &&
+        take(t.idle, kept.idle, "--lpt-idle", parse_idle, idle_us, error) &&
+        take(t.buffer, kept.buffer, "--lpt-buffer", parse_buffer, buffer, error) &&
+        take(t.date, kept.date, "--date", parse_date, options.dos.start_date, error) &&
+        take(t.time, kept.time, "--time", parse_time, options.dos.start_time, error);
+    if (!good) return error;
+    for (auto& port : ports) {
+        if (cps) port.chars_per_second = *cps;
+        if (idle_us) port.idle_us = *idle_us;
+        if (buffer) port.buffer_bytes = *buffer;
+    }
+    return "";
+}
+
 fs::path sample_drive_folder() {
     // Installed, the samples lie in <prefix>/share/zol beside <prefix>/bin/zol; a program of
     // the build tree takes them from the sources.

@@ -4,6 +4,7 @@
 // folder on first use) and LPT1 printing into a file there. Parsers answer a value or an
 // error text for the user; nothing here exits or prints. The session itself never reads the
 // environment: only `user_data_folder` does, for the front-ends.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -42,6 +43,31 @@ Parsed<machine::printer::ScheduledFault> parse_fault(std::string_view text);
 // "M/D/YYYY" and "HH:MM[:SS]", as DOS would accept them.
 Parsed<machine::dos::DosDate> parse_date(std::string_view text);
 Parsed<machine::dos::DosTime> parse_time(std::string_view text);
+
+// The session's options as a user writes them, in zol's option words (--drive, --date,
+// --time, --planes, --lpt1 to --lpt3, --lpt-speed, --lpt-buffer, --lpt-idle): an empty text
+// is an option not given.
+struct OptionTexts {
+    std::string drive, date, time, planes;
+    std::array<std::string, 3> lpt;
+    std::string speed, buffer, idle;
+    // The text that holds an option word's value; nullptr for a word that is no option.
+    std::string* text_of(std::string_view option);
+};
+
+// Which of the options a front-end gave itself: those are not taken from elsewhere.
+struct GivenOptions {
+    bool drive = false, date = false, time = false, planes = false, speed = false;
+    bool buffer = false, idle = false;
+    std::array<bool, 3> lpt = {false, false, false};
+};
+GivenOptions given_options(const OptionTexts& texts);
+
+// Puts the given texts into `options`, leaving alone those in `kept`: they are the caller's
+// own, so their texts are not even checked (a recording's folders need not exist where it is
+// played). "" when all were good, else "--option: what is wrong" for the user.
+std::string apply_option_texts(const OptionTexts& texts, const GivenOptions& kept,
+                               SessionOptions& options);
 
 // The bundled sample folder of text files.
 std::filesystem::path sample_drive_folder();

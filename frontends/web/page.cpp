@@ -30,7 +30,7 @@ session::SessionOptions session_options(const PageOptions& options,
     session::SessionOptions s;
     s.virtual_time = script.has_value();
     if (const headless::Command* start = script ? headless::start_command(*script) : nullptr) {
-        const headless::GivenOptions page_own{.drive = true, .lpt = {true, true, true}};
+        const session::GivenOptions page_own{.drive = true, .lpt = {true, true, true}};
         start_error = headless::apply_start_words(start->text, page_own, s);
         if (!start_error.empty())
             start_error = "script:" + std::to_string(start->line) + ": " + start_error;
@@ -209,12 +209,8 @@ std::optional<std::pair<int, int>> Page::menu_point(const std::string& text) {
     const auto centre = [](desktop::Rect r) { return std::pair{r.x + r.w / 2, r.y + r.h / 2}; };
     if (text == "Desk") return centre(menu.desk_title());
     const auto lines = menu.lines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view line = lines[i];
-        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-        if (line == text) return centre(menu.line(i));
-    }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (desktop::trimmed(lines[i]) == text) return centre(menu.line(i));
     return std::nullopt;
 }
 

@@ -13,16 +13,6 @@ namespace {
 
 constexpr const char* VERSION = "zol " ZOL_VERSION;
 
-template <typename T>
-bool take(const session::Parsed<T>& parsed, const char* option, std::string& error, T& into) {
-    if (!parsed) {
-        error = std::string("zol: ") + option + ": " + parsed.error + "\n";
-        return false;
-    }
-    into = *parsed.value;
-    return true;
-}
-
 }  // namespace
 
 std::string list_printers(int& exit_code) {
@@ -48,7 +38,7 @@ std::string list_printers(int& exit_code) {
     return out;
 }
 
-void add_session_options(CLI::App& app, SessionOptionTexts& t) {
+void add_session_options(CLI::App& app, session::OptionTexts& t) {
     app.add_option("--drive", t.drive,
                    "Drive C: as a host folder, C=DIR (window default: DATA/drive-c, seeded "
                    "with sample text files; headless: an empty drive)");
@@ -65,56 +55,25 @@ void add_session_options(CLI::App& app, SessionOptionTexts& t) {
                    "Seconds a port is idle before its output is handed on as one job "
                    "(default 5; 0: one job for the whole session)");
     app.add_option("--planes", t.planes, "Colour planes of the screen")
-        ->check(CLI::IsMember({1, 2, 4}));
+        ->check(CLI::IsMember({"1", "2", "4"}));
     app.add_option("--date", t.date, "DOS start date, M/D/YYYY");
     app.add_option("--time", t.time, "DOS start time, HH:MM[:SS]");
 }
 
-std::string apply_session_options(const SessionOptionTexts& t, bool headless,
+std::string apply_session_options(const session::OptionTexts& t, bool headless,
                                   session::SessionOptions& options) {
-    std::string error;
-    if (t.planes != 0) options.desktop.colour_planes = static_cast<int16_t>(t.planes);
-    if (!t.drive.empty()) {
-        if (!take(session::parse_drive(t.drive), "--drive", error, options.dos.drive_c))
-            return error;
-    } else if (!headless) {
+    for (auto& port : options.printers.ports) {
+        port.idle_us = 5'000'000;
+        port.buffer_bytes = 2048;
+    }
+    if (t.drive.empty() && !headless) {
         const auto data = session::user_data_folder();
         if (data.empty()) return "zol: no data folder (neither XDG_DATA_HOME nor HOME is set); give --drive C=DIR\n";
         if (auto failed = session::use_data_folder(options, data); !failed.empty())
             return "zol: " + failed + "\n";
     }
-    const char* names[3] = {"--lpt1", "--lpt2", "--lpt3"};
-    for (int i = 0; i < 3; ++i) {
-        if (t.lpt[i].empty()) continue;
-        if (!take(session::parse_sink(t.lpt[i]), names[i], error, options.printers.ports[i].sink))
-            return error;
-    }
-    if (!t.speed.empty()) {
-        uint32_t cps = 0;
-        if (!take(session::parse_speed(t.speed), "--lpt-speed", error, cps)) return error;
-        for (auto& port : options.printers.ports) port.chars_per_second = cps;
-    }
-    uint64_t idle_us = 5'000'000;
-    if (!t.idle.empty() && !take(session::parse_idle(t.idle), "--lpt-idle", error, idle_us))
-        return error;
-    uint32_t buffer = 2048;
-    if (!t.buffer.empty() && !take(session::parse_buffer(t.buffer), "--lpt-buffer", error, buffer))
-        return error;
-    for (auto& port : options.printers.ports) {
-        port.idle_us = idle_us;
-        port.buffer_bytes = buffer;
-    }
-    if (!t.date.empty()) {
-        machine::dos::DosDate date{};
-        if (!take(session::parse_date(t.date), "--date", error, date)) return error;
-        options.dos.start_date = date;
-    }
-    if (!t.time.empty()) {
-        machine::dos::DosTime time{};
-        if (!take(session::parse_time(t.time), "--time", error, time)) return error;
-        options.dos.start_time = time;
-    }
-    return "";
+    const std::string error = session::apply_option_texts(t, {}, options);
+    return error.empty() ? "" : "zol: " + error + "\n";
 }
 
 ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
@@ -141,7 +100,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                    "Write the window session as a script for --headless or --play (F12 adds a "
                    "screenshot)");
     app.add_option("--play", w.play, "Play a script in the window in real time (Escape stops it)");
-    SessionOptionTexts texts;
+    session::OptionTexts texts;
     add_session_options(app, texts);
     std::ostringstream out, err;
     try {
@@ -176,11 +135,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
         parsed.message = "zol: --record and --play do not go together\n";
         return parsed;
     }
-    auto& given = parsed.line.given;
-    given.drive = !texts.drive.empty(), given.date = !texts.date.empty();
-    given.time = !texts.time.empty(), given.planes = texts.planes != 0;
-    given.speed = !texts.speed.empty();
-    for (int i = 0; i < 3; ++i) given.lpt[i] = !texts.lpt[i].empty();
+    parsed.line.given = session::given_options(texts);
     if (auto failed = apply_session_options(texts, parsed.line.headless, parsed.line.session);
         !failed.empty()) {
         parsed.exit_code = USAGE_ERROR;

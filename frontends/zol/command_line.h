@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontends/headless/start_line.h"
+#include "frontends/session/options.h"
 #include "frontends/session/session.h"
 
 namespace CLI {
@@ -31,7 +31,7 @@ struct CommandLine {
     std::string script;  // a file, or "-" for standard input
     WindowOptions window;
     session::SessionOptions session;
-    headless::GivenOptions given;  // the session options the line gave itself
+    session::GivenOptions given;  // the session options the line gave itself
 };
 
 inline constexpr int USAGE_ERROR = 2;  // the exit code of every wrong command line
@@ -49,18 +49,12 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv);
 // code is 1 when the service cannot be asked.
 std::string list_printers(int& exit_code);
 
-// The texts of the session's options, parsed once the whole line is read.
-struct SessionOptionTexts {
-    std::string drive, date, time;
-    std::string lpt[3];
-    std::string speed, buffer, idle;
-    int planes = 0;  // 0: not given (4)
-};
-void add_session_options(CLI::App& app, SessionOptionTexts& texts);
+// The session's options are read as texts and parsed once the whole line is read.
+void add_session_options(CLI::App& app, session::OptionTexts& texts);
 // Puts the texts into `options`; an error text for the user, or "" when all were good.
 // Without --drive, a window run uses the user's data folder (drive C: seeded from the sample
 // files, LPT1 into a file there); a headless run has an empty drive and printers off line.
-std::string apply_session_options(const SessionOptionTexts& texts, bool headless,
+std::string apply_session_options(const session::OptionTexts& texts, bool headless,
                                   session::SessionOptions& options);
 
 }  // namespace zol_command

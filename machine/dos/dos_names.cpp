@@ -74,6 +74,10 @@ std::string upper_case(std::string_view host) {
     return s;
 }
 
+std::string in_quotes(std::string_view host_name) {
+    return "\"" + std::string(host_name) + "\"";
+}
+
 std::string guest_component(std::string_view component, bool wildcards) {
     const auto dot = component.find('.');
     std::string_view base = component.substr(0, dot);

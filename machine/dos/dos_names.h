@@ -18,6 +18,8 @@ std::string host_to_dos_name(std::string_view host_name);
 std::string short_alias(std::string_view host_name, int n);
 // The host name in upper case (ASCII letters only): names that are equal so are one DOS name.
 std::string upper_case(std::string_view host_name);
+// A host name in double quotes, as messages to the user show it.
+std::string in_quotes(std::string_view host_name);
 // A name component from the guest, upper-cased and cut to 8.3; "" when it holds a character
 // DOS refuses. With `wildcards`, `*` and `?` are kept.
 std::string guest_component(std::string_view component, bool wildcards);

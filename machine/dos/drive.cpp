@@ -73,10 +73,6 @@ std::vector<HostEntry> read_folder(int dir) {
     return entries;
 }
 
-std::string in_quotes(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
 }  // namespace
 
 struct Drive::State {

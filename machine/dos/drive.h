@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/dos/host_fd.h"
+#include "machine/host_fd.h"
 
 namespace machine::dos {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "machine/dos/drive.h"
-#include "machine/dos/host_fd.h"
+#include "machine/host_fd.h"
 
 namespace machine::dos {
 

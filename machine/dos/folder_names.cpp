@@ -8,10 +8,6 @@ namespace machine::dos {
 
 namespace {
 
-std::string in_quotes(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
 std::string case_clash(const std::vector<const HostEntry*>& group) {
     std::string names;
     for (std::size_t i = 0; i < group.size(); ++i)

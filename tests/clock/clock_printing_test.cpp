@@ -10,6 +10,7 @@
 
 #include "accessory/clock/clock.h"
 #include "accessory/clock/clock_form.h"
+#include "accessory/spooler/spool_internal.h"
 #include "accessory/spooler/spooler.h"
 #include "desktop/protocol.h"
 #include "frontends/print_client/print_requester.h"
@@ -66,6 +67,19 @@ class ClockWhilePrinting : public ::testing::Test {
         ASSERT_EQ(spool_count, 0);
     }
 
+    // Ten keys 600 ms apart: the Clock's half-second waits in the passes they make.
+    int half_second_waits_while_typing() {
+        desk().clear_calls();
+        for (int key = 0; key < 10; ++key) {
+            desk().input().press_key('x');
+            turns().run_for_ms(600);
+        }
+        int waits = 0;
+        for (const auto& call : desk().calls())
+            waits += call.opcode == desktop::OP_WAIT_TIMER && call.in[0] == 500;
+        return waits;
+    }
+
     fs::path dir_;
     std::optional<session::Session> session_;
 };
@@ -93,17 +107,31 @@ TEST_F(ClockWhilePrinting, KeysWhilePrintingAreAnsweredWithinOnePass) {
     ASSERT_EQ(requester.send({"C:\\X.TXT", 0, 1, true, false}), "");
     turns().run_until(31'000'000);
     ASSERT_EQ(spool_count, 1);
-    desk().clear_calls();
-    for (int key = 0; key < 10; ++key) {
-        desk().input().press_key('x');
-        turns().run_for_ms(600);
-    }
-    int half_second_waits = 0;
-    for (const auto& call : desk().calls())
-        half_second_waits += call.opcode == desktop::OP_WAIT_TIMER && call.in[0] == 500;
-    EXPECT_LE(half_second_waits, 1);  // the first pass shows the time; the others go on at once
+    // The first pass shows the time; the others go on at once.
+    EXPECT_LE(half_second_waits_while_typing(), 1);
     EXPECT_EQ(minute_shown(), "00");
     turns().run_until(61'500'000);  // the minute changes while the job is still queued
+    EXPECT_EQ(minute_shown(), "01");
+}
+
+// The job being printed taken away while LPT1 is off line: the queue is empty but its form
+// feed is owed, and the loop polls as it does while printing. The Clock is paced the same way.
+TEST_F(ClockWhilePrinting, AnOwedFormFeedPacesTheClockLikeAQueuedJob) {
+    start();
+    turns().run_until(30'000'000);
+    print_client::PrintRequester requester(desk());
+    ASSERT_EQ(requester.send({"C:\\X.TXT", 0, 1, false, false}), "");
+    turns().run_until(31'000'000);
+    ASSERT_EQ(spool_count, 1);
+    spool_form[SPOOL_FIRST_LINE].state = OS_SELECTED;
+    spool_button(SPOOL_DELETE);
+    ASSERT_EQ(spool_count, 0);
+    ASSERT_EQ(spool_work(), 1);
+    EXPECT_LE(half_second_waits_while_typing(), 1);
+    EXPECT_EQ(spool_work(), 1);  // still owed: LPT1 is back at 9:01:00.3
+    EXPECT_EQ(minute_shown(), "00");
+    turns().run_until(61'500'000);
+    EXPECT_EQ(spool_work(), 0);
     EXPECT_EQ(minute_shown(), "01");
 }
 

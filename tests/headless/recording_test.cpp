@@ -131,12 +131,28 @@ TEST(StartLine, WordsAndOptionsGoBothWaysAndTheCommandLineWins) {
     session::SessionOptions own;
     own.desktop.colour_planes = 1;
     own.dos.drive_c = "/elsewhere";  // need not exist: it is the replay's own, not checked here
-    GivenOptions given;
+    session::GivenOptions given;
     given.planes = given.drive = true;
     ASSERT_EQ(apply_start_words(words, given, own), "");
     EXPECT_EQ(own.desktop.colour_planes, 1);
     EXPECT_EQ(own.dos.drive_c, "/elsewhere");
     EXPECT_EQ(own.dos.start_date, recorded.dos.start_date);
+}
+
+// A recording names the recording machine's folders; a replay that brings its own drive and
+// printers (another machine, the web page) does not need them to exist.
+TEST(StartLine, WhatTheReplayBringsItselfIsNotChecked) {
+    const std::string words =
+        "--date 1/2/1990 --drive C=/no/such/folder --lpt1 file:/no/such/folder/lpt1.txt "
+        "--lpt2 file:/no/such/folder/ --planes 4";
+    session::SessionOptions own;
+    session::GivenOptions given;
+    given.drive = given.lpt[0] = given.lpt[1] = true;
+    ASSERT_EQ(apply_start_words(words, given, own), "");
+    EXPECT_EQ(own.dos.start_date, (machine::dos::DosDate{1990, 1, 2}));
+    EXPECT_EQ(own.printers.ports[0].sink.kind, machine::printer::SinkSpec::Kind::none);
+    given.lpt[1] = false;
+    EXPECT_THAT(apply_start_words(words, given, own), HasSubstr("start: --lpt2: "));
 }
 
 TEST(StartLine, AScriptStartsWhereItsStartLineSays) {
@@ -154,7 +170,7 @@ TEST(StartLine, ARecordingWithABadLineIsRefusedWithTheLineNamed) {
         const char* error;
     };
     const Case cases[] = {
-        {"start --planes 3\n", ":1: start: --planes is 1, 2 or 4"},
+        {"start --planes 3\n", ":1: start: --planes: the screen has 1, 2 or 4 colour planes"},
         {"start --date 2/30/1990\n", ":1: start: --date"},
         {"start --lpt1 \"pipe:lp\n", ":1: start: a quote is not closed"},
         {"start --colour blue\n", ":1: start: unknown option --colour"},

@@ -40,21 +40,31 @@ TEST(Task, HostAndTaskTakeTurns) {
                                                    "task 3"}));
 }
 
+// Writes BYTES of its frame, then suspends for ever.
+template <std::size_t BYTES>
+void use_stack(void* p) {
+    auto& s = *static_cast<Steps*>(p);
+    volatile char deep[BYTES];
+    for (auto& c : deep) c = 1;
+    for (;;) s.task->suspend();
+}
+
+// Depths inside the painted top of the stack and below it, where fresh pages count.
 TEST(Task, MeasuresItsStackAndCanBeDiscardedWhileSuspended) {
-    Steps steps;
-    auto task = std::make_unique<machine::Task>(
-        [](void* p) {
-            auto& s = *static_cast<Steps*>(p);
-            volatile char deep[3000];
-            for (auto& c : deep) c = 1;
-            for (;;) s.task->suspend();
-        },
-        &steps, 64 * 1024);
-    steps.task = task.get();
-    task->resume();
-    EXPECT_GE(task->stack_high_water(), 3000u);
-    EXPECT_LT(task->stack_high_water(), 64u * 1024);
-    task.reset();  // no unwinding needed: the frames hold plain data
+    const struct {
+        machine::Task::Entry entry;
+        std::size_t bytes;
+    } cases[] = {{use_stack<3000>, 3000}, {use_stack<40000>, 40000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Steps steps;
+        auto task = std::make_unique<machine::Task>(c.entry, &steps, 64 * 1024);
+        steps.task = task.get();
+        task->resume();
+        EXPECT_GE(task->stack_high_water(), c.bytes);
+        EXPECT_LT(task->stack_high_water(), c.bytes + 8192);
+        task.reset();  // no unwinding needed: the frames hold plain data
+    }
 }
 
 // A guest program whose entry calls interrupt 0x60 three times and records the answers.

@@ -96,6 +96,10 @@ TEST(PrintProtocol, GreetingNamesTheVersionAndThePorts) {
     std::string error;
     ASSERT_TRUE(decode_greeting(line.substr(0, line.size() - 1), got, error)) << error;
     EXPECT_EQ(got, sent);
+    // A kind the client could not read goes out as "unknown": the greeting always decodes.
+    const std::string odd = encode_greeting({"Lpt", "", std::string(17, 'a')});
+    EXPECT_EQ(odd, "zol-print 2 LPT1=unknown LPT2=unknown LPT3=unknown\n");
+    EXPECT_TRUE(decode_greeting(odd.substr(0, odd.size() - 1), got, error)) << error;
     struct Case {
         const char* line;
         const char* says;

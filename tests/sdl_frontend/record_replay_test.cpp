@@ -209,7 +209,7 @@ TEST_F(RecordReplay, TheReplayShowsTheSameScreenAndPrintsTheSameBytes) {
     replay.dos.drive_c = dir / "drive";
     replay.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file,
                                      (dir / "replay.txt").string()};
-    headless::GivenOptions given;
+    session::GivenOptions given;
     given.drive = given.lpt[0] = true;
     const fs::path here = fs::current_path();
     fs::current_path(dir / "replay");

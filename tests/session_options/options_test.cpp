@@ -167,6 +167,90 @@ TEST(Options, DriveMustBeAnExistingFolderOnC) {
     EXPECT_FALSE(parse_drive("C=" + (folder / "missing").string()));
 }
 
+// Every option word reaches its place in the session's options; only given texts change
+// anything, and a kept option keeps the caller's value.
+TEST(OptionTexts, GivenTextsOverrideAndKeptOnesStay) {
+    test_support::TempFolder drive;
+    OptionTexts texts;
+    const std::pair<const char*, std::string> words[] = {
+        {"--drive", "C=" + drive.path().string()},
+        {"--date", "3/14/1988"},
+        {"--time", "09:05"},
+        {"--planes", "2"},
+        {"--lpt1", "none"},
+        {"--lpt2", "pipe:lp -d office"},
+        {"--lpt3", "file:" + (drive / "lpt3.txt").string()},
+        {"--lpt-speed", "400"},
+        {"--lpt-buffer", "64"},
+        {"--lpt-idle", "3"},
+    };
+    for (const auto& [option, value] : words) {
+        ASSERT_NE(texts.text_of(option), nullptr) << option;
+        *texts.text_of(option) = value;
+    }
+    EXPECT_EQ(texts.text_of("--colour"), nullptr);
+    EXPECT_EQ(texts.text_of("drive"), nullptr);
+
+    SessionOptions all;
+    all.printers.ports[0].sink = {SinkSpec::Kind::file, "/before"};
+    ASSERT_EQ(apply_option_texts(texts, {}, all), "");
+    EXPECT_EQ(all.dos.drive_c, drive.path());
+    EXPECT_EQ(all.dos.start_date, (machine::dos::DosDate{1988, 3, 14}));
+    EXPECT_EQ(all.dos.start_time, (machine::dos::DosTime{9, 5, 0, 0}));
+    EXPECT_EQ(all.desktop.colour_planes, 2);
+    EXPECT_EQ(all.printers.ports[0].sink.kind, SinkSpec::Kind::none);
+    EXPECT_EQ(all.printers.ports[1].sink.target, "lp -d office");
+    EXPECT_EQ(all.printers.ports[2].sink.kind, SinkSpec::Kind::file);
+    for (const auto& port : all.printers.ports) {
+        EXPECT_EQ(port.chars_per_second, 400u);
+        EXPECT_EQ(port.buffer_bytes, 64u);
+        EXPECT_EQ(port.idle_us, 3'000'000u);
+    }
+    const GivenOptions given = given_options(texts);
+    EXPECT_TRUE(given.drive && given.date && given.time && given.planes && given.speed &&
+                given.buffer && given.idle && given.lpt[0] && given.lpt[1] && given.lpt[2]);
+
+    // Nothing given changes nothing; what is kept stays as it was.
+    SessionOptions none;
+    none.desktop.colour_planes = 1;
+    ASSERT_EQ(apply_option_texts({}, {}, none), "");
+    EXPECT_EQ(none.desktop.colour_planes, 1);
+    EXPECT_FALSE(none.dos.start_date);
+    EXPECT_FALSE(given_options({}).drive);
+
+    SessionOptions own;
+    own.dos.drive_c = "/elsewhere";  // need not exist: it is the caller's own
+    GivenOptions kept;
+    kept.drive = kept.planes = kept.speed = kept.lpt[1] = true;
+    texts.drive = "C=/no/such/folder";
+    ASSERT_EQ(apply_option_texts(texts, kept, own), "");
+    EXPECT_EQ(own.dos.drive_c, "/elsewhere");
+    EXPECT_EQ(own.desktop.colour_planes, SessionOptions{}.desktop.colour_planes);
+    EXPECT_EQ(own.printers.ports[1].sink.kind, SinkSpec::Kind::none);
+    EXPECT_EQ(own.printers.ports[0].chars_per_second, 0u);
+    EXPECT_EQ(own.printers.ports[0].buffer_bytes, 64u);
+    EXPECT_EQ(own.dos.start_date, all.dos.start_date);
+}
+
+TEST(OptionTexts, ABadTextIsNamedByItsOption) {
+    const std::pair<std::string OptionTexts::*, const char*> cases[] = {
+        {&OptionTexts::planes, "--planes: "},   {&OptionTexts::drive, "--drive: "},
+        {&OptionTexts::date, "--date: "},       {&OptionTexts::time, "--time: "},
+        {&OptionTexts::speed, "--lpt-speed: "}, {&OptionTexts::buffer, "--lpt-buffer: "},
+        {&OptionTexts::idle, "--lpt-idle: "},
+    };
+    for (const auto& [text, named] : cases) {
+        OptionTexts texts;
+        texts.*text = "3/x";
+        SessionOptions options;
+        EXPECT_TRUE(apply_option_texts(texts, {}, options).starts_with(named)) << named;
+    }
+    OptionTexts sink;
+    sink.lpt[2] = "paper";
+    SessionOptions options;
+    EXPECT_TRUE(apply_option_texts(sink, {}, options).starts_with("--lpt3: "));
+}
+
 TEST(Options, TheDataFolderIsSeededOnceFromTheSample) {
     test_support::TempFolder data;
     SessionOptions options;

@@ -1,10 +1,10 @@
 #pragma once
-// A host file descriptor that closes itself.
+// A host file descriptor that closes itself: DOS handles on drive C:, the print socket's ends.
 #include <unistd.h>
 
 #include <utility>
 
-namespace machine::dos {
+namespace machine {
 
 class HostFd {
   public:
@@ -31,4 +31,4 @@ class HostFd {
     int fd_ = -1;
 };
 
-}  // namespace machine::dos
+}  // namespace machine
