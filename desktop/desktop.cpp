@@ -7,6 +7,21 @@ namespace desktop {
 
 namespace {
 constexpr uint16_t SERVICES_CX = 200;
+
+// The services whose first address is an object tree.
+constexpr bool takes_tree(int16_t opcode) {
+    switch (opcode) {
+        case OP_OBJ_DRAW:
+        case OP_OBJ_FIND:
+        case OP_OBJ_OFFSET:
+        case OP_OBJ_CHANGE:
+        case OP_BOX_WATCH:
+        case OP_OBJ_FIX:
+            return true;
+        default:
+            return false;
+    }
+}
 }  // namespace
 
 Desktop::Desktop(machine::Machine& machine, DesktopConfig config)
@@ -42,7 +57,7 @@ machine::Completion Desktop::on_trap(machine::Registers& r) {
     if (!app) app = &apps_.add(machine_.guest_loaded() ? machine_.guest().name : "guest", call.caller_segment());
 
     const int16_t op = call.opcode();
-    note_tree(*app, op, call);
+    if (takes_tree(op)) note_tree(*app, call.addr(0));
     const Service service = op >= 0 && op < OPCODES ? services_[op] : nullptr;
     if (!service) {
         fault("opcode " + std::to_string(op) + " is not served");
@@ -59,13 +74,7 @@ machine::Completion Desktop::on_trap(machine::Registers& r) {
     return machine::Completion::done;
 }
 
-void Desktop::note_tree(Application& app, int16_t opcode, const ServiceCall& call) {
-    // The services whose first address is an object tree.
-    constexpr int16_t TREE_OPCODES[] = {OP_OBJ_DRAW,   OP_OBJ_FIND,  OP_OBJ_OFFSET,
-                                        OP_OBJ_CHANGE, OP_BOX_WATCH, OP_OBJ_FIX};
-    if (std::find(std::begin(TREE_OPCODES), std::end(TREE_OPCODES), opcode) == std::end(TREE_OPCODES))
-        return;
-    const machine::FarAddress tree = call.addr(0);
+void Desktop::note_tree(Application& app, machine::FarAddress tree) {
     if (std::find(app.trees.begin(), app.trees.end(), tree) == app.trees.end())
         app.trees.push_back(tree);
 }

@@ -136,7 +136,7 @@ public:
 
 private:
     machine::Completion on_trap(machine::Registers& registers);
-    void note_tree(Application& app, int16_t opcode, const ServiceCall& call);
+    void note_tree(Application& app, machine::FarAddress tree);
     // Sends the pending redraws and repaints, unless the screen is held.
     void flush_screen_changes();
 

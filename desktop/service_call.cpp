@@ -16,25 +16,17 @@ uint16_t word_at(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] |
 
 machine::FarAddress far_at(const uint8_t* bytes) { return {word_at(bytes), word_at(bytes + 2)}; }
 
-// Whether memory still holds `bytes` at `address` (the first `length` of `readable` bytes
-// there, which must all be memory).
-template <std::size_t N>
-bool holds(const machine::Memory& memory, machine::FarAddress address,
-           const std::array<uint8_t, N>& bytes, uint32_t length = N, uint32_t readable = 0) {
-    const auto held = memory.view(address, std::max(length, readable));
-    return held.size() == std::max(length, readable) &&
-           (length == 0 || std::memcmp(held.data(), bytes.data(), length) == 0);
-}
-
 }  // namespace
 
 ServiceCall::ServiceCall(machine::Memory& memory, machine::FarAddress block)
-    : block_(block), decoding_(decodings.fetch_add(1, std::memory_order_relaxed) + 1) {
+    : block_(block), decoding_(decodings.fetch_add(1, std::memory_order_relaxed) + 1),
+      layout_(memory.layout()) {
     if (!memory.valid(block, 24)) {
         memory.resolve(block, 24, "parameter block");  // records the fault
         return;
     }
-    std::memcpy(block_bytes_.data(), memory.resolve(block, BLOCK_BYTES).data(), BLOCK_BYTES);
+    block_host_ = memory.resolve(block, BLOCK_BYTES).data();
+    std::memcpy(block_bytes_.data(), block_host_, BLOCK_BYTES);
     control_ = far_at(&block_bytes_[0]);
     global_ = far_at(&block_bytes_[4]);
     int_in_address_ = far_at(&block_bytes_[8]);
@@ -44,14 +36,17 @@ ServiceCall::ServiceCall(machine::Memory& memory, machine::FarAddress block)
         memory.resolve(control_, 10, "control record");
         return;
     }
-    std::memcpy(control_bytes_.data(), memory.resolve(control_, CONTROL_BYTES).data(),
-                CONTROL_BYTES);
+    control_host_ = memory.resolve(control_, CONTROL_BYTES).data();
+    std::memcpy(control_bytes_.data(), control_host_, CONTROL_BYTES);
     opcode_ = static_cast<int16_t>(word_at(&control_bytes_[0]));
     int_in_count_ = clamp_count(static_cast<int16_t>(word_at(&control_bytes_[2])), INT_IN_WORDS);
     int_out_count_ = clamp_count(static_cast<int16_t>(word_at(&control_bytes_[4])), INT_OUT_WORDS);
     addr_in_count_ = clamp_count(static_cast<int16_t>(word_at(&control_bytes_[6])), ADDR_IN_COUNT);
     whole_ = decode_from_spans(memory);
     if (!whole_) decode_word_by_word(memory);
+    const auto out_length = static_cast<uint32_t>(2 * std::max(int_out_count_, 1));
+    if (memory.valid(int_out_address_, out_length))
+        int_out_host_ = memory.resolve(int_out_address_, out_length).data();
     valid_ = true;
 }
 
@@ -60,12 +55,10 @@ bool ServiceCall::decode_from_spans(machine::Memory& memory) {
     const auto addr_length = static_cast<uint32_t>(4 * addr_in_count_);
     if (!memory.valid(int_in_address_, in_length) || !memory.valid(addr_in_address_, addr_length))
         return false;
-    if (in_length > 0)
-        std::memcpy(int_in_bytes_.data(), memory.resolve(int_in_address_, in_length).data(),
-                    in_length);
-    if (addr_length > 0)
-        std::memcpy(addr_in_bytes_.data(), memory.resolve(addr_in_address_, addr_length).data(),
-                    addr_length);
+    int_in_host_ = memory.resolve(int_in_address_, in_length).data();
+    addr_in_host_ = memory.resolve(addr_in_address_, addr_length).data();
+    if (in_length > 0) std::memcpy(int_in_bytes_.data(), int_in_host_, in_length);
+    if (addr_length > 0) std::memcpy(addr_in_bytes_.data(), addr_in_host_, addr_length);
     for (int i = 0; i < int_in_count_; ++i)
         int_in_[i] = static_cast<int16_t>(word_at(&int_in_bytes_[2 * i]));
     for (int i = 0; i < addr_in_count_; ++i) addr_in_[i] = far_at(&addr_in_bytes_[4 * i]);
@@ -83,33 +76,33 @@ void ServiceCall::decode_word_by_word(machine::Memory& memory) {
             memory.read_far(addr_in_address_.plus(static_cast<uint16_t>(4 * i)), "addr_in");
 }
 
-bool ServiceCall::repeated_at(machine::Memory& memory, machine::FarAddress block) {
+template <std::size_t N>
+bool ServiceCall::holds(const uint8_t* host, const std::array<uint8_t, N>& bytes,
+                        uint32_t length) {
+    return length == 0 || std::memcmp(host, bytes.data(), length) == 0;
+}
+
+bool ServiceCall::repeated_at(const machine::Memory& memory, machine::FarAddress block) {
     const bool same =
-        whole_ && block == block_ && holds(memory, block, block_bytes_, BLOCK_BYTES, 24) &&
-        holds(memory, control_, control_bytes_, CONTROL_BYTES, 10) &&
-        holds(memory, int_in_address_, int_in_bytes_, static_cast<uint32_t>(2 * int_in_count_)) &&
-        holds(memory, addr_in_address_, addr_in_bytes_, static_cast<uint32_t>(4 * addr_in_count_));
-    if (same) int_out_ = {};
+        whole_ && block == block_ && memory.layout() == layout_ &&
+        holds(block_host_, block_bytes_, BLOCK_BYTES) &&
+        holds(control_host_, control_bytes_, CONTROL_BYTES) &&
+        holds(int_in_host_, int_in_bytes_, static_cast<uint32_t>(2 * int_in_count_)) &&
+        holds(addr_in_host_, addr_in_bytes_, static_cast<uint32_t>(4 * addr_in_count_));
+    if (same) int_out_bytes_ = {};
     return same;
 }
 
 void ServiceCall::write_results(machine::Memory& memory) const {
     if (!valid_) return;
     const int n = std::max(int_out_count_, 1);
-    const auto length = static_cast<uint32_t>(2 * n);
-    if (memory.valid(int_out_address_, length)) {
-        uint8_t* out = memory.resolve(int_out_address_, length).data();
-        uint8_t bytes[2 * INT_OUT_WORDS];
-        for (int i = 0; i < INT_OUT_WORDS; ++i) {
-            bytes[2 * i] = static_cast<uint8_t>(int_out_[i]);
-            bytes[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(int_out_[i]) >> 8);
-        }
-        std::memcpy(out, bytes, length);
+    if (int_out_host_ && memory.layout() == layout_) {
+        std::memcpy(int_out_host_, int_out_bytes_.data(), static_cast<std::size_t>(2 * n));
         return;
     }
     for (int i = 0; i < n; ++i)
         memory.write_word(int_out_address_.plus(static_cast<uint16_t>(2 * i)),
-                          static_cast<uint16_t>(int_out_[i]), "int_out");
+                          word_at(&int_out_bytes_[2 * i]), "int_out");
 }
 
 }  // namespace desktop

@@ -4,8 +4,10 @@
 // collected here and written back to int_out when the call completes. Every read goes through
 // the machine's checked memory, so a bad address gives zeros and a recorded fault.
 //
-// A call keeps the bytes it was decoded from, so that the same call made again (a guest that
-// polls) can be answered from this decoding once those bytes are found unchanged.
+// A call keeps the bytes it was decoded from and where they lie in host memory, so that the
+// same call made again (a guest that polls) can be answered from this decoding once those
+// bytes are found unchanged, without resolving any address again while the memory's layout
+// stays the same.
 #include <array>
 #include <cstdint>
 
@@ -40,15 +42,17 @@ public:
     machine::FarAddress global() const { return global_; }
 
     void out(int i, int16_t value) {
-        if (i >= 0 && i < INT_OUT_WORDS) int_out_[i] = value;
+        if (i < 0 || i >= INT_OUT_WORDS) return;
+        int_out_bytes_[2 * i] = static_cast<uint8_t>(value);
+        int_out_bytes_[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
     }
     // Writes the result words the control record asks for (at least o0) to int_out.
     void write_results(machine::Memory& memory) const;
 
-    // Whether a call with its block at `block` is this one again: every byte this decoding
-    // was read from is still readable and unchanged (a decoding that met a fault never is).
-    // Then the results are cleared, as a fresh decoding would have them.
-    bool repeated_at(machine::Memory& memory, machine::FarAddress block);
+    // Whether a call with its block at `block` is this one again: the memory is laid out as
+    // it was and every byte this decoding was read from is unchanged (a decoding that met a
+    // fault never is). Then the results are cleared, as a fresh decoding would have them.
+    bool repeated_at(const machine::Memory& memory, machine::FarAddress block);
 
 private:
     // The raw bytes behind the decoding: the block's five addresses, the control record's four
@@ -56,11 +60,18 @@ private:
     static constexpr int BLOCK_BYTES = 20, CONTROL_BYTES = 8;
     bool decode_from_spans(machine::Memory& memory);
     void decode_word_by_word(machine::Memory& memory);
+    // Whether the memory at `host` still holds the first `length` of `bytes`.
+    template <std::size_t N>
+    static bool holds(const uint8_t* host, const std::array<uint8_t, N>& bytes, uint32_t length);
 
     machine::FarAddress block_;
     uint64_t decoding_ = 0;
     bool valid_ = false;
     bool whole_ = false;  // decoded from whole, readable ranges: may be answered again
+    uint64_t layout_ = 0;  // the memory's layout at the decoding; the host pointers hold in it
+    const uint8_t *block_host_ = nullptr, *control_host_ = nullptr, *int_in_host_ = nullptr,
+                  *addr_in_host_ = nullptr;
+    uint8_t* int_out_host_ = nullptr;  // null when int_out is not all memory
     int16_t opcode_ = -1;
     int int_in_count_ = 0, int_out_count_ = 0, addr_in_count_ = 0;
     machine::FarAddress control_{}, global_{}, int_in_address_{}, int_out_address_{},
@@ -70,7 +81,7 @@ private:
     std::array<uint8_t, 2 * INT_IN_WORDS> int_in_bytes_{};
     std::array<uint8_t, 4 * ADDR_IN_COUNT> addr_in_bytes_{};
     std::array<int16_t, INT_IN_WORDS> int_in_{};
-    std::array<int16_t, INT_OUT_WORDS> int_out_{};
+    std::array<uint8_t, 2 * INT_OUT_WORDS> int_out_bytes_{};  // as int_out holds them
     std::array<machine::FarAddress, ADDR_IN_COUNT> addr_in_{};
 };
 

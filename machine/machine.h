@@ -36,6 +36,8 @@ enum class Completion { done, wait };
 // A ROM routine: a plain function and the object it serves, called with the guest's own
 // register record (never a copy).
 using RoutineFunction = Completion (*)(void* context, Registers&);
+// A ROM routine that always answers at once (it never waits): the call goes straight to it.
+using ImmediateFunction = void (*)(void* context, Registers&);
 
 inline constexpr uint16_t ROM_SEGMENT = 0xF000;
 
@@ -54,6 +56,7 @@ public:
     // functions. A callable (a lambda with its captures) is kept by the machine and reached
     // through a plain function too.
     FarAddress install_rom_routine(std::string name, RoutineFunction function, void* context);
+    FarAddress install_rom_routine(std::string name, ImmediateFunction function, void* context);
     template <class Callable>
         requires std::is_invocable_r_v<Completion, Callable&, Registers&>
     FarAddress install_rom_routine(std::string name, Callable routine) {
@@ -61,10 +64,13 @@ public:
         Callable* callable = kept.get();
         return add_rom_routine(
             std::move(name),
-            [](void* c, Registers& r) { return (*static_cast<Callable*>(c))(r); }, callable,
+            {[](void* c, Registers& r) { return (*static_cast<Callable*>(c))(r); }, nullptr,
+             callable},
             std::move(kept));
     }
-    FarAddress vector(uint8_t number);
+    FarAddress vector(uint8_t number) {
+        return memory_.read_far(vector_slot(number), "interrupt vector");
+    }
     void set_vector(uint8_t number, FarAddress entry);
     // Installs a routine and points interrupt vector `number` at it.
     template <class Callable>
@@ -75,9 +81,14 @@ public:
     }
 
     // What the guest does: INT n, a far call entered as an interrupt (PUSHF; CALL FAR), and
-    // PUSHF; CLI / POPF around work that must not be interrupted.
-    void interrupt(uint8_t number, Registers& registers);
-    void far_call_interrupt(FarAddress entry, Registers& registers);
+    // PUSHF; CLI / POPF around work that must not be interrupted. Both are inline: a call
+    // that reaches a routine costs its caller a table look-up and one indirect call.
+    void interrupt(uint8_t number, Registers& registers) {
+        call_routine(vector(number), registers, number);
+    }
+    void far_call_interrupt(FarAddress entry, Registers& registers) {
+        call_routine(entry, registers, -1);
+    }
     uint16_t save_flags_disable_interrupts();
     void restore_flags(uint16_t flags);
     bool interrupts_enabled() const { return interrupts_enabled_; }
@@ -98,27 +109,59 @@ public:
     uint64_t switches() const { return switches_; }
 
 private:
-    struct RomRoutine {
+    // What a call needs, kept apart from the routine's name and the callable it owns so that
+    // the table of entries stays small. One of the two functions is set.
+    struct RomEntry {
         RoutineFunction function = nullptr;
+        ImmediateFunction immediate = nullptr;
         void* context = nullptr;
-        std::string name;
-        std::shared_ptr<void> kept;  // the callable behind `context`, when one was given
     };
-    FarAddress add_rom_routine(std::string name, RoutineFunction function, void* context,
-                               std::shared_ptr<void> kept);
-    // The routine at a far address, or null; `how` is the interrupt number, or -1 for a far
-    // call, for the fault text.
-    const RomRoutine* routine_at(FarAddress entry) const;
-    void call_routine(FarAddress entry, Registers& registers, int how);
+    struct RomRoutine {
+        std::string name;
+        std::shared_ptr<void> kept;  // the callable behind the entry's context, when one was given
+    };
+    FarAddress add_rom_routine(std::string name, RomEntry entry, std::shared_ptr<void> kept);
+    // The routine at a far address, or null. One subtraction finds the slot: an address below
+    // the first routine or in another segment wraps round to a slot far past the table.
+    const RomEntry* routine_at(FarAddress entry) const {
+        const uint32_t from_first = entry.packed() - ROM_FIRST.packed();
+        if (from_first % ROM_STRIDE != 0 || from_first / ROM_STRIDE >= rom_entries_.size())
+            [[unlikely]]
+            return nullptr;
+        return &rom_entries_[from_first / ROM_STRIDE];
+    }
+    // `how` is the interrupt number, or -1 for a far call, for the fault text. A routine that
+    // answers at once is the call's last step, so nothing is kept across it.
+    void call_routine(FarAddress entry, Registers& registers, int how) {
+        note_guest_depth();
+        const RomEntry* routine = routine_at(entry);
+        if (!routine) [[unlikely]]
+            return no_routine(entry, how);
+        if (routine->immediate) return routine->immediate(routine->context, registers);
+        call_until_done(entry, registers);
+    }
     [[gnu::noinline, gnu::cold]] void no_routine(FarAddress entry, int how);
-    // Suspends the guest until the routine that answered `wait` at `entry` is done.
-    [[gnu::noinline]] void wait_in_routine(FarAddress entry, Registers& registers);
-    void note_guest_depth();
+    // Calls the routine at `entry`, suspending the guest each time it answers `wait`.
+    [[gnu::noinline]] void call_until_done(FarAddress entry, Registers& registers);
+    // Measured in the frame of whoever made the call: the guest's own frames.
+    [[gnu::always_inline]] void note_guest_depth() {
+        if (!guest_running()) return;
+        const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        const std::size_t depth = guest_stack_top_ - here;
+        if (depth > guest_stack_depth_) guest_stack_depth_ = depth;
+    }
 
     FaultLog faults_;
     Memory memory_;
     TimeSource time_;
-    std::vector<RomRoutine> rom_;  // routine i at offset ROM_FIRST_OFFSET + ROM_STRIDE * i
+    static constexpr FarAddress vector_slot(uint8_t number) {
+        return {static_cast<uint16_t>(number * 4), 0};
+    }
+    // Routine i at ROM_FIRST plus ROM_STRIDE * i.
+    static constexpr FarAddress ROM_FIRST{0x0100, ROM_SEGMENT};
+    static constexpr uint16_t ROM_STRIDE = 0x10;
+    std::vector<RomEntry> rom_entries_;
+    std::vector<RomRoutine> rom_routines_;
     bool interrupts_enabled_ = true;
     GuestProgram program_;
     std::unique_ptr<Task> task_;

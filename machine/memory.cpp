@@ -23,6 +23,7 @@ Memory::Memory(FaultLog& faults) : faults_(faults) {
 }
 
 Memory::Segment& Memory::place(uint16_t number) {
+    ++layout_;
     for (Segment& s : segments_)
         if (s.number == number) return s = Segment{number, {}, {}, {}};
     return segments_.emplace_back(Segment{number, {}, {}, {}});
@@ -44,6 +45,7 @@ std::span<uint8_t> Memory::map_owned(uint16_t segment, uint32_t size, std::strin
 }
 
 void Memory::unmap(uint16_t segment) {
+    ++layout_;
     std::erase_if(segments_, [segment](const Segment& s) { return s.number == segment; });
 }
 

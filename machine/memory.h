@@ -31,6 +31,9 @@ public:
     bool is_mapped(uint16_t segment) const { return find(segment) != nullptr; }
     // A segment number that is not mapped yet, at or above `from`.
     uint16_t free_segment(uint16_t from) const;
+    // Changes whenever a segment is mapped or unmapped: host bytes resolved while it stays
+    // the same are still the same memory, with the same limits.
+    uint64_t layout() const { return layout_; }
 
     // The host bytes of [address, address + length), or an empty span and a recorded fault.
     // A length of 0 resolves to an empty span at a valid address without a fault.
@@ -123,6 +126,7 @@ private:
 
     FaultLog& faults_;
     std::vector<Segment> segments_;
+    uint64_t layout_ = 0;
 };
 
 }  // namespace machine

@@ -35,8 +35,8 @@ void shell_start() {
     calc_press(KEY_0);
     calc_press(KEY_EQUALS);
 
-    top_window = 0;
-    for (const ShellTool& tool : shell_tools) *tool.window = 0;
+    // The windows start closed and top_window 0 as every record starts: a load restores the
+    // data segment's initial image.
     printer_init();
 }
 

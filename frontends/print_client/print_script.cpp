@@ -8,7 +8,6 @@
 
 namespace print_client {
 
-
 namespace {
 
 std::vector<std::string> split_words(std::string_view text) {
@@ -62,6 +61,15 @@ ParsedPrint parse_print_words(std::string_view text) {
     }
     if (p.args.file.empty()) p.error = "print: no file given";
     return p;
+}
+
+std::string print_words(const PrintJob& job) {
+    std::string words = job.dos_path;
+    if (job.printer != 0) words += " --printer " + std::to_string(job.printer + 1);
+    if (job.copies != 1) words += " --copies " + std::to_string(job.copies);
+    if (job.raw) words += " --raw";
+    if (job.delete_after) words += " --delete";
+    return words;
 }
 
 std::string run_print(session::Scheduler& turns, PrintRequester& requester, const PrintArgs& args,

@@ -20,6 +20,9 @@ struct ParsedPrint {
 };
 // The words after "print".
 ParsedPrint parse_print_words(std::string_view words);
+// A request as those words, as a recording writes it: the path (DOS paths hold no blanks),
+// then only the options that differ from the defaults.
+std::string print_words(const PrintJob& job);
 
 // Sends the request and gives the guest its turns until the reply, at most `wait_ms` of
 // virtual time. `lines_in_use` is the spooler's queue now (Session::queued_print_jobs): the

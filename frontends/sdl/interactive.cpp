@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "desktop/screen/png.h"
+#include "frontends/print_client/print_script.h"
 #include "frontends/print_client/print_socket.h"
 
 #include "frontends/sdl/key_map.h"
@@ -23,16 +24,6 @@ constexpr uint64_t PRINT_SERVER_SLEEP_US = 10'000;
 constexpr uint32_t IDLE_FLUSH_MS = 20;
 constexpr uint16_t LEFT_BUTTON = 1, RIGHT_BUTTON = 2;
 constexpr uint8_t ESCAPE = 0x1B;
-
-// `zol print` requests as the words of a script's print line.
-std::string print_words(const print_client::PrintJob& job) {
-    std::string words = job.dos_path;
-    if (job.printer != 0) words += " --printer " + std::to_string(job.printer + 1);
-    if (job.copies != 1) words += " --copies " + std::to_string(job.copies);
-    if (job.raw) words += " --raw";
-    if (job.delete_after) words += " --delete";
-    return words;
-}
 
 enum class Answer { yes, no, unasked };
 
@@ -102,7 +93,7 @@ void Interactive::start() {
                                                               print_client::desk_setup(session_));
     server->on_event([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     server->desk().on_handed_over([this](const print_client::PrintJob& job) {
-        if (recorder_) recorder_->print(now_us(), print_words(job));
+        if (recorder_) recorder_->print(now_us(), print_client::print_words(job));
     });
     if (const auto failed = server->listen(socket); failed.empty()) {
         print_server_ = std::move(server);

@@ -43,14 +43,16 @@ class Session {
     // by ending the session.
     int queued_print_jobs() const;
 
-    // The end of a host turn (the scheduler calls it after each): the printers hand on what they took, end idle jobs, try failed
-    // sinks again; files printed with --delete go once their bytes have left the printers.
-    void end_turn();
     // At the end: the printers deliver what they hold, within `ms` of real time; a line for
     // the user for each port that could not, and for each file kept because of it.
     std::vector<std::string> finish(int ms = 10'000);
 
   private:
+    // The end of a host turn (the scheduler calls it after each): the printers hand on what
+    // they took, end idle jobs, try failed sinks again; files printed with --delete go once
+    // their bytes have left the printers.
+    void end_turn();
+
     std::unique_ptr<machine::Machine> machine_;
     std::unique_ptr<desktop::Desktop> desktop_;
     std::unique_ptr<machine::dos::Dos> dos_;

@@ -36,6 +36,7 @@ PrinterPort::PrinterPort(const TimeSource& time, PortConfig config, int number)
     for (const auto& f : config_.faults) faults_.push_back({f, std::nullopt, false});
     if (config_.chars_per_second > 0) per_char_us_ = 1'000'000 / config_.chars_per_second;
     clocked_ = per_char_us_ != 0 || config_.idle_us != 0;
+    pending_.reserve(FLUSH_AT);
     update_open();
 }
 

@@ -73,6 +73,20 @@ class PrinterPort {
         const bool busy = now < busy_until_us_ || pending_.size() >= BACKLOG_LIMIT;
         return busy ? STATUS_SELECTED : STATUS_NOT_BUSY | STATUS_SELECTED;
     }
+    // Whether the port answers status and print without reading the clock or calling
+    // anything: ready, no clock, and room in its buffer without a flush or a new allocation.
+    // Then status() is ready and print() takes the character and is ready again, as
+    // take_at_once() is.
+    bool answers_at_once() const {
+        return fast_ && !clocked_ && pending_.size() + 1 < FLUSH_AT &&
+               pending_.size() < pending_.capacity();
+    }
+    void take_at_once(uint8_t ch) {
+        if (pending_.size() == pending_.capacity()) __builtin_unreachable();  // room was seen
+        pending_.push_back(ch);
+        ++accepted_;
+        job_open_ = true;
+    }
 
     // The host's side.
     const PortConfig& config() const { return config_; }

@@ -14,15 +14,28 @@ Printers::Printers(Machine& machine, PrinterConfig config) {
         ports_[n] = std::make_unique<PrinterPort>(machine.time(), std::move(config.ports[n]), n);
     const FarAddress entry = machine.install_rom_routine(
         "bios printer",
-        [](void* self, Registers& r) { return static_cast<Printers*>(self)->call(r); }, this);
+        [](void* self, Registers& r) { static_cast<Printers*>(self)->call(r); }, this);
     machine.set_vector(0x17, entry);
 }
 
-Completion Printers::call(Registers& r) {
+void Printers::call(Registers& r) {
     ++calls_;
+    // The answers of nearly every call while printing: a ready port's status, and a
+    // character it takes at once, with nothing called out of line.
+    if (r.dx < PORTS && ports_[r.dx]->answers_at_once() && (r.ah() == 0 || r.ah() == 2))
+        [[likely]] {
+        if (r.ah() == 0) ports_[r.dx]->take_at_once(r.al());
+        r.set_ah(READY);
+        last_refused_ = -1;
+        return;
+    }
+    checked_call(r);
+}
+
+void Printers::checked_call(Registers& r) {
     if (r.dx >= PORTS) {
         r.set_ah(NO_PORT_STATUS);
-        return Completion::done;
+        return;
     }
     PrinterPort& p = *ports_[r.dx];
     uint8_t status = 0;
@@ -38,11 +51,10 @@ Completion Printers::call(Registers& r) {
             refused = (status & READY) != READY;
             break;
         default:
-            return Completion::done;
+            return;
     }
     r.set_ah(status);
     last_refused_ = refused ? r.dx : -1;
-    return Completion::done;
 }
 
 std::optional<uint64_t> Printers::busy_until_us() {

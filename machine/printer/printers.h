@@ -56,7 +56,8 @@ class Printers {
     std::vector<std::string> drain(int ms);
 
   private:
-    Completion call(Registers& r);
+    void call(Registers& r);
+    [[gnu::noinline]] void checked_call(Registers& r);
 
     std::array<std::unique_ptr<PrinterPort>, PORTS> ports_;
     int last_refused_ = -1;  // the port whose last answer was "not ready"

@@ -1,5 +1,6 @@
 // Calls into the desktop that are malformed fault cleanly: recorded, answered with zeros,
-// and never an access outside memory.
+// and never an access outside memory. A call made again is read from the memory that the
+// caller's segment holds now.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -111,6 +112,32 @@ TEST_F(TrapTest, AMessageFromAnAddressOutsideMemoryIsDeliveredAsZeros) {
     ASSERT_EQ(desk.applications().find(1)->messages.size(), 1u);
     EXPECT_EQ(desk.applications().find(1)->messages[0], desktop::Message{});
     EXPECT_GE(machine.faults().size(), 8u);  // one per word that could not be read
+}
+
+TEST_F(TrapTest, ACallRepeatedAfterItsSegmentMovedIsReadFromTheNewBlock) {
+    control(12, 2, 1, 1);
+    inputs({1, 16});  // a message to itself
+    machine.memory().write_far({120, SEG}, {200, SEG});
+    trap();
+    ASSERT_EQ(out(0), 1);
+
+    // The same bytes in a block of their own, then one that asks for an unknown receiver.
+    struct Case {
+        int16_t receiver;
+        int16_t answer;
+    };
+    for (const Case c : {Case{1, 1}, Case{42, 0}}) {
+        SCOPED_TRACE(c.receiver);
+        std::array<uint8_t, 512> moved = data;
+        machine.memory().map(SEG, moved, "moved caller");
+        inputs({c.receiver, 16});
+        machine.memory().write_word({100, SEG}, 0x7777);
+        data[100] = 0x55;
+        trap();
+        EXPECT_EQ(out(0), c.answer);
+        EXPECT_EQ(data[100], 0x55);  // the old block is left alone
+        machine.memory().map(SEG, data, "test caller");
+    }
 }
 
 }  // namespace

@@ -104,6 +104,27 @@ TEST(PrintPath, ScriptWords) {
     EXPECT_NE(parse_print_words("--raw").error, "");
 }
 
+// What a recording writes for a request reads back as the same request.
+TEST(PrintPath, ScriptWordsOfARequestReadBackAsIt) {
+    const PrintJob jobs[] = {
+        {"C:\\A.TXT", 0, 1, false, false},
+        {"C:\\DOCS\\MEMO.TXT", 2, 7, true, false},
+        {"C:\\B.TXT", 1, 32767, false, true},
+        {"C:\\C.TXT", 0, 2, true, true},
+    };
+    for (const PrintJob& job : jobs) {
+        const std::string words = print_words(job);
+        const ParsedPrint back = parse_print_words(words);
+        EXPECT_EQ(back.error, "") << words;
+        EXPECT_EQ(back.args.file, job.dos_path) << words;
+        EXPECT_EQ(back.args.printer, job.printer) << words;
+        EXPECT_EQ(back.args.copies, job.copies) << words;
+        EXPECT_EQ(back.args.raw, job.raw) << words;
+        EXPECT_EQ(back.args.delete_after, job.delete_after) << words;
+    }
+    EXPECT_EQ(print_words(jobs[0]), "C:\\A.TXT");  // the defaults are left out
+}
+
 TEST(PrintPath, SocketFolderMustBePrivate) {
     Folder open;
     fs::permissions(open.path(), fs::perms(0755));

@@ -41,6 +41,17 @@ TEST_F(LoopTest, StartUpCallsTheDesktopInOrderWithTheirInputs) {
     EXPECT_FALSE(machine().faults().size()) << machine().faults().all()[0].what;
 }
 
+// What an earlier session left in the data segment is gone after the load: the windows start
+// closed and no window is on top.
+TEST_F(LoopTest, AFreshLoadStartsWithTheWindowsClosed) {
+    calc_window = 3, clock_window = 4, spool_window = 5, top_window = 4;
+    session_.start();
+    EXPECT_EQ(calc_window, 0);
+    EXPECT_EQ(clock_window, 0);
+    EXPECT_EQ(spool_window, 0);
+    EXPECT_EQ(top_window, 0);
+}
+
 TEST_F(LoopTest, FormRootsGetTheirFirstPositions) {
     session_.start();
     // The fake forms are 160x200, 200x40 and 240x120; the work area is 640x381.
