@@ -18,9 +18,32 @@ DecHalves dec_raised(DecHalves field) {
     return {field.low << DEC_RAISE, (field.high << DEC_RAISE) | (field.low >> (64 - DEC_RAISE))};
 }
 
-// a - b for a >= b, both raised: the carry bits move up with the digits.
-DecHalves dec_sub_raised(DecHalves a, DecHalves b) {
-    return dec_sub_halves<DEC_HALF_CARRIES << DEC_RAISE, DEC_HALF_CARRIES | 1>(a, b);
+// 10 x (a - b) for a >= b, both raised, b's count at most a's; over := a < b, all ones or
+// zero. The binary borrows are the decimal ones, and a digit that borrowed holds its
+// difference plus 16: it gives back 6. Such a nibble is at least 6, so the 6s can be taken
+// after the shift, in one subtraction per half, and the shift runs beside the borrow marks
+// instead of after the correction. The marks of the high half include bit 0, the borrow
+// out of the low half's top digit, which the shift moves to the high half's bottom.
+inline DecHalves dec_sub_times_ten(DecHalves a, DecHalves b, uint64_t& over) {
+    uint64_t low = a.low, high = a.high;
+#if defined(__x86_64__) && !defined(DEC_PORTABLE)
+    // One borrow chain gives the difference and the comparison.
+    asm("subq %[b_low], %[low]\n\t"
+        "sbbq %[b_high], %[high]\n\t"
+        "sbbq %[over], %[over]"
+        : [low] "+r"(low), [high] "+r"(high), [over] "=r"(over)
+        : [b_low] "rm"(b.low), [b_high] "rm"(b.high)
+        : "cc");
+#else
+    const uint64_t low_borrow = a.low < b.low;
+    over = -uint64_t(a.high < b.high || (a.high == b.high && low_borrow));
+    low -= b.low;
+    high -= b.high + low_borrow;
+#endif
+    const uint64_t low_marks = (a.low ^ b.low ^ low) & (DEC_HALF_CARRIES << DEC_RAISE);
+    const uint64_t high_marks = (a.high ^ b.high ^ high) & (DEC_HALF_CARRIES | 1);
+    return {(((low & DEC_RAISED_DIGITS) << 4) - low_marks * 6) | DEC_COUNT,
+            ((high << 4) | (low >> 60)) - high_marks * 6};
 }
 
 // into := candidate when value >= limit, without a jump: the comparisons that choose a
@@ -102,15 +125,16 @@ void dec_div(Decimal* destination, const Decimal* right, const Decimal* left) {
 #pragma GCC unroll 20
     for (int place = 0; place < DEC_DIGITS + 2; ++place) {
         DecHalves taken = dec_reached_multiple(multiples, remainder.high);
-        const bool borrow = remainder.low < taken.low;
-        if (remainder.high == taken.high && borrow) [[unlikely]]
+        uint64_t over;
+        DecHalves next = dec_sub_times_ten(remainder, taken, over);
+        if (over) [[unlikely]] {
             taken = multiples[(taken.low & DEC_COUNT) - 1];
+            next = dec_sub_times_ten(remainder, taken, over);
+        }
+        remainder = next;
         const uint64_t digit = taken.low & DEC_COUNT;
         (place < 4 ? quotient_high : quotient_low) =
             ((place < 4 ? quotient_high : quotient_low) << 4) | digit;
-        remainder = dec_sub_raised(remainder, taken);
-        remainder = {((remainder.low & DEC_RAISED_DIGITS) << 4) | DEC_COUNT,
-                     (remainder.high << 4) | (remainder.low >> 60)};
     }
     const DecWord quotient = dec_word(quotient_high, quotient_low);
     // Quotient digits 1-18 into digits, 19 and 20 into the guard.

@@ -1,8 +1,10 @@
 // The product by decimal columns, one digit per lane of the vector registers: column k
 // collects every digit product a_i x b_j with i + j = k, at most 18 x 81 = 1458, so that no
 // column overflows its 16-bit lane and no carry moves between columns until all are summed.
-// Then each column sum becomes its four BCD digits, and the columns, four digits wide and one
-// digit apart, are added as four packed numbers with decimal carry.
+// Then the sums go back to decimal digits: with SSE2 each sum becomes its four BCD digits and
+// the columns, four digits wide and one digit apart, are added as four packed numbers; with
+// AVX2 the digits of each sum move to the columns they belong to, within the registers, and
+// one packed addition takes the last carries through.
 #include "accessory/decimal/dec_product.h"
 
 #if DEC_PRODUCT_COLUMNS
@@ -193,6 +195,76 @@ __attribute__((target("avx2"))) inline void dec_add_pairs(__m256i* c, const __m2
     (dec_add_pair<M>(c, window, _mm256_set1_epi32(int(pairs[M]))), ...);
 }
 
+// v moved up S lanes across the three registers, zeros entering below.
+template <int S>
+__attribute__((target("avx2"))) inline void dec_columns_up(__m256i* v) {
+    v[2] = dec_lanes_up<S>(v[1], v[2]);
+    v[1] = dec_lanes_up<S>(v[0], v[1]);
+    v[0] = dec_lanes_up<S>(_mm256_setzero_si256(), v[0]);
+}
+
+// 48 lanes of values below 16, one nibble each: lanes 0-15, 16-31 and 32-35 of the first and
+// of the second set of three registers.
+struct DecNibbles {
+    uint64_t first_low, first_middle, first_top;
+    uint64_t second_low, second_middle, second_top;
+};
+
+__attribute__((target("avx2"))) inline DecNibbles dec_pack_nibbles(const __m256i* x,
+                                                                   const __m256i* y) {
+    const __m256i pair = _mm256_set1_epi16(0x1001);  // low byte + 16 x high byte
+    // Bytes, then nibble pairs; each 128-bit half of the bytes holds 8 lanes of each register.
+    const __m256i x_bytes = _mm256_maddubs_epi16(_mm256_packus_epi16(x[0], x[1]), pair);
+    const __m256i y_bytes = _mm256_maddubs_epi16(_mm256_packus_epi16(y[0], y[1]), pair);
+    // 32-bit groups: x 0-7, x 16-23, y 0-7, y 16-23 | x 8-15, x 24-31, y 8-15, y 24-31.
+    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(x_bytes, y_bytes),
+                                                       _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    const __m128i low = _mm256_castsi256_si128(packed);
+    const __m128i high = _mm256_extracti128_si256(packed, 1);
+    const __m256i tops =
+        _mm256_maddubs_epi16(_mm256_packus_epi16(x[2], y[2]), pair);  // x 32-39, y 32-39
+    const auto top = uint64_t(_mm_cvtsi128_si64(
+        _mm_packus_epi16(_mm256_castsi256_si128(tops), _mm256_castsi256_si128(tops))));
+    return {uint64_t(_mm_cvtsi128_si64(low)),
+            uint64_t(_mm_extract_epi64(low, 1)),
+            top & 0xffff,
+            uint64_t(_mm_cvtsi128_si64(high)),
+            uint64_t(_mm_extract_epi64(high, 1)),
+            (top >> 32) & 0xffff};
+}
+
+// The product from its column sums, 16 to a register. The BCD digits of column n's sum
+// belong to columns n to n+3; each column's share, at most 9 + 9 + 9 + 1 = 28, is then split
+// into a digit and a carry of at most 2 for the column above, and one decimal addition
+// takes the carries through.
+__attribute__((target("avx2"))) inline DecProduct dec_sum_columns_avx2(const __m256i* sums) {
+    const __m256i tenth = _mm256_set1_epi16(6554);
+    const __m256i ten = _mm256_set1_epi16(10);
+    __m256i units[3], tens[3], hundreds[3], thousands[3];
+    for (int r = 0; r < 3; ++r) {
+        const __m256i q1 = _mm256_mulhi_epu16(sums[r], tenth);
+        const __m256i q2 = _mm256_mulhi_epu16(q1, tenth);
+        thousands[r] = _mm256_mulhi_epu16(q2, tenth);
+        units[r] = _mm256_sub_epi16(sums[r], _mm256_mullo_epi16(q1, ten));
+        tens[r] = _mm256_sub_epi16(q1, _mm256_mullo_epi16(q2, ten));
+        hundreds[r] = _mm256_sub_epi16(q2, _mm256_mullo_epi16(thousands[r], ten));
+    }
+    dec_columns_up<1>(tens);
+    dec_columns_up<2>(hundreds);
+    dec_columns_up<3>(thousands);
+    __m256i digits[3], carries[3];
+    for (int r = 0; r < 3; ++r) {
+        const __m256i share = _mm256_add_epi16(_mm256_add_epi16(units[r], tens[r]),
+                                               _mm256_add_epi16(hundreds[r], thousands[r]));
+        carries[r] = _mm256_mulhi_epu16(share, tenth);
+        digits[r] = _mm256_sub_epi16(share, _mm256_mullo_epi16(carries[r], ten));
+    }
+    dec_columns_up<1>(carries);
+    const DecNibbles n = dec_pack_nibbles(digits, carries);
+    return dec_add_product({n.first_low, dec_word(n.first_top, n.first_middle)},
+                           {n.second_low, dec_word(n.second_top, n.second_middle)});
+}
+
 }  // namespace
 
 __attribute__((target("avx2"))) DecProduct dec_product_by_columns_avx2(DecWord multiplicand,
@@ -218,10 +290,7 @@ __attribute__((target("avx2"))) DecProduct dec_product_by_columns_avx2(DecWord m
     __m256i c[3] = {zero, zero, zero};  // columns 0-15, 16-31, 32-47
     dec_add_pairs(c, window, pairs, std::make_integer_sequence<int, 9>());
 
-    const __m128i sums[5] = {_mm256_castsi256_si128(c[0]), _mm256_extracti128_si256(c[0], 1),
-                             _mm256_castsi256_si128(c[1]), _mm256_extracti128_si256(c[1], 1),
-                             _mm256_castsi256_si128(c[2])};
-    return dec_sum_columns(sums);
+    return dec_sum_columns_avx2(c);
 }
 
 #endif

@@ -55,6 +55,7 @@ void add_session_options(CLI::App& app, session::OptionTexts& t) {
                    "Seconds a port is idle before its output is handed on as one job "
                    "(default 5; 0: one job for the whole session)");
     app.add_option("--planes", t.planes, "Colour planes of the screen")
+        ->type_name("INT")
         ->check(CLI::IsMember({"1", "2", "4"}));
     app.add_option("--date", t.date, "DOS start date, M/D/YYYY");
     app.add_option("--time", t.time, "DOS start time, HH:MM[:SS]");

@@ -1,6 +1,7 @@
 #include "machine/dos/dos_names.h"
 
 #include <cctype>
+#include <utility>
 
 namespace machine::dos {
 
@@ -16,25 +17,37 @@ char upper(char c) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
-}  // namespace
+// A name split at its first dot: "A.B.C" -> "A", "B.C"; no dot, no extension.
+std::pair<std::string_view, std::string_view> base_and_extension(std::string_view name) {
+    const auto dot = name.find('.');
+    if (dot == std::string_view::npos) return {name, ""};
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
 
-std::string host_to_dos_name(std::string_view host) {
-    const auto dot = host.find('.');
-    const std::string_view base = host.substr(0, dot);
-    const std::string_view ext = dot == std::string_view::npos ? "" : host.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || ext.size() > 3) return "";
-    if (dot != std::string_view::npos && ext.empty()) return "";
+// BASE.EXT upper-cased (BASE alone without an extension), or "" when a character is not
+// `allowed`.
+template <typename Allowed>
+std::string upper_name(std::string_view base, std::string_view ext, Allowed allowed) {
     std::string name;
     for (char c : base) {
-        if (!is_name_char(c)) return "";
+        if (!allowed(c)) return "";
         name += upper(c);
     }
     if (!ext.empty()) name += '.';
     for (char c : ext) {
-        if (!is_name_char(c)) return "";
+        if (!allowed(c)) return "";
         name += upper(c);
     }
     return name;
+}
+
+}  // namespace
+
+std::string host_to_dos_name(std::string_view host) {
+    const auto [base, ext] = base_and_extension(host);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return "";
+    if (ext.empty() && host.ends_with('.')) return "";  // "NAME." is no DOS name
+    return upper_name(base, ext, is_name_char);
 }
 
 namespace {
@@ -79,26 +92,11 @@ std::string in_quotes(std::string_view host_name) {
 }
 
 std::string guest_component(std::string_view component, bool wildcards) {
-    const auto dot = component.find('.');
-    std::string_view base = component.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? "" : component.substr(dot + 1);
+    const auto [base, ext] = base_and_extension(component);
     if (base.empty() || ext.find('.') != std::string_view::npos) return "";
-    base = base.substr(0, 8);
-    ext = ext.substr(0, 3);
-    const auto allowed = [wildcards](char c) {
+    return upper_name(base.substr(0, 8), ext.substr(0, 3), [wildcards](char c) {
         return is_name_char(c) || (wildcards && (c == '*' || c == '?'));
-    };
-    std::string name;
-    for (char c : base) {
-        if (!allowed(c)) return "";
-        name += upper(c);
-    }
-    if (!ext.empty()) name += '.';
-    for (char c : ext) {
-        if (!allowed(c)) return "";
-        name += upper(c);
-    }
-    return name;
+    });
 }
 
 bool has_wildcards(std::string_view name) {

@@ -54,11 +54,16 @@ class ClockWhilePrinting : public ::testing::Test {
     desktop::Desktop& desk() { return session_->desktop(); }
     session::Scheduler& turns() { return session_->scheduler(); }
     std::string minute_shown() const { return std::string(clock_texts[1], 2); }
-    // A raw one-character job at 9:00:30, which prints once LPT1 is back.
-    void print_across_the_minute() {
+    // A raw one-character job at 9:00:30, which prints once LPT1 is back; queued at 9:00:31.
+    void queue_at_half_past() {
         turns().run_until(30'000'000);
         print_client::PrintRequester requester(desk());
         ASSERT_EQ(requester.send({"C:\\X.TXT", 0, 1, true, false}), "");
+        turns().run_until(31'000'000);
+        ASSERT_EQ(spool_count, 1);
+    }
+    void print_across_the_minute() {
+        queue_at_half_past();
         turns().run_until(59'000'000);
         ASSERT_EQ(spool_count, 1);
         ASSERT_EQ(minute_shown(), "00");
@@ -102,11 +107,7 @@ TEST_F(ClockWhilePrinting, AlarmInTheMinuteAJobEndsRings) {
 // Clock shows the time again (and waits its half second) only when the minute has changed.
 TEST_F(ClockWhilePrinting, KeysWhilePrintingAreAnsweredWithinOnePass) {
     start();
-    turns().run_until(30'000'000);
-    print_client::PrintRequester requester(desk());
-    ASSERT_EQ(requester.send({"C:\\X.TXT", 0, 1, true, false}), "");
-    turns().run_until(31'000'000);
-    ASSERT_EQ(spool_count, 1);
+    queue_at_half_past();
     // The first pass shows the time; the others go on at once.
     EXPECT_LE(half_second_waits_while_typing(), 1);
     EXPECT_EQ(minute_shown(), "00");
@@ -118,11 +119,7 @@ TEST_F(ClockWhilePrinting, KeysWhilePrintingAreAnsweredWithinOnePass) {
 // feed is owed, and the loop polls as it does while printing. The Clock is paced the same way.
 TEST_F(ClockWhilePrinting, AnOwedFormFeedPacesTheClockLikeAQueuedJob) {
     start();
-    turns().run_until(30'000'000);
-    print_client::PrintRequester requester(desk());
-    ASSERT_EQ(requester.send({"C:\\X.TXT", 0, 1, false, false}), "");
-    turns().run_until(31'000'000);
-    ASSERT_EQ(spool_count, 1);
+    queue_at_half_past();
     spool_form[SPOOL_FIRST_LINE].state = OS_SELECTED;
     spool_button(SPOOL_DELETE);
     ASSERT_EQ(spool_count, 0);

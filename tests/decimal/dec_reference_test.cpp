@@ -172,6 +172,71 @@ TEST(DecimalReference, DivideRandom) {
     dec_check_random(DEC_DIV, 63, 1, 127);
 }
 
+// Divisions that reach, at quotient digit t + 1, a remainder k x B - d just below a multiple
+// of the divisor B and equal to it in all but the last few of its 20 digits, so that the
+// digit chosen from the leading digits is one too large and must come back by one: with
+// 10^t x A = B x N - d, the remainder there is (N mod 10) x B - d. N is found modulo 10^t
+// from d and the inverse of B, A must have 18 digits. With d = 0 the remainder is the
+// multiple itself and the digit stands.
+TEST(DecimalReference, DivideNextToAMultiple) {
+    std::mt19937_64 random(77);
+    const mpz_class digits_low = pow10(DEC_DIGITS - 1).get_num();
+    const mpz_class digits_high = pow10(DEC_DIGITS).get_num();
+    int failures = 0;
+    int cases = 0;
+    while (cases < 2000) {
+        mpz_class b = 0;
+        for (int i = 0; i < DEC_DIGITS; ++i)
+            b = b * 10 + int(i == 0 ? 1 + random() % 9 : random() % 10);
+        if (b % 2 == 0 || b % 5 == 0) continue;
+        const int t = int(random() % (DEC_DIGITS + 2));
+        const mpz_class place = pow10(t).get_num();
+        const mpz_class d = random() % 8 == 0 ? 0 : 1 + random() % 9999;
+        mpz_class n;
+        mpz_invert(n.get_mpz_t(), b.get_mpz_t(), place.get_mpz_t());
+        n = (n * d) % place + mpz_class(random() % 10) * place;
+        const mpz_class k = n % 10;
+        const mpz_class a = (b * n - d) / place;
+        if (k == 0 || (k * b) % 10000 < d || a < digits_low || a >= digits_high) continue;
+        ++cases;
+        const int exponent = DEC_BIAS + int(random() % 5) - 2;
+        const Decimal left =
+            dec_rounded(mpq_class(a) * pow10(exponent - DEC_BIAS - DEC_DIGITS), false);
+        const Decimal right = dec_rounded(mpq_class(b) * pow10(-DEC_DIGITS), false);
+        const std::string failure = dec_compare(DEC_DIV, left, right);
+        if (!failure.empty() && ++failures <= DEC_MAX_REPORTS) ADD_FAILURE() << failure;
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// A divisor with leading zero digits is taken at its value: the same divisors in normal form
+// and with up to as many leading zeros as they have trailing ones, the exponent raised by as
+// many.
+TEST(DecimalReference, DivideByADivisorWithLeadingZeros) {
+    std::mt19937_64 random(78);
+    int failures = 0;
+    for (int n = 0; n < 2000; ++n) {
+        const Decimal left = dec_random(random, DEC_BIAS + int(random() % 9) - 4);
+        Decimal right = dec_random(random, DEC_BIAS + int(random() % 9) - 4);
+        const int zeros = int(random() % DEC_DIGITS);
+        // d1 ... d18, the last zeros of them 0, then moved down by up to as many places.
+        std::string digits;
+        for (int i = 8; i >= 0; --i) {
+            digits += char('0' + (right.digits[i] >> 4));
+            digits += char('0' + (right.digits[i] & 15));
+        }
+        digits.replace(DEC_DIGITS - zeros, zeros, zeros, '0');
+        const int shift = int(random() % (zeros + 1));
+        digits = std::string(shift, '0') + digits.substr(0, DEC_DIGITS - shift);
+        for (int i = 0; i < 9; ++i)
+            right.digits[8 - i] = uint8_t((digits[2 * i] - '0') << 4 | (digits[2 * i + 1] - '0'));
+        right.sign_exp = uint8_t(right.sign_exp + shift);
+        const std::string failure = dec_compare(DEC_DIV, left, right);
+        if (!failure.empty() && ++failures <= DEC_MAX_REPORTS) ADD_FAILURE() << failure;
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 // Every pair of a few corner digit strings at the exponents at both ends of the range and in
 // the middle.
 TEST(DecimalReference, EdgesOfTheExponentRange) {
