@@ -136,23 +136,17 @@ void BM_ExpandTabs8Table(benchmark::State& state) {
     expand_tabs(state, table);
 }
 
-BENCHMARK(BM_SpoolerWholeLoop)
-    ->Arg(64 << 10)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_SpoolerWholeLoopRaw)
-    ->Arg(64 << 10)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_ExpandTabs8)
-    ->Arg(64 << 10)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_SpoolerWholeLoopTable)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExpandTabs8Table)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each figure is the median of five repetitions: a single run of expand, a child process,
+// scatters by a third on a busy machine.
+void timed_as_throughput(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_SpoolerWholeLoop)->Arg(64 << 10)->Arg(1 << 20)->Apply(timed_as_throughput);
+BENCHMARK(BM_SpoolerWholeLoopRaw)->Arg(64 << 10)->Arg(1 << 20)->Apply(timed_as_throughput);
+BENCHMARK(BM_ExpandTabs8)->Arg(64 << 10)->Arg(1 << 20)->Apply(timed_as_throughput);
+BENCHMARK(BM_SpoolerWholeLoopTable)->Arg(1 << 20)->Apply(timed_as_throughput);
+BENCHMARK(BM_ExpandTabs8Table)->Arg(1 << 20)->Apply(timed_as_throughput);
 
 }  // namespace
 

@@ -29,7 +29,7 @@ struct PngLibrary {
         load(write_to_file, "png_image_write_to_file");
         load(begin_read_from_file, "png_image_begin_read_from_file");
         load(finish_read, "png_image_finish_read");
-        load(free, "png_image_free");
+        load(image_free, "png_image_free");
     }
     template <class Function>
     void load(Function*& function, const char* name) {
@@ -42,7 +42,7 @@ struct PngLibrary {
     decltype(::png_image_write_to_file)* write_to_file = nullptr;
     decltype(::png_image_begin_read_from_file)* begin_read_from_file = nullptr;
     decltype(::png_image_finish_read)* finish_read = nullptr;
-    decltype(::png_image_free)* free = nullptr;
+    decltype(::png_image_free)* image_free = nullptr;
 };
 
 const PngLibrary& libpng() {
@@ -74,7 +74,7 @@ std::optional<std::string> write_png(const Screen& screen, const std::string& pa
     }
     if (!png.write_to_file(&image, path.c_str(), 0, indexes.data(), 0, colour_map.data())) {
         std::string error = "cannot write " + path + ": " + image.message;
-        png.free(&image);
+        png.image_free(&image);
         return error;
     }
     return std::nullopt;
@@ -98,7 +98,7 @@ RgbImage read_png(const std::string& path) {
     std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
     if (!png.finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
         out.error = "cannot decode " + path + ": " + image.message;
-        png.free(&image);
+        png.image_free(&image);
         return out;
     }
     out.width = static_cast<int>(image.width);
