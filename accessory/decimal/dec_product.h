@@ -1,9 +1,10 @@
 #pragma once
 // The exact 36-digit product of two 18-digit fields, by one of three methods that give the
-// same digits: by multiples (0 x M to 9 x M, added up digit pair by digit pair), the one for
-// every processor; and by decimal columns in the vector registers of x86-64, with SSE2 (every
+// same digits: by multiples (0 x M to 9 x M, added up digit pair by digit pair) on any
+// processor, and by decimal columns in the vector registers of x86-64, with SSE2 (every
 // x86-64 processor) or AVX2 (where the processor has it). Nibbles above 9 in either field are
-// read as 9. Nothing here turns digits into a binary number.
+// read as 9. No operand becomes a binary number: a column method's sums are binary only
+// within one decimal column, each at most 18 x 81.
 #include "accessory/decimal/dec_packed.h"
 
 struct DecProduct {
