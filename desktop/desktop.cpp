@@ -1,6 +1,7 @@
 #include "desktop/desktop.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace desktop {
@@ -8,20 +9,14 @@ namespace desktop {
 namespace {
 constexpr uint16_t SERVICES_CX = 200;
 
-// The services whose first address is an object tree.
-constexpr bool takes_tree(int16_t opcode) {
-    switch (opcode) {
-        case OP_OBJ_DRAW:
-        case OP_OBJ_FIND:
-        case OP_OBJ_OFFSET:
-        case OP_OBJ_CHANGE:
-        case OP_BOX_WATCH:
-        case OP_OBJ_FIX:
-            return true;
-        default:
-            return false;
-    }
-}
+// The services whose first address is an object tree, by opcode.
+constexpr std::array<bool, OPCODES> TAKES_TREE = [] {
+    std::array<bool, OPCODES> takes{};
+    for (int16_t op : {OP_OBJ_DRAW, OP_OBJ_FIND, OP_OBJ_OFFSET, OP_OBJ_CHANGE, OP_BOX_WATCH,
+                       OP_OBJ_FIX})
+        takes[static_cast<std::size_t>(op)] = true;
+    return takes;
+}();
 }  // namespace
 
 Desktop::Desktop(machine::Machine& machine, DesktopConfig config)
@@ -57,8 +52,9 @@ machine::Completion Desktop::on_trap(machine::Registers& r) {
     if (!app) app = &apps_.add(machine_.guest_loaded() ? machine_.guest().name : "guest", call.caller_segment());
 
     const int16_t op = call.opcode();
-    if (takes_tree(op)) note_tree(*app, call.addr(0));
-    const Service service = op >= 0 && op < OPCODES ? services_[op] : nullptr;
+    const bool known = op >= 0 && op < OPCODES;
+    if (known && TAKES_TREE[static_cast<std::size_t>(op)]) note_tree(*app, call.addr(0));
+    const Service service = known ? services_[op] : nullptr;
     if (!service) {
         fault("opcode " + std::to_string(op) + " is not served");
     } else if (service(*this, call, *app) == machine::Completion::wait) {

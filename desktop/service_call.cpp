@@ -76,21 +76,23 @@ void ServiceCall::decode_word_by_word(machine::Memory& memory) {
             memory.read_far(addr_in_address_.plus(static_cast<uint16_t>(4 * i)), "addr_in");
 }
 
-template <std::size_t N>
+template <std::size_t UNIT, std::size_t N>
 bool ServiceCall::holds(const uint8_t* host, const std::array<uint8_t, N>& bytes,
                         uint32_t length) {
-    // The whole array, the common case, is compared at a length the compiler knows.
+    // Compared at lengths the compiler knows: the whole array at once, or item by item.
     if (length == N) return std::memcmp(host, bytes.data(), N) == 0;
-    return length == 0 || std::memcmp(host, bytes.data(), length) == 0;
+    for (uint32_t at = 0; at < length; at += UNIT)
+        if (std::memcmp(host + at, bytes.data() + at, UNIT) != 0) return false;
+    return true;
 }
 
 bool ServiceCall::repeated_at(const machine::Memory& memory, machine::FarAddress block) {
     const bool same =
         whole_ && block == block_ && memory.layout() == layout_ &&
-        holds(block_host_, block_bytes_, BLOCK_BYTES) &&
-        holds(control_host_, control_bytes_, CONTROL_BYTES) &&
-        holds(int_in_host_, int_in_bytes_, static_cast<uint32_t>(2 * int_in_count_)) &&
-        holds(addr_in_host_, addr_in_bytes_, static_cast<uint32_t>(4 * addr_in_count_));
+        holds<BLOCK_BYTES>(block_host_, block_bytes_, BLOCK_BYTES) &&
+        holds<CONTROL_BYTES>(control_host_, control_bytes_, CONTROL_BYTES) &&
+        holds<2>(int_in_host_, int_in_bytes_, static_cast<uint32_t>(2 * int_in_count_)) &&
+        holds<4>(addr_in_host_, addr_in_bytes_, static_cast<uint32_t>(4 * addr_in_count_));
     if (same) int_out_bytes_ = {};
     return same;
 }

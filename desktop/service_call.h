@@ -60,8 +60,9 @@ private:
     static constexpr int BLOCK_BYTES = 20, CONTROL_BYTES = 8;
     bool decode_from_spans(machine::Memory& memory);
     void decode_word_by_word(machine::Memory& memory);
-    // Whether the memory at `host` still holds the first `length` of `bytes`.
-    template <std::size_t N>
+    // Whether the memory at `host` still holds the first `length` of `bytes`, a whole number
+    // of UNIT-byte items.
+    template <std::size_t UNIT, std::size_t N>
     static bool holds(const uint8_t* host, const std::array<uint8_t, N>& bytes, uint32_t length);
 
     machine::FarAddress block_;

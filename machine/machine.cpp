@@ -42,9 +42,8 @@ uint16_t Machine::save_flags_disable_interrupts() {
 
 void Machine::restore_flags(uint16_t flags) { interrupts_enabled_ = (flags & FLAG_INTERRUPT) != 0; }
 
-void Machine::call_until_done(FarAddress entry, Registers& registers) {
-    // The slot stays; the tables may grow (and move) while the guest waits.
-    const auto slot = static_cast<std::size_t>(slot_at(entry));
+void Machine::call_until_done(std::size_t slot, Registers& registers) {
+    // By slot: the tables may grow (and move) while the guest waits.
     while (rom_routines_[slot].function(rom_entries_[slot].context, registers) == Completion::wait) {
         if (!guest_running()) {
             faults_.record("machine", rom_routines_[slot].name + " waited outside the guest task");

@@ -139,11 +139,11 @@ private:
             return no_routine(entry, how);
         const RomEntry& routine = rom_entries_[static_cast<std::size_t>(slot)];
         if (routine.immediate) return routine.immediate(routine.context, registers);
-        call_until_done(entry, registers);
+        call_until_done(static_cast<std::size_t>(slot), registers);
     }
     [[gnu::noinline, gnu::cold]] void no_routine(FarAddress entry, int how);
-    // Calls the routine at `entry`, suspending the guest each time it answers `wait`.
-    [[gnu::noinline]] void call_until_done(FarAddress entry, Registers& registers);
+    // Calls the routine in `slot`, suspending the guest each time it answers `wait`.
+    [[gnu::noinline]] void call_until_done(std::size_t slot, Registers& registers);
     // Measured in the frame of whoever made the call: the guest's own frames.
     [[gnu::always_inline]] void note_guest_depth() {
         if (!guest_running()) return;
