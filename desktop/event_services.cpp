@@ -73,6 +73,9 @@ bool answer_poll(Desktop& d, ServiceCall& call, Application& app) {
     return true;
 }
 
+[[gnu::noinline]] Completion answer_events(Desktop& d, ServiceCall& call, Application& app,
+                                           bool timer_due, bool poll);
+
 Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
     auto& time = d.machine().time();
     const uint64_t now = time.now_us();
@@ -108,7 +111,15 @@ Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
             return Completion::done;
         }
     }
-    const WaitAnswer a = take_events(request, app, d.input().state(), timer_due);
+    return answer_events(d, call, app, timer_due, poll);
+}
+
+// The answer that takes what the wait reports (a message, a key, a press), kept apart from
+// the polls answered above.
+Completion answer_events(Desktop& d, ServiceCall& call, Application& app, bool timer_due,
+                         bool poll) {
+    PendingWait& w = app.wait;
+    const WaitAnswer a = take_events(w.request, app, d.input().state(), timer_due);
     if (a.message) {
         for (int i = 0; i < 8; ++i)
             d.memory().write_word(call.addr(0).plus(static_cast<uint16_t>(2 * i)),

@@ -100,14 +100,17 @@ bool ServiceCall::repeated_at(const machine::Memory& memory, machine::FarAddress
 void ServiceCall::write_results(machine::Memory& memory) const {
     if (!valid_) return;
     const int n = std::max(int_out_count_, 1);
-    if (int_out_host_ && memory.layout() == layout_) {
-        // All of int_out, the common case, at a length the compiler knows.
-        if (n == INT_OUT_WORDS)
-            std::memcpy(int_out_host_, int_out_bytes_.data(), sizeof int_out_bytes_);
-        else
-            std::memcpy(int_out_host_, int_out_bytes_.data(), static_cast<std::size_t>(2 * n));
-        return;
-    }
+    if (!int_out_host_ || memory.layout() != layout_) [[unlikely]]
+        return write_word_by_word(memory, n);
+    // All of int_out, the common case, at a length the compiler knows.
+    if (n == INT_OUT_WORDS)
+        std::memcpy(int_out_host_, int_out_bytes_.data(), sizeof int_out_bytes_);
+    else
+        std::memcpy(int_out_host_, int_out_bytes_.data(), static_cast<std::size_t>(2 * n));
+}
+
+// Each word on its own, so that each one that is not memory is a fault of its own.
+void ServiceCall::write_word_by_word(machine::Memory& memory, int n) const {
     for (int i = 0; i < n; ++i)
         memory.write_word(int_out_address_.plus(static_cast<uint16_t>(2 * i)),
                           word_at(&int_out_bytes_[2 * i]), "int_out");

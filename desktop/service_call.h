@@ -60,6 +60,7 @@ private:
     static constexpr int BLOCK_BYTES = 20, CONTROL_BYTES = 8;
     bool decode_from_spans(machine::Memory& memory);
     void decode_word_by_word(machine::Memory& memory);
+    [[gnu::noinline]] void write_word_by_word(machine::Memory& memory, int n) const;
     // Whether the memory at `host` still holds the first `length` of `bytes`, a whole number
     // of UNIT-byte items.
     template <std::size_t UNIT, std::size_t N>
