@@ -1,6 +1,7 @@
-// One pass of the event loop. While the spooler has work (jobs queued, or a form feed owed) the
-// wait's timer is 0, so the loop becomes a busy poll: a pass with only the timer prints a few characters and, except for one
-// pass in 16000 and the one that empties the queue, ends there without taking the screen.
+// One pass of the event loop. While the spooler has work (jobs queued, or a form feed owed)
+// the wait's timer is 0, so the loop becomes a busy poll: a pass with only the timer prints a
+// few characters and, except for one pass in 16000 and the one that ends the spooler's work,
+// ends there without taking the screen.
 #include "accessory/shell/event_loop.h"
 
 #include "accessory/clock/clock.h"

@@ -210,7 +210,7 @@ TEST(DecimalReference, DivideNextToAMultiple) {
 }
 
 // A divisor with leading zero digits is taken at its value: the same divisors in normal form
-// and with up to as many leading zeros as they have trailing ones, the exponent raised by as
+// and with up to as many leading zeros as they have trailing zeros, the exponent raised by as
 // many.
 TEST(DecimalReference, DivideByADivisorWithLeadingZeros) {
     std::mt19937_64 random(78);
