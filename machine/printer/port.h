@@ -80,9 +80,7 @@ class PrinterPort {
     bool answers_at_once() const { return at_once_ && pending_.size() + 1 < FLUSH_AT; }
     void take_at_once(uint8_t ch) {
         if (pending_.size() == pending_.capacity()) __builtin_unreachable();  // see above
-        pending_.push_back(ch);
-        ++accepted_;
-        job_open_ = true;
+        append(ch);
     }
 
     // The host's side.
@@ -139,11 +137,15 @@ class PrinterPort {
     void take(uint8_t ch, uint64_t now) {
         if (clocked_) [[unlikely]]
             take_at(now);
+        append(ch);
+        if (pending_.size() >= FLUSH_AT) [[unlikely]]
+            flush();
+    }
+    // What taking a character is, on either path.
+    void append(uint8_t ch) {
         pending_.push_back(ch);
         ++accepted_;
         job_open_ = true;
-        if (pending_.size() >= FLUSH_AT) [[unlikely]]
-            flush();
     }
     [[gnu::noinline]] void take_at(uint64_t now);  // the idle cut and the printer's speed
     void end_job_here();
