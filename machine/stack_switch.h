@@ -5,7 +5,9 @@
 // makes no system call (swapcontext sets the signal mask at every switch).
 #include <cstdint>
 
-#if defined(__x86_64__) && defined(__ELF__)
+// Not with return-address shadow stacks (-fcf-protection): the first switch returns to an
+// address that stack never saw, and swapcontext knows how to switch it.
+#if defined(__x86_64__) && defined(__ELF__) && !(defined(__CET__) && (__CET__ & 2))
 #define ZOL_STACK_SWITCH 1
 
 namespace machine {
