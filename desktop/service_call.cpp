@@ -16,6 +16,17 @@ uint16_t word_at(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] |
 
 machine::FarAddress far_at(const uint8_t* bytes) { return {word_at(bytes), word_at(bytes + 2)}; }
 
+// Whether the memory at `host` still holds the first `length` of `bytes`, a whole number of
+// UNIT-byte items. Compared at lengths the compiler knows: the whole array at once, or item by
+// item.
+template <std::size_t UNIT, std::size_t N>
+bool holds(const uint8_t* host, const std::array<uint8_t, N>& bytes, uint32_t length) {
+    if (length == N) return std::memcmp(host, bytes.data(), N) == 0;
+    for (uint32_t at = 0; at < length; at += UNIT)
+        if (std::memcmp(host + at, bytes.data() + at, UNIT) != 0) return false;
+    return true;
+}
+
 }  // namespace
 
 ServiceCall::ServiceCall(machine::Memory& memory, machine::FarAddress block)
@@ -74,16 +85,6 @@ void ServiceCall::decode_word_by_word(machine::Memory& memory) {
     for (int i = 0; i < addr_in_count_; ++i)
         addr_in_[i] =
             memory.read_far(addr_in_address_.plus(static_cast<uint16_t>(4 * i)), "addr_in");
-}
-
-template <std::size_t UNIT, std::size_t N>
-bool ServiceCall::holds(const uint8_t* host, const std::array<uint8_t, N>& bytes,
-                        uint32_t length) {
-    // Compared at lengths the compiler knows: the whole array at once, or item by item.
-    if (length == N) return std::memcmp(host, bytes.data(), N) == 0;
-    for (uint32_t at = 0; at < length; at += UNIT)
-        if (std::memcmp(host + at, bytes.data() + at, UNIT) != 0) return false;
-    return true;
 }
 
 bool ServiceCall::repeated_at(const machine::Memory& memory, machine::FarAddress block) {

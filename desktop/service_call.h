@@ -61,10 +61,6 @@ private:
     bool decode_from_spans(machine::Memory& memory);
     void decode_word_by_word(machine::Memory& memory);
     [[gnu::noinline]] void write_word_by_word(machine::Memory& memory, int n) const;
-    // Whether the memory at `host` still holds the first `length` of `bytes`, a whole number
-    // of UNIT-byte items.
-    template <std::size_t UNIT, std::size_t N>
-    static bool holds(const uint8_t* host, const std::array<uint8_t, N>& bytes, uint32_t length);
 
     machine::FarAddress block_;
     uint64_t decoding_ = 0;
