@@ -11,6 +11,7 @@
 // On the host side the port's byte stream is cut into jobs: a job ends when nobody has tried
 // to print for `idle_us` (0: one job for the whole session) and when the session ends; a
 // spooler held up by its printer is still printing.
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -79,7 +80,10 @@ class PrinterPort {
     // is ready and print() takes the character and is ready again, as take_at_once() is.
     bool answers_at_once() const { return at_once_ && pending_.size() + 1 < FLUSH_AT; }
     void take_at_once(uint8_t ch) {
-        if (pending_.size() == pending_.capacity()) __builtin_unreachable();  // see above
+        // Telling the compiler the vector does not grow here keeps this path a few
+        // instructions; debug builds check that the reserved capacity is still there.
+        assert(pending_.size() < pending_.capacity());
+        if (pending_.size() == pending_.capacity()) __builtin_unreachable();
         append(ch);
     }
 
