@@ -7,11 +7,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "accessory/spooler/spooler.h"
 #include "frontends/print_client/print_requester.h"
@@ -62,17 +67,30 @@ std::string read_file(const fs::path& path) {
 }
 
 struct Files {
-    explicit Files(std::size_t bytes, TextMaker text = listing) {
-        dir = fs::temp_directory_path() / ("zol-bench-spool-" + std::to_string(::getpid()));
+    Files(std::size_t bytes, TextMaker text) {
+        dir = fs::temp_directory_path() /
+              ("zol-bench-spool-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
         fs::create_directories(dir / "drive");
         input = dir / "drive" / "LISTING.TXT";
         std::ofstream(input, std::ios::binary) << text(bytes);
         sink = dir / "lpt1.prn";
         expanded = dir / "expanded.txt";
+        // A file saved a while before it is printed, as most are: the drive keeps the folder's
+        // names once its times are older than two seconds, and reads them anew before.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     }
     ~Files() { fs::remove_all(dir); }
     fs::path dir, input, sink, expanded;
+    static inline int made = 0;
 };
+
+// One file of each size and text for all repetitions, made on first use.
+const Files& files(std::size_t bytes, TextMaker text) {
+    static std::map<std::pair<std::size_t, TextMaker>, std::unique_ptr<Files>> made;
+    auto& f = made[{bytes, text}];
+    if (!f) f = std::make_unique<Files>(bytes, text);
+    return *f;
+}
 
 void expand_once(const Files& f) {
     const std::string command =
@@ -85,7 +103,8 @@ void expand_once(const Files& f) {
 // space a step.
 void spool_whole_loop(benchmark::State& state, bool raw, TextMaker text = listing) {
     const auto bytes = static_cast<std::size_t>(state.range(0));
-    Files f(bytes, text);
+    const Files& f = files(bytes, text);
+    fs::remove(f.sink);  // the check below reads this session's output alone
     session::SessionOptions options;
     options.dos.drive_c = f.dir / "drive";
     options.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file, f.sink.string()};
@@ -125,7 +144,7 @@ void BM_SpoolerWholeLoopTable(benchmark::State& state) {
 
 void expand_tabs(benchmark::State& state, TextMaker text) {
     const auto bytes = static_cast<std::size_t>(state.range(0));
-    Files f(bytes, text);
+    const Files& f = files(bytes, text);
     for (auto _ : state) expand_once(f);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
