@@ -47,7 +47,8 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
     start_s_ = now_s();
     pid_ = ::fork();
     if (pid_ == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
+        // Close-on-exec: the copies on 1 and 2 stay, the program gets no extra descriptor.
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (null >= 0) {
             ::dup2(null, 1);
             ::dup2(null, 2);
