@@ -10,18 +10,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
-#include "accessory/spooler/spooler.h"
-#include "frontends/print_client/print_requester.h"
-#include "frontends/session/session.h"
+#include "bench/print_session/print_session.h"
 #include "machine/dos/dos.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench_print::read_file;
 
 constexpr std::size_t JOB_BYTES = 200'000;
 
@@ -31,11 +29,6 @@ std::string job_text() {
         text += "line " + std::to_string(line) + " of a job in a crowded folder\r\n";
     text.resize(JOB_BYTES);
     return text;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A drive folder holding JOB.TXT and `others` more files, made once per size.
@@ -70,22 +63,9 @@ const Folder& folder(int others) {
 
 void BM_PrintFromFolder(benchmark::State& state) {
     const Folder& f = folder(static_cast<int>(state.range(0)));
-    session::SessionOptions options;
-    options.dos.drive_c = f.drive();
-    options.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file, f.sink().string()};
     fs::remove(f.sink());
-    session::Session s(std::move(options));
-    s.desktop().set_call_logging(false);
-    s.start();
-    print_client::PrintRequester requester(s.desktop(), "bench");
-    auto print_once = [&] {
-        if (!requester.send({"C:\\JOB.TXT", 0, 1, true}).empty()) std::abort();
-        while (requester.waiting() > 0 || spool_count > 0) {
-            s.scheduler().run_for_ms(1000);
-            requester.take_replies();
-        }
-        s.printers().flush();
-    };
+    bench_print::PrintSession printing(f.drive(), f.sink());
+    const auto print_once = [&] { printing.print("C:\\JOB.TXT", true); };
     print_once();
     if (read_file(f.sink()) != job_text()) {
         state.SkipWithError("the job printed other bytes than its file holds");
@@ -93,7 +73,8 @@ void BM_PrintFromFolder(benchmark::State& state) {
     }
     for (auto _ : state) print_once();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * JOB_BYTES));
-    state.counters["folder_reads"] = static_cast<double>(s.dos().drive().folder_reads());
+    state.counters["folder_reads"] =
+        static_cast<double>(printing.session().dos().drive().folder_reads());
 }
 
 void BM_OpenReadCloseInFolder(benchmark::State& state) {

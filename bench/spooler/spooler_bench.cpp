@@ -11,20 +11,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 
-#include "accessory/spooler/spooler.h"
-#include "frontends/print_client/print_requester.h"
-#include "frontends/session/session.h"
+#include "bench/print_session/print_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench_print::read_file;
 
 // A listing-like text: CRLF lines, indented with tabs, with tabs between columns.
 std::string listing(std::size_t bytes) {
@@ -60,11 +58,6 @@ std::string table(std::size_t bytes) {
 }
 
 using TextMaker = std::string (*)(std::size_t bytes);
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Files {
     Files(std::size_t bytes, TextMaker text) {
@@ -105,21 +98,8 @@ void spool_whole_loop(benchmark::State& state, bool raw, TextMaker text = listin
     const auto bytes = static_cast<std::size_t>(state.range(0));
     const Files& f = files(bytes, text);
     fs::remove(f.sink);  // the check below reads this session's output alone
-    session::SessionOptions options;
-    options.dos.drive_c = f.dir / "drive";
-    options.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file, f.sink.string()};
-    session::Session s(std::move(options));
-    s.desktop().set_call_logging(false);  // as a long run would
-    s.start();
-    print_client::PrintRequester requester(s.desktop(), "bench");
-    auto print_once = [&] {
-        if (!requester.send({"C:\\LISTING.TXT", 0, 1, raw}).empty()) std::abort();
-        while (requester.waiting() > 0 || spool_count > 0) {
-            s.scheduler().run_for_ms(1000);
-            requester.take_replies();
-        }
-        s.printers().flush();
-    };
+    bench_print::PrintSession printing(f.dir / "drive", f.sink);
+    const auto print_once = [&] { printing.print("C:\\LISTING.TXT", raw); };
     print_once();  // and check what it printed
     expand_once(f);
     const std::string expected = raw ? read_file(f.input) : read_file(f.expanded) + "\f";

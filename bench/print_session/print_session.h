@@ -1,0 +1,55 @@
+#pragma once
+// A session that prints files of drive C: into LPT1's file sink through the accessory's whole
+// loop, a print request at a time: the road the print benchmarks time.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "accessory/spooler/spooler.h"
+#include "frontends/print_client/print_requester.h"
+#include "frontends/session/session.h"
+
+namespace bench_print {
+
+class PrintSession {
+  public:
+    PrintSession(const std::filesystem::path& drive, const std::filesystem::path& sink)
+        : session_(options(drive, sink)), requester_(started(session_).desktop(), "bench") {}
+
+    // Returns when the spooler is done with the file and the sink holds all it printed.
+    void print(const std::string& dos_path, bool raw) {
+        if (!requester_.send({dos_path, 0, 1, raw}).empty()) std::abort();
+        while (requester_.waiting() > 0 || spool_count > 0) {
+            session_.scheduler().run_for_ms(1000);
+            requester_.take_replies();
+        }
+        session_.printers().flush();
+    }
+    session::Session& session() { return session_; }
+
+  private:
+    static session::SessionOptions options(const std::filesystem::path& drive,
+                                           const std::filesystem::path& sink) {
+        session::SessionOptions o;
+        o.dos.drive_c = drive;
+        o.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file, sink.string()};
+        return o;
+    }
+    static session::Session& started(session::Session& s) {
+        s.desktop().set_call_logging(false);  // as a long run would
+        s.start();
+        return s;
+    }
+
+    session::Session session_;
+    print_client::PrintRequester requester_;
+};
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace bench_print
