@@ -65,8 +65,11 @@ std::string start_words(const session::SessionOptions& o) {
         const auto& port = o.printers.ports[static_cast<std::size_t>(i)];
         out += " --lpt" + std::to_string(i + 1) + " " + quoted(machine::printer::describe(port.sink));
     }
-    if (const uint32_t cps = o.printers.ports[0].chars_per_second)
-        out += " --lpt-speed " + std::to_string(cps);
+    // The printer settings hold for every port alike, as the options give them.
+    const auto& first = o.printers.ports[0];
+    if (first.chars_per_second) out += " --lpt-speed " + std::to_string(first.chars_per_second);
+    if (first.buffer_bytes) out += " --lpt-buffer " + std::to_string(first.buffer_bytes);
+    if (first.idle_us) out += " --lpt-idle " + std::to_string(first.idle_us / 1'000'000);
     return out;
 }
 

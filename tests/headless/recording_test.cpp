@@ -114,7 +114,11 @@ TEST(StartLine, WordsAndOptionsGoBothWaysAndTheCommandLineWins) {
     recorded.desktop.colour_planes = 2;
     recorded.dos.drive_c = ::testing::TempDir();
     recorded.printers.ports[1].sink = {machine::printer::SinkSpec::Kind::pipe, "lp -d \"office\""};
-    for (auto& port : recorded.printers.ports) port.chars_per_second = 400;
+    for (auto& port : recorded.printers.ports) {
+        port.chars_per_second = 400;
+        port.buffer_bytes = 2048;
+        port.idle_us = 5'000'000;
+    }
     const std::string words = start_words(recorded);
     EXPECT_THAT(words, HasSubstr("--date 3/14/1988 --time 09:05:07 --planes 2"));
 
@@ -127,6 +131,8 @@ TEST(StartLine, WordsAndOptionsGoBothWaysAndTheCommandLineWins) {
     EXPECT_EQ(replay.printers.ports[1].sink.kind, machine::printer::SinkSpec::Kind::pipe);
     EXPECT_EQ(replay.printers.ports[1].sink.target, "lp -d \"office\"");
     EXPECT_EQ(replay.printers.ports[2].chars_per_second, 400u);
+    EXPECT_EQ(replay.printers.ports[2].buffer_bytes, 2048u);
+    EXPECT_EQ(replay.printers.ports[2].idle_us, 5'000'000u);
 
     session::SessionOptions own;
     own.desktop.colour_planes = 1;
