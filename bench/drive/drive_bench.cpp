@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "bench/print_session/print_session.h"
 #include "machine/dos/dos.h"
@@ -46,8 +45,7 @@ class Folder {
     ~Folder() { fs::remove_all(dir_); }
     fs::path drive() const { return dir_ / "drive"; }
     fs::path sink() const { return dir_ / "lpt1.prn"; }
-    // Until its times are older than the drive's guard against a change within one tick.
-    void settle() const { std::this_thread::sleep_until(made_ + std::chrono::milliseconds(2100)); }
+    void settle() const { bench_print::settle_since(made_); }
 
   private:
     fs::path dir_;

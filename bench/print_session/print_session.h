@@ -1,11 +1,13 @@
 #pragma once
 // A session that prints files of drive C: into LPT1's file sink through the accessory's whole
 // loop, a print request at a time: the road the print benchmarks time.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "accessory/spooler/spooler.h"
 #include "frontends/print_client/print_requester.h"
@@ -46,6 +48,13 @@ class PrintSession {
     session::Session session_;
     print_client::PrintRequester requester_;
 };
+
+// Waits until files written at `written` are as a file saved a while before it is printed: the
+// drive keeps a folder's names once its times are two seconds old (file systems keep times in
+// ticks of up to two seconds), and reads them anew before.
+inline void settle_since(std::chrono::steady_clock::time_point written) {
+    std::this_thread::sleep_until(written + std::chrono::milliseconds(2100));
+}
 
 inline std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

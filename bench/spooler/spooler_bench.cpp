@@ -11,11 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
-#include <thread>
-#include <utility>
+#include <vector>
 
 #include "bench/print_session/print_session.h"
 
@@ -60,29 +58,29 @@ std::string table(std::size_t bytes) {
 using TextMaker = std::string (*)(std::size_t bytes);
 
 struct Files {
-    Files(std::size_t bytes, TextMaker text) {
+    Files(std::size_t bytes, TextMaker text) : bytes(bytes), text(text) {
+        static int count = 0;
         dir = fs::temp_directory_path() /
-              ("zol-bench-spool-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+              ("zol-bench-spool-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
         fs::create_directories(dir / "drive");
         input = dir / "drive" / "LISTING.TXT";
         std::ofstream(input, std::ios::binary) << text(bytes);
         sink = dir / "lpt1.prn";
         expanded = dir / "expanded.txt";
-        // A file saved a while before it is printed, as most are: the drive keeps the folder's
-        // names once its times are older than two seconds, and reads them anew before.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+        bench_print::settle_since(std::chrono::steady_clock::now());
     }
     ~Files() { fs::remove_all(dir); }
+    std::size_t bytes;
+    TextMaker text;
     fs::path dir, input, sink, expanded;
-    static inline int made = 0;
 };
 
 // One file of each size and text for all repetitions, made on first use.
 const Files& files(std::size_t bytes, TextMaker text) {
-    static std::map<std::pair<std::size_t, TextMaker>, std::unique_ptr<Files>> made;
-    auto& f = made[{bytes, text}];
-    if (!f) f = std::make_unique<Files>(bytes, text);
-    return *f;
+    static std::vector<std::unique_ptr<Files>> made;
+    for (const auto& f : made)
+        if (f->bytes == bytes && f->text == text) return *f;
+    return *made.emplace_back(std::make_unique<Files>(bytes, text));
 }
 
 void expand_once(const Files& f) {
