@@ -111,4 +111,38 @@ TEST(DecimalFormat, RoundHalfUpAndClearTheGuard) {
     EXPECT_EQ(dec_to_hex(one), "41 00 00 00 00 00 00 00 00 10");
 }
 
+// A division leaves its twenty quotient digits, before normalisation and rounding, in the work
+// bytes, least significant first, and its result in the register, as every operation does.
+TEST(DecimalFormat, DivideLeavesItsTwentyQuotientDigitsInTheWorkBytes) {
+    struct WorkCase {
+        const char* left;
+        const char* right;
+        const char* quotient_digits;  // q1 to q20
+    };
+    // clang-format off
+    const WorkCase cases[] = {
+        {"41 00 00 00 00 00 00 00 00 10", "41 00 00 00 00 00 00 00 00 30",
+         "03333333333333333333"},  // 0.1 / 0.3: the first digit is 0
+        {"41 00 00 00 00 00 00 00 00 80", "41 00 00 00 00 00 00 00 00 20",
+         "40000000000000000000"},  // 0.8 / 0.2
+        {"40 78 56 34 12 90 78 56 34 12", "40 00 00 00 00 00 00 00 00 70",
+         "01763668414462081114"},  // 0.123456789012345678 / 0.7
+        {"40 99 99 99 99 99 99 99 99 99", "40 01 00 00 00 00 00 00 00 10",
+         "99999999999999998900"},  // 0.999999999999999999 / 0.100000000000000001
+    };
+    // clang-format on
+    for (const WorkCase& c : cases) {
+        const Decimal left = dec_from_hex(c.left), right = dec_from_hex(c.right);
+        Decimal result{};
+        dec_div(&result, &right, &left);
+        std::string work;
+        for (int place = 19; place >= 0; --place)
+            work += char('0' + (dec_acc.work[place / 2] >> (4 * (place % 2)) & 15));
+        EXPECT_EQ(work, c.quotient_digits) << c.left << " / " << c.right;
+        EXPECT_EQ(dec_acc.sign | dec_acc.exponent, result.sign_exp) << c.left << " / " << c.right;
+        EXPECT_EQ(dec_acc.digits, result.digits) << c.left << " / " << c.right;
+        EXPECT_EQ(dec_acc.guard | dec_acc.carry, 0) << c.left << " / " << c.right;
+    }
+}
+
 }  // namespace
