@@ -73,11 +73,12 @@ inline void dec_raised_multiples(DecHalves* m, DecHalves b) {
     m[6] = dec_raised_twice(m[3]);
 }
 
-// 10 x (a - b) for a >= b, both raised, b's count at most a's; over := a < b. The binary borrows are the decimal ones, and a digit that borrowed holds its
-// difference plus 16: it gives back 6. Such a nibble is at least 6, so the 6s can be taken
-// after the shift, in one subtraction per half, and the shift runs beside the borrow marks
-// instead of after the correction. The marks of the high half include bit 0, the borrow
-// out of the low half's top digit, which the shift moves to the high half's bottom.
+// 10 x (a - b) for a >= b, both raised, b's count at most a's; over := a < b. The binary
+// borrows are the decimal ones, and a digit that borrowed holds its difference plus 16: it
+// gives back 6. Such a nibble is at least 6, so the 6s can be taken after the shift, in one
+// subtraction per half, and the shift runs beside the borrow marks instead of after the
+// correction. The marks of the high half include bit 0, the borrow out of the low half's top
+// digit, which the shift moves to the high half's bottom.
 inline DecHalves dec_sub_times_ten(DecHalves a, DecHalves b, bool& over) {
     uint64_t low = a.low, high = a.high;
 #if defined(__x86_64__) && !defined(DEC_PORTABLE)
