@@ -127,17 +127,17 @@ inline void dec_take_if_reached(DecHalves& into, uint64_t value, uint64_t limit,
 // Three runs of choices (0-3, 4-6, 7-9) joined by two more: four deep, as a tree of pairs,
 // with fewer values held at once.
 inline DecHalves dec_reached_multiple(const DecHalves* m, uint64_t value) {
-    DecHalves low = m[0], middle = m[4], top = m[7];
-    dec_take_if_reached(low, value, m[1].high, m[1]);
+    DecHalves small = m[0], middle = m[4], large = m[7];
+    dec_take_if_reached(small, value, m[1].high, m[1]);
     dec_take_if_reached(middle, value, m[5].high, m[5]);
-    dec_take_if_reached(top, value, m[8].high, m[8]);
-    dec_take_if_reached(low, value, m[2].high, m[2]);
+    dec_take_if_reached(large, value, m[8].high, m[8]);
+    dec_take_if_reached(small, value, m[2].high, m[2]);
     dec_take_if_reached(middle, value, m[6].high, m[6]);
-    dec_take_if_reached(top, value, m[9].high, m[9]);
-    dec_take_if_reached(low, value, m[3].high, m[3]);
-    dec_take_if_reached(middle, value, m[7].high, top);
-    dec_take_if_reached(low, value, m[4].high, middle);
-    return low;
+    dec_take_if_reached(large, value, m[9].high, m[9]);
+    dec_take_if_reached(small, value, m[3].high, m[3]);
+    dec_take_if_reached(middle, value, m[7].high, large);
+    dec_take_if_reached(small, value, m[4].high, middle);
+    return small;
 }
 
 }  // namespace
