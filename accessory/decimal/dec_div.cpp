@@ -60,7 +60,8 @@ inline DecHalves dec_raised_half(DecHalves a) {
 // addition or subtraction.
 inline void dec_raised_multiples(DecHalves* m, DecHalves b) {
     b.low |= 1;
-    const DecHalves ten = {((b.low & DEC_RAISED_DIGITS) << 4) | 10, (b.high << 4) | (b.low >> 60)};
+    DecHalves ten = dec_times_ten(b);
+    ten.low = (ten.low & DEC_RAISED_DIGITS) | 10;
     m[0] = {0, 0};
     m[1] = b;
     m[2] = dec_raised_twice(b);
@@ -198,20 +199,6 @@ void dec_div(Decimal* destination, const Decimal* right, const Decimal* left) {
     // Quotient digits 1-18 into digits, 19 and 20 into the guard.
     dec_put_bytes<10>(dec_acc.work.data(), quotient);
     r.field = quotient;
-    // The usual quotient of normal operands: its first digit or the second is not 0, the
-    // exponent in range. Its normalisation and rounding are coin tosses, done without a jump.
-    const bool first_zero = quotient >> 76 == 0;
-    const int exponent = r.exponent - first_zero;
-    if (quotient >> 72 != 0 && exponent >= 1 && r.exponent <= DEC_EXPONENT_MAX) [[likely]] {
-        const DecWord field = quotient << (4 * first_zero);
-        const unsigned up = uint8_t(field) >= 0x50;
-        const DecWord digits = dec_add_packed(field >> 8, up);
-        if (digits >> 72 == 0) [[likely]] {
-            r.field = digits << 8;
-            r.exponent = exponent;
-            return dec_store(r, destination);
-        }
-    }
     if (r.exponent > DEC_EXPONENT_MAX) {
         if (quotient >> 76 != 0) {
             dec_set_zero(r);
