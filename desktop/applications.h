@@ -38,8 +38,8 @@ struct PendingWait {
     WaitRequest request;        // the whole request, for Kind::events
     bool has_deadline = false;  // Kind::events with a timer, and Kind::timer
     uint64_t deadline_us = 0;
-    bool yielded = false;       // gave the host a turn while polling; ready again at once
-    bool modal_done = false;    // Kind::modal: the user has answered the dialog
+    bool yielded = false;           // gave the host a turn while polling; ready again at once
+    bool modal_done = false;        // Kind::modal: the user has answered the dialog
     uint64_t request_decoding = 0;  // the call decoding `request` was read from (0: none)
     bool active() const { return kind != Kind::none; }
 };
@@ -52,18 +52,18 @@ struct Application {
     std::deque<InputEvent> input;
     PendingWait wait;
     std::vector<machine::FarAddress> trees;  // object trees it has handed to the desktop
-    uint32_t immediate_answers = 0;  // timer-0 waits answered since the host last ran
+    uint32_t immediate_answers = 0;          // timer-0 waits answered since the host last ran
 };
 
 class Applications {
-public:
+  public:
     Application& add(std::string name, std::optional<uint16_t> segment);
     Application* find(int16_t id);
     Application* find_by_segment(uint16_t segment);
     const std::deque<Application>& all() const { return apps_; }
     std::deque<Application>& all() { return apps_; }
 
-private:
+  private:
     std::deque<Application> apps_;  // stable addresses
     int16_t next_id_ = 1;
 };

@@ -12,8 +12,8 @@ constexpr uint16_t SERVICES_CX = 200;
 // The services whose first address is an object tree, by opcode.
 constexpr std::array<bool, OPCODES> TAKES_TREE = [] {
     std::array<bool, OPCODES> takes{};
-    for (int16_t op : {OP_OBJ_DRAW, OP_OBJ_FIND, OP_OBJ_OFFSET, OP_OBJ_CHANGE, OP_BOX_WATCH,
-                       OP_OBJ_FIX})
+    for (int16_t op :
+         {OP_OBJ_DRAW, OP_OBJ_FIND, OP_OBJ_OFFSET, OP_OBJ_CHANGE, OP_BOX_WATCH, OP_OBJ_FIX})
         takes[static_cast<std::size_t>(op)] = true;
     return takes;
 }();
@@ -42,14 +42,17 @@ machine::Completion Desktop::on_trap(machine::Registers& r) {
         return machine::Completion::done;
     }
     const machine::FarAddress block{r.bx, r.es};
-    if (!last_call_ || !last_call_->repeated_at(memory(), block)) last_call_.emplace(memory(), block);
+    if (!last_call_ || !last_call_->repeated_at(memory(), block))
+        last_call_.emplace(memory(), block);
     ServiceCall& call = *last_call_;
     if (!call.valid()) {
         fault("unreadable parameter block");
         return machine::Completion::done;
     }
     Application* app = apps_.find_by_segment(call.caller_segment());
-    if (!app) app = &apps_.add(machine_.guest_loaded() ? machine_.guest().name : "guest", call.caller_segment());
+    if (!app)
+        app = &apps_.add(machine_.guest_loaded() ? machine_.guest().name : "guest",
+                         call.caller_segment());
 
     const int16_t op = call.opcode();
     const bool known = op >= 0 && op < OPCODES;
@@ -95,9 +98,9 @@ bool Desktop::send(int16_t from, int16_t to, const Message& message) {
     target->messages.push_back(message);
     char line[128];
     std::snprintf(line, sizeof line, "message %d from %d to %d: %d %d %d %d %d %d %d %d",
-                  message.words[0], from, to, message.words[0], message.words[1],
-                  message.words[2], message.words[3], message.words[4], message.words[5],
-                  message.words[6], message.words[7]);
+                  message.words[0], from, to, message.words[0], message.words[1], message.words[2],
+                  message.words[3], message.words[4], message.words[5], message.words[6],
+                  message.words[7]);
     say(line);
     return true;
 }

@@ -26,9 +26,9 @@
 #include "desktop/applications.h"
 #include "desktop/desktop_hooks.h"
 #include "desktop/event_wait.h"
-#include "desktop/menu/menu_bar.h"
 #include "desktop/geometry.h"
 #include "desktop/input/input_router.h"
+#include "desktop/menu/menu_bar.h"
 #include "desktop/screen/display.h"
 #include "desktop/service_call.h"
 #include "desktop/windows/exposure.h"
@@ -58,7 +58,7 @@ struct DesktopConfig {
 };
 
 class Desktop {
-public:
+  public:
     explicit Desktop(machine::Machine& machine, DesktopConfig config = {});
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -82,7 +82,9 @@ public:
     // The menu bar and its Desk menu of accessory entries.
     MenuBar& menu_bar() { return menu_; }
     const std::vector<MenuEntry>& accessory_menu() const { return menu_.entries(); }
-    int16_t add_menu_entry(int16_t app, std::string text) { return menu_.add(app, std::move(text)); }
+    int16_t add_menu_entry(int16_t app, std::string text) {
+        return menu_.add(app, std::move(text));
+    }
     // Takes every accessory's windows away and tells each accessory with MSG_ACC_CLOSE, one
     // message per menu entry it registered.
     void close_accessories();
@@ -134,7 +136,7 @@ public:
     // A closed menu's area: what it covered is shown again.
     void uncover(Rect area);
 
-private:
+  private:
     machine::Completion on_trap(machine::Registers& registers);
     void note_tree(Application& app, machine::FarAddress tree);
     // Sends the pending redraws and repaints, unless the screen is held.

@@ -10,11 +10,17 @@ namespace {
 
 std::atomic<uint64_t> decodings{0};
 
-int clamp_count(int16_t n, int most) { return std::clamp<int>(n, 0, most); }
+int clamp_count(int16_t n, int most) {
+    return std::clamp<int>(n, 0, most);
+}
 
-uint16_t word_at(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
+uint16_t word_at(const uint8_t* bytes) {
+    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
 
-machine::FarAddress far_at(const uint8_t* bytes) { return {word_at(bytes), word_at(bytes + 2)}; }
+machine::FarAddress far_at(const uint8_t* bytes) {
+    return {word_at(bytes), word_at(bytes + 2)};
+}
 
 // Whether the memory at `host` still holds the first `length` of `bytes`, a whole number of
 // UNIT-byte items. Compared at lengths the compiler knows: the whole array at once, or item by
@@ -30,7 +36,8 @@ bool holds(const uint8_t* host, const std::array<uint8_t, N>& bytes, uint32_t le
 }  // namespace
 
 ServiceCall::ServiceCall(machine::Memory& memory, machine::FarAddress block)
-    : block_(block), decoding_(decodings.fetch_add(1, std::memory_order_relaxed) + 1),
+    : block_(block),
+      decoding_(decodings.fetch_add(1, std::memory_order_relaxed) + 1),
       layout_(memory.layout()) {
     if (!memory.valid(block, 24)) {
         memory.resolve(block, 24, "parameter block");  // records the fault

@@ -21,7 +21,7 @@ inline constexpr int INT_OUT_WORDS = 7;
 inline constexpr int ADDR_IN_COUNT = 4;
 
 class ServiceCall {
-public:
+  public:
     // Reads the block and its arrays; `valid()` is false when the block itself was unreadable.
     ServiceCall(machine::Memory& memory, machine::FarAddress block);
 
@@ -54,7 +54,7 @@ public:
     // fault never is). Then the results are cleared, as a fresh decoding would have them.
     bool repeated_at(const machine::Memory& memory, machine::FarAddress block);
 
-private:
+  private:
     // The raw bytes behind the decoding: the block's five addresses, the control record's four
     // counts, and the input words and addresses.
     static constexpr int BLOCK_BYTES = 20, CONTROL_BYTES = 8;
@@ -65,7 +65,7 @@ private:
     machine::FarAddress block_;
     uint64_t decoding_ = 0;
     bool valid_ = false;
-    bool whole_ = false;  // decoded from whole, readable ranges: may be answered again
+    bool whole_ = false;   // decoded from whole, readable ranges: may be answered again
     uint64_t layout_ = 0;  // the memory's layout at the decoding; the host pointers hold in it
     const uint8_t *block_host_ = nullptr, *control_host_ = nullptr, *int_in_host_ = nullptr,
                   *addr_in_host_ = nullptr;

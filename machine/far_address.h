@@ -2,8 +2,8 @@
 // A real-mode far address: an offset word and a segment word, the form in which every address
 // crosses the boundary between the accessory, the desktop and DOS. Segments are not linear
 // paragraphs here: each segment number names one block of the machine's memory.
-#include <cstdint>
 #include <compare>
+#include <cstdint>
 
 namespace machine {
 

@@ -14,7 +14,7 @@ struct Fault {
 };
 
 class FaultLog {
-public:
+  public:
     void record(std::string source, std::string what) {
         faults_.push_back({std::move(source), std::move(what)});
     }
@@ -23,7 +23,7 @@ public:
     std::size_t size() const { return faults_.size(); }
     void clear() { faults_.clear(); }
 
-private:
+  private:
     std::vector<Fault> faults_;
 };
 

@@ -12,9 +12,9 @@ class Machine;
 
 struct GuestProgram {
     std::string name;
-    uint16_t data_segment = 0;           // segment number the data block is mapped at
-    std::span<uint8_t> data;             // the live data block
-    std::span<const uint8_t> initial;    // its image at load time, same size as `data`
+    uint16_t data_segment = 0;         // segment number the data block is mapped at
+    std::span<uint8_t> data;           // the live data block
+    std::span<const uint8_t> initial;  // its image at load time, same size as `data`
     void (*restore)(std::span<uint8_t> data, std::span<const uint8_t> initial) = nullptr;
     void (*entry)(Machine& machine) = nullptr;
 };

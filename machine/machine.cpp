@@ -10,10 +10,11 @@ constexpr uint16_t FLAG_INTERRUPT = 0x0200;
 
 Machine::Machine(TimeSource time) : memory_(faults_), time_(time) {}
 
-Machine::~Machine() { unload(); }
+Machine::~Machine() {
+    unload();
+}
 
-FarAddress Machine::install_rom_routine(std::string name, RoutineFunction function,
-                                        void* context) {
+FarAddress Machine::install_rom_routine(std::string name, RoutineFunction function, void* context) {
     return add_rom_routine({nullptr, context}, {std::move(name), function, nullptr});
 }
 
@@ -23,8 +24,8 @@ FarAddress Machine::install_rom_routine(std::string name, ImmediateFunction func
 }
 
 FarAddress Machine::add_rom_routine(RomEntry entry, RomRoutine routine) {
-    const FarAddress at{
-        static_cast<uint16_t>(ROM_FIRST.offset + ROM_STRIDE * rom_entries_.size()), ROM_SEGMENT};
+    const FarAddress at{static_cast<uint16_t>(ROM_FIRST.offset + ROM_STRIDE * rom_entries_.size()),
+                        ROM_SEGMENT};
     rom_entries_.push_back(entry);
     rom_routines_.push_back(std::move(routine));
     return at;
@@ -40,11 +41,14 @@ uint16_t Machine::save_flags_disable_interrupts() {
     return flags;
 }
 
-void Machine::restore_flags(uint16_t flags) { interrupts_enabled_ = (flags & FLAG_INTERRUPT) != 0; }
+void Machine::restore_flags(uint16_t flags) {
+    interrupts_enabled_ = (flags & FLAG_INTERRUPT) != 0;
+}
 
 void Machine::call_until_done(std::size_t slot, Registers& registers) {
     // By slot: the tables may grow (and move) while the guest waits.
-    while (rom_routines_[slot].function(rom_entries_[slot].context, registers) == Completion::wait) {
+    while (rom_routines_[slot].function(rom_entries_[slot].context, registers) ==
+           Completion::wait) {
         if (!guest_running()) {
             faults_.record("machine", rom_routines_[slot].name + " waited outside the guest task");
             return;

@@ -22,8 +22,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "machine/fault_log.h"
 #include "machine/far_address.h"
+#include "machine/fault_log.h"
 #include "machine/guest_program.h"
 #include "machine/memory.h"
 #include "machine/registers.h"
@@ -42,7 +42,7 @@ using ImmediateFunction = void (*)(void* context, Registers&);
 inline constexpr uint16_t ROM_SEGMENT = 0xF000;
 
 class Machine {
-public:
+  public:
     explicit Machine(TimeSource time = TimeSource::virtual_time());
     ~Machine();
     Machine(const Machine&) = delete;
@@ -58,14 +58,13 @@ public:
     FarAddress install_rom_routine(std::string name, RoutineFunction function, void* context);
     FarAddress install_rom_routine(std::string name, ImmediateFunction function, void* context);
     template <class Callable>
-        requires std::is_invocable_r_v<Completion, Callable&, Registers&>
-    FarAddress install_rom_routine(std::string name, Callable routine) {
+    requires std::is_invocable_r_v<Completion, Callable&, Registers&> FarAddress
+    install_rom_routine(std::string name, Callable routine) {
         auto kept = std::make_shared<Callable>(std::move(routine));
         Callable* callable = kept.get();
         return add_rom_routine(
             {nullptr, callable},
-            {std::move(name),
-             [](void* c, Registers& r) { return (*static_cast<Callable*>(c))(r); },
+            {std::move(name), [](void* c, Registers& r) { return (*static_cast<Callable*>(c))(r); },
              std::move(kept)});
     }
     FarAddress vector(uint8_t number) {
@@ -108,7 +107,7 @@ public:
     std::size_t task_stack_high_water() const { return task_ ? task_->stack_high_water() : 0; }
     uint64_t switches() const { return switches_; }
 
-private:
+  private:
     // What a call needs, kept apart from the rest so that the table of entries stays small:
     // a routine that answers at once, or none for one that may wait (see RomRoutine).
     struct RomEntry {

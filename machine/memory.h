@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/fault_log.h"
 #include "machine/far_address.h"
+#include "machine/fault_log.h"
 
 namespace machine {
 
@@ -17,7 +17,7 @@ inline constexpr uint16_t LOW_MEMORY_SEGMENT = 0;
 inline constexpr uint32_t LOW_MEMORY_SIZE = 0x600;  // IVT (0x400) and BIOS data area
 
 class Memory {
-public:
+  public:
     explicit Memory(FaultLog& faults);
     Memory(const Memory&) = delete;
     Memory& operator=(const Memory&) = delete;
@@ -84,7 +84,8 @@ public:
     FarAddress read_far(FarAddress address, const char* purpose = "") {
         const auto b = resolve(address, 4, purpose);
         if (b.empty()) return {};
-        return {static_cast<uint16_t>(b[0] | (b[1] << 8)), static_cast<uint16_t>(b[2] | (b[3] << 8))};
+        return {static_cast<uint16_t>(b[0] | (b[1] << 8)),
+                static_cast<uint16_t>(b[2] | (b[3] << 8))};
     }
     bool write_far(FarAddress address, FarAddress value, const char* purpose = "") {
         const auto b = resolve(address, 4, purpose);
@@ -106,7 +107,7 @@ public:
 
     FaultLog& faults() { return faults_; }
 
-private:
+  private:
     struct Segment {
         uint16_t number = 0;
         std::span<uint8_t> block;

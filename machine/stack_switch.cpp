@@ -59,12 +59,12 @@ void* first_frame(uint8_t* top, void (*start)(unsigned, unsigned), unsigned high
     asm volatile("stmxcsr %0" : "=m"(mxcsr));
     frame[0] = x87;
     frame[1] = mxcsr;
-    frame[2] = 0;                                    // r15
-    frame[3] = reinterpret_cast<uint64_t>(start);    // r14
-    frame[4] = low;                                  // r13
-    frame[5] = high;                                 // r12
-    frame[6] = 0;                                    // rbx
-    frame[7] = 0;                                    // rbp: the end of the frame chain
+    frame[2] = 0;                                  // r15
+    frame[3] = reinterpret_cast<uint64_t>(start);  // r14
+    frame[4] = low;                                // r13
+    frame[5] = high;                               // r12
+    frame[6] = 0;                                  // rbx
+    frame[7] = 0;                                  // rbp: the end of the frame chain
     frame[8] = reinterpret_cast<uint64_t>(&zol_first_entry);
     frame[9] = frame[10] = 0;
     return frame;

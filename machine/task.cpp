@@ -45,7 +45,7 @@ constexpr uint8_t STACK_PAINT = 0xA5;
 // Only the top of the stack is painted: a task uses a few KiB, and the pages below stay fresh
 // (read as zero, not resident) until the task reaches them.
 constexpr std::size_t PAINTED_BYTES = 16 * 1024;
-}
+}  // namespace
 
 struct Task::Context {
 #if defined(ZOL_STACK_SWITCH)
@@ -68,13 +68,15 @@ struct Task::Context {
 };
 
 Task::Task(Entry entry, void* argument, std::size_t stack_bytes)
-    : entry_(entry), argument_(argument), stack_bytes_(stack_bytes),
+    : entry_(entry),
+      argument_(argument),
+      stack_bytes_(stack_bytes),
       context_(std::make_unique<Context>()) {
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     stack_bytes_ = (stack_bytes_ + page - 1) / page * page;
     mapping_bytes_ = stack_bytes_ + page;
-    mapping_ = mmap(nullptr, mapping_bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                    -1, 0);
+    mapping_ =
+        mmap(nullptr, mapping_bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping_ == MAP_FAILED) std::abort();
     mprotect(mapping_, page, PROT_NONE);  // guard page below the stack
     stack_ = static_cast<uint8_t*>(mapping_) + page;
@@ -94,7 +96,9 @@ Task::~Task() {
     munmap(mapping_, mapping_bytes_);
 }
 
-uintptr_t Task::stack_top() const { return reinterpret_cast<uintptr_t>(stack_ + stack_bytes_); }
+uintptr_t Task::stack_top() const {
+    return reinterpret_cast<uintptr_t>(stack_ + stack_bytes_);
+}
 
 // Untouched bytes: zero below the painted top, the paint within it.
 ZOL_NO_ASAN std::size_t Task::stack_high_water() const {
@@ -128,9 +132,9 @@ void Task::resume() {
         started_ = true;
         const auto self = reinterpret_cast<uintptr_t>(this);
 #if defined(ZOL_STACK_SWITCH)
-        context_->task = first_frame(stack_ + stack_bytes_, &Task::trampoline,
-                                     static_cast<unsigned>(self >> 32),
-                                     static_cast<unsigned>(self & 0xffffffffu));
+        context_->task =
+            first_frame(stack_ + stack_bytes_, &Task::trampoline, static_cast<unsigned>(self >> 32),
+                        static_cast<unsigned>(self & 0xffffffffu));
 #else
         getcontext(&context_->task);
         context_->task.uc_stack.ss_sp = stack_;

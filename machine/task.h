@@ -12,7 +12,7 @@
 namespace machine {
 
 class Task {
-public:
+  public:
     using Entry = void (*)(void* argument);
     static constexpr std::size_t DEFAULT_STACK_BYTES = 256 * 1024;
 
@@ -33,7 +33,7 @@ public:
     // Bytes of the stack ever written since the task started.
     std::size_t stack_high_water() const;
 
-private:
+  private:
     struct Context;
     static void trampoline(unsigned high, unsigned low);
     void run_entry();

@@ -26,7 +26,9 @@ struct Task::Context {
 };
 
 Task::Task(Entry entry, void* argument, std::size_t stack_bytes)
-    : entry_(entry), argument_(argument), stack_bytes_((stack_bytes + 15) / 16 * 16),
+    : entry_(entry),
+      argument_(argument),
+      stack_bytes_((stack_bytes + 15) / 16 * 16),
       context_(std::make_unique<Context>()) {
     mapping_bytes_ = stack_bytes_;
     mapping_ = std::aligned_alloc(16, mapping_bytes_);
@@ -35,9 +37,13 @@ Task::Task(Entry entry, void* argument, std::size_t stack_bytes)
     std::memset(stack_, STACK_PAINT, stack_bytes_);
 }
 
-Task::~Task() { std::free(mapping_); }
+Task::~Task() {
+    std::free(mapping_);
+}
 
-uintptr_t Task::stack_top() const { return reinterpret_cast<uintptr_t>(stack_ + stack_bytes_); }
+uintptr_t Task::stack_top() const {
+    return reinterpret_cast<uintptr_t>(stack_ + stack_bytes_);
+}
 
 std::size_t Task::stack_high_water() const {
     std::size_t untouched = 0;

@@ -7,7 +7,7 @@
 namespace machine {
 
 class TimeSource {
-public:
+  public:
     enum class Kind { real, virtual_time };
 
     static TimeSource real() { return TimeSource(Kind::real); }
@@ -23,7 +23,7 @@ public:
     void advance_to_us(uint64_t t);
     void advance_by_us(uint64_t d) { advance_to_us(now_us() + d); }
 
-private:
+  private:
     explicit TimeSource(Kind kind);
     uint64_t real_now_us() const;
     Kind kind_;

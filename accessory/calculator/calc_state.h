@@ -16,7 +16,6 @@ inline constexpr int16_t CALC_DISPLAY = 1;
 inline constexpr int16_t CALC_INDICATOR = 25;
 inline constexpr int16_t CALC_BAR = 26;
 
-
 // calc_state values.
 inline constexpr int16_t CALC_FRESH = 0;      // no digit of the current number yet
 inline constexpr int16_t CALC_DIGITS = 1;     // a number is being typed

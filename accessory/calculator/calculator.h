@@ -13,9 +13,9 @@ inline constexpr int16_t PREFIX_E = 30, PREFIX_M = 31;
 // Objects 0 to this one, the root and the display, are background: clicks there do nothing.
 inline constexpr int16_t CALC_BACKGROUND_LAST = 1;
 
-FarAddr calc_init_form();        // fixes up the form; far address of its root
-void calc_reset();               // clears the calculator
-void calc_press(int16_t object); // performs a keypad key and redraws the display
+FarAddr calc_init_form();                       // fixes up the form; far address of its root
+void calc_reset();                              // clears the calculator
+void calc_press(int16_t object);                // performs a keypad key and redraws the display
 int16_t calc_key_from_char(int16_t character);  // 0 none; PREFIX_E, PREFIX_M the prefixes
 // A typed character: its key, kept in prev_key for the next character, is the answer, except
 // that a prefix or no key answers 0 (nothing to press).

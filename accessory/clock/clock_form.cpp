@@ -1,8 +1,8 @@
 // The Clock's embedded form, its texts and colour sets, and its start-up. Sizes are stored in
 // resource form: whole cells in the low byte, extra pixels in the high byte (0x0301 is one
 // cell and 3 pixels; row 2 starts at 0x0401, one cell and 4 pixels down).
-#include "accessory/clock/clock.h"
 #include "accessory/clock/clock_form.h"
+#include "accessory/clock/clock.h"
 #include "accessory/forms/desk.h"
 #include "accessory/platform/segment.h"
 

@@ -7,9 +7,9 @@
 #include "accessory/platform/far.h"
 
 struct FormObject {
-    int16_t next;   // next sibling; for the last child its parent; -1 for the root
-    int16_t head;   // first child, -1 if none
-    int16_t tail;   // last child, -1 if none
+    int16_t next;  // next sibling; for the last child its parent; -1 for the root
+    int16_t head;  // first child, -1 if none
+    int16_t tail;  // last child, -1 if none
     uint16_t type;
     uint16_t flags;
     uint16_t state;
@@ -23,13 +23,13 @@ static_assert(offsetof(FormObject, type) == 6 && offsetof(FormObject, spec) == 1
 
 // The record an OBJ_BOXTEXT points to.
 struct TextInfo {
-    FarAddr text;      // in resource form: word 0 the index into the form's text_table
+    FarAddr text;           // in resource form: word 0 the index into the form's text_table
     FarAddr template_text;  // 0xFFFF:0xFFFF (none), never patched
-    FarAddr valid;     // 0xFFFF:0xFFFF (none), never patched
+    FarAddr valid;          // 0xFFFF:0xFFFF (none), never patched
     int16_t font;
     int16_t reserved1;
-    int16_t justify;   // 1 right-aligned, 2 centred
-    uint16_t colour;   // ColourWord
+    int16_t justify;  // 1 right-aligned, 2 centred
+    uint16_t colour;  // ColourWord
     int16_t reserved2;
     int16_t thickness;
     int16_t text_length;

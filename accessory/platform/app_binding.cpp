@@ -94,4 +94,6 @@ void app_put_rect(int first_word, Rect r) {
     app_int_in[first_word + 3] = r.h;
 }
 
-Rect app_out_rect() { return {app_int_out[1], app_int_out[2], app_int_out[3], app_int_out[4]}; }
+Rect app_out_rect() {
+    return {app_int_out[1], app_int_out[2], app_int_out[3], app_int_out[4]};
+}

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "accessory/forms/object_tree.h"
 #include "accessory/platform/app_types.h"
 #include "accessory/platform/far.h"
 #include "accessory/spooler/spooler.h"
-#include "accessory/forms/object_tree.h"
 
 inline constexpr int16_t SPOOL_JOBS = 12;
 inline constexpr uint16_t SPOOL_PATH_SIZE = 72;  // 71 characters and the terminator

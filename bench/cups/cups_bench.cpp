@@ -58,7 +58,8 @@ void BM_CupsSink1MiB(benchmark::State& state) {
         for (uint8_t b : bytes) port.print(b);
         port.service();
         if (port.drain(60'000) != 0 || !captured(++jobs)) state.SkipWithError("not delivered");
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * JOB));
 }
@@ -67,16 +68,19 @@ BENCHMARK(BM_CupsSink1MiB)->UseManualTime()->Iterations(5)->Repetitions(3)->Repo
 void BM_Lp1MiB(benchmark::State& state) {
     auto& service = cupsd();
     const auto bytes = job_bytes();
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("zol-bench-cups-" + std::to_string(::getpid()))).string();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("zol-bench-cups-" + std::to_string(::getpid())))
+            .string();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     std::size_t jobs = service.captured().size();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         service.run("lp -d cap -o raw '" + file + "' >/dev/null");
         if (!captured(++jobs)) state.SkipWithError("not delivered");
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * JOB));
     std::filesystem::remove(file);

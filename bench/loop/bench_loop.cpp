@@ -9,7 +9,9 @@ extern int16_t spool_count;
 
 namespace {
 
-int printing_passes() { return fake_tools::count("spool_print_step"); }
+int printing_passes() {
+    return fake_tools::count("spool_print_step");
+}
 
 void BM_PassAnsweredAtOnce(benchmark::State& state) {
     fake_tools::reset();

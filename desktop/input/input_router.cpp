@@ -24,10 +24,18 @@ Rect dragged(Rect outer, int dx, int dy) {
 }
 }  // namespace
 
-MenuBar& InputRouter::menu() { return desktop_.menu_bar(); }
-WindowManager& InputRouter::windows() { return desktop_.windows(); }
-DesktopPainter* InputRouter::painter() { return desktop_.painter(); }
-Display& InputRouter::display() { return desktop_.display(); }
+MenuBar& InputRouter::menu() {
+    return desktop_.menu_bar();
+}
+WindowManager& InputRouter::windows() {
+    return desktop_.windows();
+}
+DesktopPainter* InputRouter::painter() {
+    return desktop_.painter();
+}
+Display& InputRouter::display() {
+    return desktop_.display();
+}
 
 void InputRouter::press_key(uint16_t key, uint16_t shift) {
     UserInput in;

@@ -63,11 +63,15 @@ constexpr PcKey make(uint8_t scan, char character, uint16_t shift) {
     return {static_cast<uint16_t>((scan << 8) | static_cast<uint8_t>(character)), shift};
 }
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 }  // namespace
 
-std::span<const PcKeyRow> pc_keyboard() { return KEYS; }
+std::span<const PcKeyRow> pc_keyboard() {
+    return KEYS;
+}
 
 const PcKeyRow* pc_key_by_usage(uint16_t usage) {
     for (const PcKeyRow& k : KEYS)

@@ -22,8 +22,9 @@ Completion mouse_form(Desktop& d, ServiceCall& call, Application&) {
             if (pointer.hide_count > 0) --pointer.hide_count;
             break;
         default:
-            pointer.form = form >= 0 && form <= MOUSE_OUTLINE_CROSS ? static_cast<Pointer::Form>(form)
-                                                                    : Pointer::Form::other;
+            pointer.form = form >= 0 && form <= MOUSE_OUTLINE_CROSS
+                               ? static_cast<Pointer::Form>(form)
+                               : Pointer::Form::other;
             break;
     }
     call.out(0, 1);

@@ -14,7 +14,17 @@ namespace desktop {
 
 struct Pointer {
     // The forms by their service numbers 0-7; `other`: a form of the caller's own.
-    enum class Form { arrow, text, busy, pointing_hand, flat_hand, thin_cross, thick_cross, outline_cross, other };
+    enum class Form {
+        arrow,
+        text,
+        busy,
+        pointing_hand,
+        flat_hand,
+        thin_cross,
+        thick_cross,
+        outline_cross,
+        other
+    };
     Form form = Form::arrow;
     int hide_count = 0;  // hides nest: the pointer shows again when every hide is undone
     bool visible() const { return hide_count == 0; }

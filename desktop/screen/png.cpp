@@ -18,9 +18,9 @@ namespace {
 // open for the rest of the process, as a linked library would.
 struct PngLibrary {
     PngLibrary() {
-        handle = ::dlopen(ZOL_PNG_NAME(PNG_LIBPNG_VER_MAJOR, PNG_LIBPNG_VER_MINOR,
-                                       PNG_LIBPNG_VER_SONUM),
-                          RTLD_NOW | RTLD_LOCAL);
+        handle =
+            ::dlopen(ZOL_PNG_NAME(PNG_LIBPNG_VER_MAJOR, PNG_LIBPNG_VER_MINOR, PNG_LIBPNG_VER_SONUM),
+                     RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             const char* error = ::dlerror();
             missing = std::string("libpng cannot be loaded: ") + (error ? error : "");

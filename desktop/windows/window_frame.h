@@ -10,7 +10,6 @@
 
 namespace desktop {
 
-
 inline constexpr int16_t FRAME_BORDER = 1;
 // The title bar's height inside the border, and the line that separates it from the work area.
 inline constexpr int16_t TITLE_BAR_HEIGHT = CELL_HEIGHT + 3;

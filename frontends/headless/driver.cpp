@@ -274,9 +274,9 @@ Outcome Driver::expect_faults(std::size_t count) {
 
 Outcome Driver::print(std::string_view words) {
     if (!printer_) printer_ = std::make_unique<print_client::PrintRequester>(desktop(), "script");
-    const auto r = print_client::print_from_script(session_.scheduler(), *printer_, words,
-                                                   session_.dos().drive(),
-                                                   session_.queued_print_jobs());
+    const auto r =
+        print_client::print_from_script(session_.scheduler(), *printer_, words,
+                                        session_.dos().drive(), session_.queued_print_jobs());
     if (!r.ok) return Outcome::fail(r.line);
     desktop().say(r.line);
     return {};

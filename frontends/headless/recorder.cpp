@@ -10,7 +10,9 @@ constexpr uint16_t SHIFT_KEYS = 0x03;  // either shift key, as the BIOS shift st
 constexpr uint16_t LEFT_BUTTON = 1, RIGHT_BUTTON = 2;
 
 // The session's time in whole 10 ms from its start, in ms.
-uint64_t rounded_ms(uint64_t t_us) { return (t_us + 5'000) / 10'000 * 10; }
+uint64_t rounded_ms(uint64_t t_us) {
+    return (t_us + 5'000) / 10'000 * 10;
+}
 
 std::string hex(unsigned value, int digits) {
     char text[16];
@@ -18,7 +20,9 @@ std::string hex(unsigned value, int digits) {
     return text;
 }
 
-std::string point(int16_t x, int16_t y) { return std::to_string(x) + " " + std::to_string(y); }
+std::string point(int16_t x, int16_t y) {
+    return std::to_string(x) + " " + std::to_string(y);
+}
 }  // namespace
 
 std::string wait_line(uint64_t ms) {
@@ -42,8 +46,8 @@ Recorder::~Recorder() {
 }
 
 void Recorder::begin(const std::string& start_options) {
-    buffer_ += "# recorded by zol " ZOL_VERSION "; play it with zol --headless --script " +
-               path_ + " or zol --play " + path_ + "\n";
+    buffer_ += "# recorded by zol " ZOL_VERSION "; play it with zol --headless --script " + path_ +
+               " or zol --play " + path_ + "\n";
     buffer_ += "start " + start_options + "\n";
 }
 

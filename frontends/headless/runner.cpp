@@ -30,7 +30,9 @@ Outcome run_command(const Command& c, Driver& d, std::ostream& out) {
         case Kind::key:
             return d.key(c.text);
         case Kind::keycode:
-            if (n[1] >= 0) return d.keycode_with_state(static_cast<uint16_t>(n[0]), static_cast<uint16_t>(n[1]));
+            if (n[1] >= 0)
+                return d.keycode_with_state(static_cast<uint16_t>(n[0]),
+                                            static_cast<uint16_t>(n[1]));
             return d.keycode(static_cast<uint16_t>(n[0]), c.shift);
         case Kind::wait:
             return d.wait_ms(n[0]);

@@ -50,8 +50,8 @@ std::string start_words(const session::SessionOptions& o) {
     std::string out;
     char text[32];
     if (o.dos.start_date) {
-        std::snprintf(text, sizeof text, "%d/%d/%d", o.dos.start_date->month,
-                      o.dos.start_date->day, o.dos.start_date->year);
+        std::snprintf(text, sizeof text, "%d/%d/%d", o.dos.start_date->month, o.dos.start_date->day,
+                      o.dos.start_date->year);
         out += std::string("--date ") + text + " ";
     }
     if (o.dos.start_time) {
@@ -63,7 +63,8 @@ std::string start_words(const session::SessionOptions& o) {
     if (!o.dos.drive_c.empty()) out += " --drive " + quoted("C=" + o.dos.drive_c.string());
     for (int i = 0; i < 3; ++i) {
         const auto& port = o.printers.ports[static_cast<std::size_t>(i)];
-        out += " --lpt" + std::to_string(i + 1) + " " + quoted(machine::printer::describe(port.sink));
+        out +=
+            " --lpt" + std::to_string(i + 1) + " " + quoted(machine::printer::describe(port.sink));
     }
     // The printer settings hold for every port alike, as the options give them.
     const auto& first = o.printers.ports[0];

@@ -60,8 +60,7 @@ bool parse_int(const char* text, int low, int high, int& out) {
 
 // Reads up to and without the next line end into `line`, keeping what follows in `pending`;
 // an error text, or "".
-std::string read_line(int fd, Clock::time_point deadline, std::string& pending,
-                      std::string& line) {
+std::string read_line(int fd, Clock::time_point deadline, std::string& pending, std::string& line) {
     for (;;) {
         if (const std::size_t end = pending.find('\n'); end != std::string::npos) {
             line = pending.substr(0, end);
@@ -92,7 +91,8 @@ std::string seconds(int timeout_ms) {
 // long, as the socket's send timeout bounds a blocking connect.
 std::string connect_by(int fd, const fs::path& socket, Clock::time_point deadline) {
     sockaddr_un address;
-    if (!socket_address(socket, address)) return "the socket path " + socket.string() + " is too long";
+    if (!socket_address(socket, address))
+        return "the socket path " + socket.string() + " is too long";
     const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - Clock::now());
     timeval limit{};
     limit.tv_sec = static_cast<time_t>(std::max<int64_t>(left.count(), 1) / 1'000'000);
@@ -100,8 +100,7 @@ std::string connect_by(int fd, const fs::path& socket, Clock::time_point deadlin
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     while (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ETIMEDOUT)
-            return "timeout";
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ETIMEDOUT) return "timeout";
         return "no desktop is running (nothing listens on " + socket.string() + ")";
     }
     return "";
@@ -114,10 +113,11 @@ std::string outcome(const PrintArgs& args, const Answer& a) {
             return a.text + " queued as job " + std::to_string(a.place) + " for " + port;
         case Answer::State::waiting:
             return a.text + " waits for a free line in the spooler's queue (place " +
-                   std::to_string(a.place) +
-                   " in the desktop's waiting list); it goes in for " + port + " when its turn comes";
+                   std::to_string(a.place) + " in the desktop's waiting list); it goes in for " +
+                   port + " when its turn comes";
         case Answer::State::sent:
-            return a.text + " handed to the spooler for " + port + ", which has not confirmed it yet";
+            return a.text + " handed to the spooler for " + port +
+                   ", which has not confirmed it yet";
         case Answer::State::refused:
             break;
     }
@@ -130,9 +130,11 @@ int request_print(const PrintArgs& args, const fs::path& socket, int timeout_ms,
                   std::string& message) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     const std::string gave_up =
-        "no answer from the desktop within " + seconds(timeout_ms) + "; if it reads the request "
+        "no answer from the desktop within " + seconds(timeout_ms) +
+        "; if it reads the request "
         "later it drops it, unless it had reached the spooler already (the desktop then says "
-        "so). To ask again without printing twice: --id " + args.id;
+        "so). To ask again without printing twice: --id " +
+        args.id;
     if (message = check_socket_owner(socket); !message.empty()) return 1;
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd) {
@@ -152,14 +154,16 @@ int request_print(const PrintArgs& args, const fs::path& socket, int timeout_ms,
     std::string pending, line;
     if (message = read_line(fd.get(), deadline, pending, line); !message.empty()) {
         if (message == "timeout")
-            message = "the desktop did not greet within " + seconds(timeout_ms) + "; nothing was sent";
+            message =
+                "the desktop did not greet within " + seconds(timeout_ms) + "; nothing was sent";
         return 1;
     }
     PortKinds ports;
     if (!decode_greeting(line, ports, message)) return 1;
     if (ports[static_cast<std::size_t>(args.printer)] == "none") {
-        message = "LPT" + std::to_string(args.printer + 1) +
-                  " has no printer on this desktop (its port is none); choose another with --printer";
+        message =
+            "LPT" + std::to_string(args.printer + 1) +
+            " has no printer on this desktop (its port is none); choose another with --printer";
         return 1;
     }
     // Should the desktop have closed already (it refuses at once when swamped), its answer

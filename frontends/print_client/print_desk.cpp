@@ -11,7 +11,9 @@ namespace print_client {
 
 namespace {
 
-std::string port_name(int printer) { return "LPT" + std::to_string(printer + 1); }
+std::string port_name(int printer) {
+    return "LPT" + std::to_string(printer + 1);
+}
 
 // Why DOS could not print the file at `dos_path`, or "".
 std::string unreadable(const machine::dos::Drive& drive, const std::string& dos_path) {
@@ -95,8 +97,8 @@ Answer PrintDesk::submit(const PrintArgs& args) {
     r.args = args;
     r.reason = refusal(args, r.dos_path);
     if (r.reason.empty() && waiting_.size() >= WAITING_MAX)
-        r.reason = "the desktop's waiting list is full (" + std::to_string(WAITING_MAX) +
-                   " requests)";
+        r.reason =
+            "the desktop's waiting list is full (" + std::to_string(WAITING_MAX) + " requests)";
     if (!r.reason.empty()) {
         r.state = Request::State::refused;
     } else {
@@ -104,7 +106,7 @@ Answer PrintDesk::submit(const PrintArgs& args) {
     }
     requests_.push_back(std::move(r));
     while (requests_.size() > REMEMBERED && (requests_.front().state == Request::State::queued ||
-                                            requests_.front().state == Request::State::refused))
+                                             requests_.front().state == Request::State::refused))
         requests_.pop_front();
     hand_over();
     return answer(args.id);

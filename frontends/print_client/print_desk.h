@@ -17,8 +17,8 @@
 
 #include "frontends/print_client/print_protocol.h"
 #include "frontends/print_client/print_requester.h"
-#include "machine/dos/drive.h"
 #include "frontends/session/session.h"
+#include "machine/dos/drive.h"
 
 namespace print_client {
 
@@ -60,7 +60,9 @@ class PrintDesk {
     // What the user should know and no client hears: requests queued after their client left.
     void on_event(std::function<void(const std::string&)> report) { report_ = std::move(report); }
     // Each request as it goes to the spooler (a recording writes it down).
-    void on_handed_over(std::function<void(const PrintJob&)> seen) { handed_over_ = std::move(seen); }
+    void on_handed_over(std::function<void(const PrintJob&)> seen) {
+        handed_over_ = std::move(seen);
+    }
 
   private:
     struct Request {
@@ -68,8 +70,8 @@ class PrintDesk {
         PrintArgs args;
         std::string dos_path;
         State state = State::waiting;
-        int place = 0;            // in the spooler's queue, once sent
-        std::string reason;       // of a refusal
+        int place = 0;       // in the spooler's queue, once sent
+        std::string reason;  // of a refusal
         bool client_waits = true;
     };
     Request* find(const std::string& id);
@@ -84,9 +86,9 @@ class PrintDesk {
     desktop::Desktop& desktop_;
     DeskSetup setup_;
     PrintRequester requester_;
-    std::deque<Request> requests_;    // the newest last; the oldest forgotten first
-    std::deque<std::string> waiting_; // ids, in order
-    std::deque<std::string> sent_;    // ids handed over whose reply has not come, in order
+    std::deque<Request> requests_;     // the newest last; the oldest forgotten first
+    std::deque<std::string> waiting_;  // ids, in order
+    std::deque<std::string> sent_;     // ids handed over whose reply has not come, in order
     std::function<void(const std::string&)> report_;
     std::function<void(const PrintJob&)> handed_over_;
 };

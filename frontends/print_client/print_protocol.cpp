@@ -14,7 +14,9 @@ constexpr std::array<std::string_view, KEYS> KEY_NAMES = {"id",     "file", "cwd
                                                           "copies", "raw",  "delete"};
 constexpr int PLACE_MAX = 9999;
 
-std::string version_text() { return std::string(MAGIC) + std::to_string(PROTOCOL_VERSION); }
+std::string version_text() {
+    return std::string(MAGIC) + std::to_string(PROTOCOL_VERSION);
+}
 
 // "zol-print N" of another version: says which, so the user knows to update one side.
 std::string version_error(std::string_view seen) {
@@ -87,16 +89,19 @@ bool port_kind_word(std::string_view kind) {
 }  // namespace
 
 bool valid_request_id(std::string_view id) {
-    return !id.empty() && id.size() <= ID_MAX &&
-           std::all_of(id.begin(), id.end(), [](char c) {
-               return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
-           });
+    return !id.empty() && id.size() <= ID_MAX && std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+    });
 }
 
 std::string encode_request(const PrintArgs& a) {
-    const std::array<std::string, KEYS> values = {
-        a.id, a.file, a.cwd, std::to_string(a.printer + 1), std::to_string(a.copies),
-        a.raw ? "1" : "0", a.delete_after ? "1" : "0"};
+    const std::array<std::string, KEYS> values = {a.id,
+                                                  a.file,
+                                                  a.cwd,
+                                                  std::to_string(a.printer + 1),
+                                                  std::to_string(a.copies),
+                                                  a.raw ? "1" : "0",
+                                                  a.delete_after ? "1" : "0"};
     std::string out = version_text();
     out.push_back('\0');
     for (std::size_t k = 0; k < KEYS; ++k) {

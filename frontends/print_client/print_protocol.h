@@ -26,7 +26,7 @@ inline constexpr std::size_t ID_MAX = 64;
 
 // What the client asks for, as the user typed it.
 struct PrintArgs {
-    std::string id;   // chosen by the client; a request with an id already seen is not redone
+    std::string id;  // chosen by the client; a request with an id already seen is not redone
     std::string file;
     std::string cwd;  // the client's working folder, for host paths
     int printer = 0;  // 0..2 for LPT1..LPT3
@@ -55,11 +55,11 @@ bool decode_greeting(std::string_view line, PortKinds& ports, std::string& error
 struct Answer {
     enum class State { queued, waiting, sent, refused };
     State state = State::refused;
-    int place = 0;  // 1..9999 for queued and waiting, 0 otherwise
+    int place = 0;     // 1..9999 for queued and waiting, 0 otherwise
     std::string text;  // the DOS path, or the reason of a refusal; printable, one line
     friend bool operator==(const Answer&, const Answer&) = default;
 };
-std::string encode_answer(const Answer& answer);  // with its line end
+std::string encode_answer(const Answer& answer);            // with its line end
 bool decode_answer(std::string_view line, Answer& answer);  // `line` without its line end
 
 }  // namespace print_client

@@ -90,7 +90,8 @@ std::string run_print(session::Scheduler& turns, PrintRequester& requester, cons
     if (replies == 0) return "print: error: no reply from the spooler";
     if (lines_in_use >= PrintDesk::SPOOLER_LINES)
         return "print: " + path.path + " not queued: the spooler's " +
-               std::to_string(PrintDesk::SPOOLER_LINES) + " lines are taken (it answered all the same)";
+               std::to_string(PrintDesk::SPOOLER_LINES) +
+               " lines are taken (it answered all the same)";
     return "print: " + path.path + " queued as job " + std::to_string(lines_in_use + 1);
 }
 

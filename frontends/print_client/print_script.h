@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/print_client/print_requester.h"
 #include "frontends/print_client/print_protocol.h"
+#include "frontends/print_client/print_requester.h"
 #include "frontends/session/scheduler.h"
 #include "machine/dos/drive.h"
 
@@ -27,12 +27,11 @@ std::string print_words(const PrintJob& job);
 // Sends the request and gives the guest its turns until the reply, at most `wait_ms` of
 // virtual time. `lines_in_use` is the spooler's queue now (Session::queued_print_jobs): the
 // spooler takes the request in its next pass, before any printing step, so they decide
-// whether it finds a free line. What to write in the transcript: "print: C:\... queued as job N", "print:
-// C:\... not queued" when the spooler's lines were all taken (it drops such a request and
+// whether it finds a free line. What to write in the transcript: "print: C:\... queued as job N",
+// "print: C:\... not queued" when the spooler's lines were all taken (it drops such a request and
 // answers all the same), or "print: error: ...".
 std::string run_print(session::Scheduler& turns, PrintRequester& requester, const PrintArgs& args,
-                      const machine::dos::Drive& drive, int lines_in_use,
-                      int64_t wait_ms = 10'000);
+                      const machine::dos::Drive& drive, int lines_in_use, int64_t wait_ms = 10'000);
 
 // parse_print_words and run_print together, for a runner's `print` command.
 struct PrintOutcome {

@@ -30,7 +30,9 @@ bool out_of_resources(int error) {
 }  // namespace
 
 PrintServer::PrintServer(desktop::Desktop& desktop, DeskSetup setup, ServerLimits limits)
-    : desktop_(desktop), desk_(desktop, std::move(setup)), limits_(limits),
+    : desktop_(desktop),
+      desk_(desktop, std::move(setup)),
+      limits_(limits),
       events_(::epoll_create1(EPOLL_CLOEXEC)) {}
 
 PrintServer::~PrintServer() {
@@ -81,8 +83,8 @@ std::optional<uint64_t> PrintServer::deadline_us() const {
 }
 
 void PrintServer::pause_accepting(uint64_t now, int error) {
-    pause_us_ = pause_us_ == 0 ? limits_.first_pause_us
-                               : std::min(pause_us_ * 2, limits_.longest_pause_us);
+    pause_us_ =
+        pause_us_ == 0 ? limits_.first_pause_us : std::min(pause_us_ * 2, limits_.longest_pause_us);
     if (paused_until_us_ == 0) watch(listener_.get(), false);
     paused_until_us_ = now + pause_us_;
     if (report_ && pause_us_ == limits_.first_pause_us)

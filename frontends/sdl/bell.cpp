@@ -10,7 +10,9 @@ constexpr double TONE_HZ = 880.0;
 constexpr double TONE_SECONDS = 0.12, GAP_SECONDS = 0.08;
 }  // namespace
 
-Bell::~Bell() { close(); }
+Bell::~Bell() {
+    close();
+}
 
 bool Bell::open() {
     if (device_ != 0) return true;
@@ -50,8 +52,8 @@ void Bell::ring(int times) {
     for (int t = 0; t < times; ++t) {
         for (int i = 0; i < tone; ++i) {
             const double fade = std::min(1.0, (tone - i) / (rate_ * 0.01));  // no click at the end
-            samples.push_back(static_cast<int16_t>(
-                6000 * fade * std::sin(2 * M_PI * TONE_HZ * i / rate_)));
+            samples.push_back(
+                static_cast<int16_t>(6000 * fade * std::sin(2 * M_PI * TONE_HZ * i / rate_)));
         }
         samples.insert(samples.end(), static_cast<std::size_t>(gap), 0);
     }

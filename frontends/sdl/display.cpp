@@ -31,18 +31,17 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
     const int scale = options.scale > 0 ? options.scale : fitting_scale();
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, desktop::SCREEN_WIDTH * scale,
-                                          desktop::SCREEN_HEIGHT * scale, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         desktop::SCREEN_WIDTH * scale, desktop::SCREEN_HEIGHT * scale, flags);
     if (!window) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, desktop::SCREEN_WIDTH, desktop::SCREEN_HEIGHT);
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, desktop::SCREEN_WIDTH,
-                                                        desktop::SCREEN_HEIGHT, 32,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(
+        0, desktop::SCREEN_WIDTH, desktop::SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!frame) {
         error = SDL_GetError();
         SDL_DestroyWindow(window);
@@ -76,7 +75,9 @@ SDL_Rect Display::placement() const {
     return {(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
 
-int Display::scale() const { return placement().w / desktop::SCREEN_WIDTH; }
+int Display::scale() const {
+    return placement().w / desktop::SCREEN_WIDTH;
+}
 
 void Display::present(const desktop::Screen& screen, bool inverted) {
     uint32_t colours[16];
@@ -88,8 +89,8 @@ void Display::present(const desktop::Screen& screen, bool inverted) {
     SDL_LockSurface(frame_);
     const auto& pixels = screen.pixels();
     for (int y = 0; y < desktop::SCREEN_HEIGHT; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame_->pixels) +
-                                                y * frame_->pitch);
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame_->pixels) + y * frame_->pitch);
         const uint8_t* from = pixels.data() + y * desktop::SCREEN_WIDTH;
         for (int x = 0; x < desktop::SCREEN_WIDTH; ++x) row[x] = colours[from[x] & 15];
     }
@@ -113,7 +114,9 @@ void Display::toggle_fullscreen() {
     show_again();
 }
 
-void Display::flash() { SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY); }
+void Display::flash() {
+    SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
+}
 
 void Display::show_pointer(const desktop::Pointer& pointer) {
     using Form = desktop::Pointer::Form;

@@ -24,7 +24,7 @@ struct DisplayOptions {
 };
 
 class Display {
-public:
+  public:
     // Opens the window; on failure, the reason in `error` and null.
     static std::unique_ptr<Display> open(const DisplayOptions& options, std::string& error);
     ~Display();
@@ -57,7 +57,7 @@ public:
     };
     Picture read_back() const;
 
-private:
+  private:
     Display(SDL_Window* window, SDL_Surface* frame);
     SDL_Rect placement() const;
 

@@ -32,8 +32,8 @@ Answer ask_host(const std::string& question) {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
     };
-    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, nullptr, "ZOL desktop", question.c_str(),
-                                    2, buttons, nullptr};
+    const SDL_MessageBoxData box = {
+        SDL_MESSAGEBOX_WARNING, nullptr, "ZOL desktop", question.c_str(), 2, buttons, nullptr};
     int chosen = -1;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) return Answer::unasked;
     return chosen == 1 ? Answer::yes : Answer::no;
@@ -66,7 +66,9 @@ std::unique_ptr<Interactive> Interactive::open(session::Session& session,
 
 Interactive::Interactive(session::Session& session, const InteractiveOptions& options,
                          std::unique_ptr<Display> display)
-    : session_(session), options_(options), display_(std::move(display)),
+    : session_(session),
+      options_(options),
+      display_(std::move(display)),
       painter_(session.desktop()) {
     session_.desktop().set_painter(&painter_);
     session_.desktop().set_call_logging(false);  // the log is for tests; it would grow for ever
@@ -190,7 +192,8 @@ std::string Interactive::screenshot() {
             path = "zol-screenshot-" + std::to_string(++screenshots_) + ".png";
         } while (fs::exists(path, ec));
     }
-    if (const auto failed = desktop::write_png(session_.desktop().display().screen(), path.string())) {
+    if (const auto failed =
+            desktop::write_png(session_.desktop().display().screen(), path.string())) {
         std::fprintf(stderr, "zol: %s\n", failed->c_str());
         return "";
     }
@@ -228,7 +231,8 @@ void Interactive::show_screen() {
 
 void Interactive::close_requested() {
     // Requests waiting on the desktop for a line of the queue would be lost as well.
-    const int waiting = print_server_ ? static_cast<int>(print_server_->desk().not_yet_queued()) : 0;
+    const int waiting =
+        print_server_ ? static_cast<int>(print_server_->desk().not_yet_queued()) : 0;
     const std::string question = quit_question(session_.queued_print_jobs() + waiting);
     if (question.empty() || options_.quit_without_asking) {
         quit_ = true;
@@ -353,8 +357,8 @@ int Interactive::run() {
             handle(e);
             while (!quit_ && SDL_PollEvent(&e)) handle(e);
         }
-        if (options_.quit_after_ms >= 0 &&
-            session_.machine().time().now_us() >= static_cast<uint64_t>(options_.quit_after_ms) * 1000)
+        if (options_.quit_after_ms >= 0 && session_.machine().time().now_us() >=
+                                               static_cast<uint64_t>(options_.quit_after_ms) * 1000)
             quit_ = true;
         refresh();
     }

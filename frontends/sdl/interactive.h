@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "desktop/screen/screen_painter.h"
-#include "frontends/sdl/bell.h"
-#include "frontends/print_client/print_server.h"
-#include "frontends/sdl/display.h"
 #include "frontends/headless/recorder.h"
+#include "frontends/print_client/print_server.h"
+#include "frontends/sdl/bell.h"
+#include "frontends/sdl/display.h"
 #include "frontends/sdl/fd_watch.h"
 #include "frontends/sdl/script_player.h"
 #include "frontends/session/session.h"
@@ -45,8 +45,7 @@ class Interactive {
   public:
     // Opens the window; `error` says why when the returned pointer is null.
     static std::unique_ptr<Interactive> open(session::Session& session,
-                                             const InteractiveOptions& options,
-                                             std::string& error);
+                                             const InteractiveOptions& options, std::string& error);
     ~Interactive();
 
     // Starts the accessory and shows the first picture.
@@ -96,7 +95,7 @@ class Interactive {
     std::unique_ptr<Display> display_;
     desktop::ScreenPainter painter_;
     std::unique_ptr<print_client::PrintServer> print_server_;  // for zol print
-    Uint32 print_event_ = 0;                 // pushed when a zol print connects
+    Uint32 print_event_ = 0;                                   // pushed when a zol print connects
     std::unique_ptr<FdWatch> print_watch_;
     Bell bell_;
     uint64_t bells_rung_ = 0;

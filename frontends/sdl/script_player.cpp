@@ -11,7 +11,9 @@ ScriptPlayer::ScriptPlayer(session::Session& session, headless::LoadedScript scr
     due_us_ = now_us();
 }
 
-uint64_t ScriptPlayer::now_us() const { return session_.machine().time().now_us(); }
+uint64_t ScriptPlayer::now_us() const {
+    return session_.machine().time().now_us();
+}
 
 std::optional<uint64_t> ScriptPlayer::next_due_us() const {
     if (ended()) return std::nullopt;

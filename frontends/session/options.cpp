@@ -75,8 +75,8 @@ Parsed<SinkSpec> parse_sink(std::string_view text) {
             spec.target.resize(spec.target.size() - 4);
         }
         if (spec.target.find_first_of("/?# ") != std::string::npos)
-            return fail<SinkSpec>("a print queue's name has no /, ?, # or space: \"" +
-                                  spec.target + "\"");
+            return fail<SinkSpec>("a print queue's name has no /, ?, # or space: \"" + spec.target +
+                                  "\"");
     } else {
         return fail<SinkSpec>(
             "a printer is file:PATH, file:FOLDER/, pipe:COMMAND, cups:QUEUE, cups: or none, "
@@ -113,7 +113,8 @@ Parsed<uint64_t> parse_idle(std::string_view text) {
 
 Parsed<uint32_t> parse_buffer(std::string_view text) {
     const auto v = number(text);
-    if (!v || *v > 16u * 1024 * 1024) return fail<uint32_t>("a printer buffer is 0 to 16777216 bytes");
+    if (!v || *v > 16u * 1024 * 1024)
+        return fail<uint32_t>("a printer buffer is 0 to 16777216 bytes");
     return {static_cast<uint32_t>(*v), ""};
 }
 
@@ -176,9 +177,9 @@ Parsed<machine::dos::DosTime> parse_time(std::string_view text) {
 
 std::string* OptionTexts::text_of(std::string_view option) {
     const std::pair<std::string_view, std::string*> words[] = {
-        {"--drive", &drive}, {"--date", &date},       {"--time", &time},
-        {"--planes", &planes}, {"--lpt1", &lpt[0]},   {"--lpt2", &lpt[1]},
-        {"--lpt3", &lpt[2]}, {"--lpt-speed", &speed}, {"--lpt-buffer", &buffer},
+        {"--drive", &drive},   {"--date", &date},       {"--time", &time},
+        {"--planes", &planes}, {"--lpt1", &lpt[0]},     {"--lpt2", &lpt[1]},
+        {"--lpt3", &lpt[2]},   {"--lpt-speed", &speed}, {"--lpt-buffer", &buffer},
         {"--lpt-idle", &idle},
     };
     for (const auto& [word, text] : words)

@@ -1,7 +1,7 @@
 #include "frontends/session/session.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "accessory/accessory.h"
 #include "accessory/spooler/spooler.h"
@@ -53,7 +53,9 @@ Session::~Session() {
     }
 }
 
-int Session::queued_print_jobs() const { return started_ ? spool_count : 0; }
+int Session::queued_print_jobs() const {
+    return started_ ? spool_count : 0;
+}
 
 void Session::start() {
     if (started_) return;

@@ -1,8 +1,8 @@
 #pragma once
 // One running system: the machine, the desktop on it, the accessory loaded as the machine's
 // guest, and the scheduler that gives the guest its turns. Front-ends and scenario tests
-// build on this; each Session starts from a fresh load of the accessory. Only one Session may hold the accessory at a time, since the
-// accessory's state is the process's one data segment.
+// build on this; each Session starts from a fresh load of the accessory. Only one Session may hold
+// the accessory at a time, since the accessory's state is the process's one data segment.
 #include <memory>
 #include <optional>
 #include <string>

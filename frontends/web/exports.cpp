@@ -35,8 +35,12 @@ EMSCRIPTEN_KEEPALIVE void web_open(const char* script, int paced) {
     page = std::make_unique<web::Page>(std::move(options));
 }
 
-EMSCRIPTEN_KEEPALIVE void web_start() { page->start(); }
-EMSCRIPTEN_KEEPALIVE void web_pump() { page->pump(); }
+EMSCRIPTEN_KEEPALIVE void web_start() {
+    page->start();
+}
+EMSCRIPTEN_KEEPALIVE void web_pump() {
+    page->pump();
+}
 // Milliseconds until the next pump is due; -1: only input wakes the page.
 EMSCRIPTEN_KEEPALIVE double web_sleep_ms() {
     const auto ms = page->sleep_ms();
@@ -66,14 +70,20 @@ EMSCRIPTEN_KEEPALIVE void web_mouse(int kind, int x, int y, int button, int clic
                  static_cast<uint16_t>(button)});
 }
 
-EMSCRIPTEN_KEEPALIVE const uint8_t* web_frame() { return page->frame(); }
-EMSCRIPTEN_KEEPALIVE int web_frame_changed() { return page->take_frame_changed() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const uint8_t* web_frame() {
+    return page->frame();
+}
+EMSCRIPTEN_KEEPALIVE int web_frame_changed() {
+    return page->take_frame_changed() ? 1 : 0;
+}
 // The pointer's form (desktop::Pointer::Form as a number), or -1 while it is hidden.
 EMSCRIPTEN_KEEPALIVE int web_pointer() {
     const auto& pointer = page->pointer();
     return pointer.visible() ? static_cast<int>(pointer.form) : -1;
 }
-EMSCRIPTEN_KEEPALIVE double web_bells() { return static_cast<double>(page->bells()); }
+EMSCRIPTEN_KEEPALIVE double web_bells() {
+    return static_cast<double>(page->bells());
+}
 
 // The oldest finished print job: its number (0: none), size and bytes; then web_job_done.
 EMSCRIPTEN_KEEPALIVE int web_job_number() {
@@ -98,7 +108,9 @@ EMSCRIPTEN_KEEPALIVE const char* web_upload(const char* name, const uint8_t* byt
     upload_ok = added.ok;
     return hand_out(added.message);
 }
-EMSCRIPTEN_KEEPALIVE int web_upload_ok() { return upload_ok ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int web_upload_ok() {
+    return upload_ok ? 1 : 0;
+}
 
 // A file the page brings along (the tour), as text; empty when there is none.
 EMSCRIPTEN_KEEPALIVE const char* web_read_file(const char* path) {
@@ -121,9 +133,15 @@ EMSCRIPTEN_KEEPALIVE int web_object_point(const char* window, int object) {
     const auto p = page->object_point(window, object);
     return p ? p->second * 65536 + p->first : -1;
 }
-EMSCRIPTEN_KEEPALIVE const char* web_script_status() { return page->script_status().c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* web_script_output() { return hand_out(page->take_script_output()); }
+EMSCRIPTEN_KEEPALIVE const char* web_script_status() {
+    return page->script_status().c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* web_script_output() {
+    return hand_out(page->take_script_output());
+}
 
 }  // extern "C"
 
-int main() { return 0; }
+int main() {
+    return 0;
+}

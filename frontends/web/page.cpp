@@ -44,7 +44,8 @@ session::SessionOptions session_options(const PageOptions& options,
 Page::Page(PageOptions options)
     : options_(std::move(options)),
       script_(parsed_script(options_)),
-      session_(std::make_unique<session::Session>(session_options(options_, script_, start_error_))),
+      session_(
+          std::make_unique<session::Session>(session_options(options_, script_, start_error_))),
       tray_(std::make_unique<PrintTray>()),
       rgba_(static_cast<std::size_t>(desktop::SCREEN_WIDTH) * desktop::SCREEN_HEIGHT * 4, 0) {
     auto& desk = session_->desktop();

@@ -22,8 +22,8 @@
 namespace web {
 
 struct PageOptions {
-    std::string drive_c = "/drive-c";  // in the browser's memory, seeded with the samples
-    uint64_t job_idle_us = 2'000'000;  // a print job ends after this long without a character
+    std::string drive_c = "/drive-c";   // in the browser's memory, seeded with the samples
+    uint64_t job_idle_us = 2'000'000;   // a print job ends after this long without a character
     std::optional<std::string> script;  // play this instead of waiting for the user
     bool script_pace = true;            // show each step for a moment (false: at once)
 };
@@ -83,7 +83,7 @@ class Page {
 
     PageOptions options_;
     std::optional<headless::Script> script_;  // before the session, which its start line sets up
-    std::string start_error_;                  // what was wrong with that start line
+    std::string start_error_;                 // what was wrong with that start line
     std::unique_ptr<session::Session> session_;
     std::unique_ptr<desktop::ScreenPainter> painter_;
     std::unique_ptr<PrintTray> tray_;

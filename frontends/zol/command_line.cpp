@@ -69,7 +69,9 @@ std::string apply_session_options(const session::OptionTexts& t, bool headless,
     }
     if (t.drive.empty() && !headless) {
         const auto data = session::user_data_folder();
-        if (data.empty()) return "zol: no data folder (neither XDG_DATA_HOME nor HOME is set); give --drive C=DIR\n";
+        if (data.empty())
+            return "zol: no data folder (neither XDG_DATA_HOME nor HOME is set); give --drive "
+                   "C=DIR\n";
         if (auto failed = session::use_data_folder(options, data); !failed.empty())
             return "zol: " + failed + "\n";
     }
@@ -79,9 +81,10 @@ std::string apply_session_options(const session::OptionTexts& t, bool headless,
 
 ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     ParsedCommandLine parsed;
-    CLI::App app{"The ZOL desktop with its desk accessory: Calculator, Clock, Print Spooler.\n"
-                 "Also: zol print FILE [--printer N] [--copies N] [--raw] [--delete]",
-                 "zol"};
+    CLI::App app{
+        "The ZOL desktop with its desk accessory: Calculator, Clock, Print Spooler.\n"
+        "Also: zol print FILE [--printer N] [--copies N] [--raw] [--delete]",
+        "zol"};
     app.set_version_flag("--version", VERSION);
     app.footer("DATA is $XDG_DATA_HOME/zol, or ~/.local/share/zol without XDG_DATA_HOME.");
     app.add_flag("--headless", parsed.line.headless,

@@ -20,7 +20,7 @@ struct WindowOptions {
     bool fullscreen = false;
     int64_t quit_after_ms = -1;
     std::string window_shot;
-    bool yes = false;  // closing the window does not ask, even with print jobs queued
+    bool yes = false;    // closing the window does not ask, even with print jobs queued
     std::string record;  // the session written down as a script
     std::string play;    // a script played in the window, in real time
 };

@@ -23,7 +23,8 @@ int run_in_window(zol_command::CommandLine& line) {
     line.session.virtual_time = false;
     headless::LoadedScript played;
     if (!line.window.play.empty()) {
-        if (const int code = headless::load_script(line.window.play, std::cerr, played)) return code;
+        if (const int code = headless::load_script(line.window.play, std::cerr, played))
+            return code;
         if (const int code = headless::apply_start(played, line.given, line.session, std::cerr))
             return code;
     }
@@ -57,8 +58,7 @@ int run_in_window(zol_command::CommandLine& line) {
             recorder->begin(headless::start_words(line.session));
             window->record(std::move(recorder));
         } else {
-            std::fprintf(stderr, "zol: %s; the session goes on without recording\n",
-                         error.c_str());
+            std::fprintf(stderr, "zol: %s; the session goes on without recording\n", error.c_str());
         }
     }
     if (!line.window.play.empty()) window->play(std::move(played));

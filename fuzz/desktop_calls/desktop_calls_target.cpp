@@ -25,9 +25,9 @@
 
 namespace {
 
-using machine::FarAddress;
 using desktop::MSG_ACC_CLOSE, desktop::MSG_ACC_OPEN, desktop::MSG_CLOSED, desktop::MSG_MOVED;
 using desktop::MSG_PRINT_ACK, desktop::MSG_PRINT_FILE, desktop::MSG_REDRAW, desktop::MSG_TOPPED;
+using machine::FarAddress;
 
 constexpr uint16_t DATA_SEGMENT = 0x2000, TINY_SEGMENT = 0x2100, UNMAPPED_SEGMENT = 0x5000;
 constexpr uint16_t DATA_SIZE = 0x800, TINY_SIZE = 6;

@@ -60,10 +60,11 @@ void check_answer(std::string_view line) {
 }
 
 constexpr const char* PIECES[] = {
-    "zol-print 2", "zol-print 1", "id=", "file=", "cwd=", "printer=", "copies=", "raw=",
-    "delete=", "1", "0", "3", "32767", "32768", "01", "-1", "C:\\A.TXT", "a-b_C9", "/home/u",
-    " LPT1=", " LPT2=", " LPT3=", "file", "none", "pipe", "QUEUED ", "WAITING ", "SENT ",
-    "REFUSED ", "12 ", "0 ", "=", " ", "\n", "\t",
+    "zol-print 2", "zol-print 1", "id=",       "file=",  "cwd=",    "printer=", "copies=",
+    "raw=",        "delete=",     "1",         "0",      "3",       "32767",    "32768",
+    "01",          "-1",          "C:\\A.TXT", "a-b_C9", "/home/u", " LPT1=",   " LPT2=",
+    " LPT3=",      "file",        "none",      "pipe",   "QUEUED ", "WAITING ", "SENT ",
+    "REFUSED ",    "12 ",         "0 ",        "=",      " ",       "\n",       "\t",
 };
 
 }  // namespace
@@ -95,11 +96,13 @@ std::vector<uint8_t> fuzz_random_input(std::mt19937_64& random) {
         // A whole request with one field spoiled now and then.
         out.text("zol-print 2");
         out.u8(0);
-        const char* fields[] = {"id=r1", "file=C:\\A.TXT", "cwd=/", "printer=2",
-                                "copies=3", "raw=1", "delete=0"};
+        const char* fields[] = {"id=r1",    "file=C:\\A.TXT", "cwd=/",   "printer=2",
+                                "copies=3", "raw=1",          "delete=0"};
         for (const char* f : fields) {
-            if (out.below(12) == 0) out.text(PIECES[out.below(std::size(PIECES))]);
-            else out.text(f);
+            if (out.below(12) == 0)
+                out.text(PIECES[out.below(std::size(PIECES))]);
+            else
+                out.text(f);
             if (out.below(20) == 0) out.any_u8();
             out.u8(0);
         }
@@ -108,8 +111,10 @@ std::vector<uint8_t> fuzz_random_input(std::mt19937_64& random) {
     }
     const int pieces = static_cast<int>(out.below(12));
     for (int k = 0; k < pieces; ++k) {
-        if (out.below(8) == 0) out.any_u8();
-        else out.text(PIECES[out.below(std::size(PIECES))]);
+        if (out.below(8) == 0)
+            out.any_u8();
+        else
+            out.text(PIECES[out.below(std::size(PIECES))]);
         if (kind == 0 && out.below(3) == 0) out.u8(0);
     }
     return out.bytes();

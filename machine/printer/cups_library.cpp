@@ -1,8 +1,8 @@
 // libcups, opened at its first use: a program with the cups: sink starts without libcups and
 // the thirty libraries it brings (encryption, Kerberos, service discovery), and only a cups:
 // sink or the list of printers opens it. Each libcups function the printer code calls is
-// defined here and forwards to libcups's own (a call not listed here fails to link); where libcups cannot be opened, the connection
-// fails with the reason and nothing else is reached.
+// defined here and forwards to libcups's own (a call not listed here fails to link); where libcups
+// cannot be opened, the connection fails with the reason and nothing else is reached.
 #include <cups/cups.h>
 #include <dlfcn.h>
 
@@ -35,11 +35,11 @@ const std::string& missing() {
 }  // namespace
 
 // Forwards NAME(PARAMS) to libcups with ARGS; FALLBACK is the answer without libcups.
-#define ZOL_CUPS_FORWARD(RESULT, NAME, PARAMS, ARGS, FALLBACK)              \
-    extern "C" RESULT NAME PARAMS {                                          \
-        static auto* const function = real<decltype(::NAME)>(#NAME);         \
-        if (!function) return FALLBACK;                                      \
-        return function ARGS;                                                \
+#define ZOL_CUPS_FORWARD(RESULT, NAME, PARAMS, ARGS, FALLBACK)       \
+    extern "C" RESULT NAME PARAMS {                                  \
+        static auto* const function = real<decltype(::NAME)>(#NAME); \
+        if (!function) return FALLBACK;                              \
+        return function ARGS;                                        \
     }
 
 ZOL_CUPS_FORWARD(http_t*, httpConnect2,
@@ -72,8 +72,8 @@ ZOL_CUPS_FORWARD(http_status_t, cupsStartDocument,
 ZOL_CUPS_FORWARD(http_status_t, cupsWriteRequestData,
                  (http_t * http, const char* buffer, size_t length), (http, buffer, length),
                  HTTP_STATUS_ERROR)
-ZOL_CUPS_FORWARD(ipp_status_t, cupsFinishDocument, (http_t * http, const char* name),
-                 (http, name), IPP_STATUS_ERROR_INTERNAL)
+ZOL_CUPS_FORWARD(ipp_status_t, cupsFinishDocument, (http_t * http, const char* name), (http, name),
+                 IPP_STATUS_ERROR_INTERNAL)
 ZOL_CUPS_FORWARD(ipp_t*, ippNewRequest, (ipp_op_t op), (op), nullptr)
 ZOL_CUPS_FORWARD(void, ippDelete, (ipp_t * ipp), (ipp), void())
 ZOL_CUPS_FORWARD(ipp_attribute_t*, ippAddString,
@@ -103,8 +103,8 @@ ZOL_CUPS_FORWARD(int, ippPort, (void), (), IPP_PORT)
 // The one variadic call: the resource is formatted here and handed to httpAssembleURI.
 extern "C" http_uri_status_t httpAssembleURIf(http_uri_coding_t encoding, char* uri, int urilen,
                                               const char* scheme, const char* username,
-                                              const char* host, int port,
-                                              const char* resourcef, ...) {
+                                              const char* host, int port, const char* resourcef,
+                                              ...) {
     char resource[1024];
     va_list args;
     va_start(args, resourcef);

@@ -112,7 +112,8 @@ Connected connect(int timeout_ms) {
                                 HTTP_ENCRYPTION_IF_REQUESTED, 1, timeout_ms, nullptr);
     // libcups leaves no reliable reason behind (errno is that of its last clean-up).
     if (!http)
-        return {nullptr, "cannot reach the print server " + server + " (not running, or no such server)"};
+        return {nullptr,
+                "cannot reach the print server " + server + " (not running, or no such server)"};
     httpSetTimeout(http, REQUEST_TIMEOUT_S, nullptr, nullptr);
     return {Connection(http), ""};
 }
@@ -167,11 +168,13 @@ Submitted submit(http_t* http, const std::string& queue, const std::string& titl
     ipp_t* request = request_for(IPP_OP_CREATE_JOB, queue);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
     Ipp created(cupsDoRequest(http, request, ("/printers/" + queue).c_str()));
-    ipp_attribute_t* id = created ? ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    ipp_attribute_t* id =
+        created ? ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
     if (!ok(cupsLastError()) || !id) {
         const ipp_status_t status = cupsLastError();
-        return {0, "cups:" + queue + ": " + last_error(),
-                status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL};
+        return {
+            0, "cups:" + queue + ": " + last_error(),
+            status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL};
     }
     Submitted s;
     s.job_id = ippGetInteger(id, 0);

@@ -23,7 +23,8 @@ constexpr auto LOOK_EVERY = std::chrono::seconds(1);
 // Printer data a text filter would mangle: control codes other than the usual layout ones.
 bool looks_raw(const std::vector<uint8_t>& bytes) {
     for (uint8_t b : bytes)
-        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\b') || b == 0x7f)
+        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\b') ||
+            b == 0x7f)
             return true;
     return false;
 }
@@ -31,7 +32,9 @@ bool looks_raw(const std::vector<uint8_t>& bytes) {
 class CupsSink : public Sink {
   public:
     CupsSink(std::string queue, bool raw, int port)
-        : queue_(std::move(queue)), raw_(raw), port_name_("LPT" + std::to_string(port + 1)),
+        : queue_(std::move(queue)),
+          raw_(raw),
+          port_name_("LPT" + std::to_string(port + 1)),
           worker_([this] { work(); }) {}
     ~CupsSink() override {
         {

@@ -11,9 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <algorithm>
 #include <cstring>
 
 #include "machine/printer/sinks.h"
@@ -81,11 +81,11 @@ class PipeSink : public Sink {
         if (r < 0) {
             news.error = "pipe:" + command_ + ": " + std::strerror(errno);
         } else if (WIFSIGNALED(status)) {
-            news.error = "pipe:" + command_ + " was ended by signal " +
-                         std::to_string(WTERMSIG(status));
+            news.error =
+                "pipe:" + command_ + " was ended by signal " + std::to_string(WTERMSIG(status));
         } else if (WEXITSTATUS(status) != 0) {
-            news.error = "pipe:" + command_ + " exited with status " +
-                         std::to_string(WEXITSTATUS(status));
+            news.error =
+                "pipe:" + command_ + " exited with status " + std::to_string(WEXITSTATUS(status));
         } else if (unread > 0) {
             news.error = "pipe:" + command_ + " stopped reading";
         }

@@ -91,8 +91,7 @@ void PrinterPort::end_job_here() {
 }
 
 void PrinterPort::end_idle_job(uint64_t now) {
-    if (job_open_ && config_.idle_us != 0 && now - last_take_us_ >= config_.idle_us)
-        end_job_here();
+    if (job_open_ && config_.idle_us != 0 && now - last_take_us_ >= config_.idle_us) end_job_here();
 }
 
 void PrinterPort::take_at(uint64_t now) {
@@ -286,7 +285,8 @@ uint64_t PrinterPort::drain(int ms) {
         flush();
         if (!failure_.empty()) break;
         if (pending_.empty() && cuts_.empty() && !sink_->busy() && sink_->in_flight() == 0) break;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now());
         if (left.count() <= 0) break;
         if (pending_.empty())
             sink_->settle(static_cast<int>(std::min<int64_t>(left.count(), 50)));

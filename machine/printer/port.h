@@ -168,7 +168,7 @@ class PrinterPort {
     std::unique_ptr<Sink> sink_;
     std::vector<FaultState> faults_;
     Condition manual_ = Condition::ready;
-    bool fast_ = false;  // a sink that works, nothing set by the host or scheduled
+    bool fast_ = false;     // a sink that works, nothing set by the host or scheduled
     bool clocked_ = false;  // a speed or an idle time: the fast path needs the time
     bool at_once_ = false;  // fast_ without a clock
     SinkState sink_state_ = SinkState::ready;

@@ -13,8 +13,8 @@ Printers::Printers(Machine& machine, PrinterConfig config) {
     for (int n = 0; n < PORTS; ++n)
         ports_[n] = std::make_unique<PrinterPort>(machine.time(), std::move(config.ports[n]), n);
     const FarAddress entry = machine.install_rom_routine(
-        "bios printer",
-        [](void* self, Registers& r) { static_cast<Printers*>(self)->call(r); }, this);
+        "bios printer", [](void* self, Registers& r) { static_cast<Printers*>(self)->call(r); },
+        this);
     machine.set_vector(0x17, entry);
 }
 
@@ -100,7 +100,8 @@ std::vector<std::string> Printers::drain(int ms) {
     const auto until = clock::now() + std::chrono::milliseconds(ms);
     std::vector<std::string> lost;
     for (auto& p : ports_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now());
         const uint64_t undelivered = p->drain(static_cast<int>(std::max<int64_t>(left.count(), 0)));
         if (undelivered == 0) continue;
         std::string line = p->name() + ": " + std::to_string(undelivered) +

@@ -13,8 +13,8 @@ namespace {
 
 using ::testing::HasSubstr;
 
-using script_run::ScriptRun;
 using script_run::run;
+using script_run::ScriptRun;
 
 TEST(CalcScenario, TypedSumShowsOnTheDisplay) {
     const ScriptRun r =

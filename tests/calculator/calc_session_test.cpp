@@ -31,7 +31,7 @@ class SessionTest : public ::testing::Test {
         int16_t x = calc_form[0].x, y = calc_form[0].y;
         const FormObject& o = calc_form[object];
         s_.desktop().input().press_button(static_cast<int16_t>(x + o.x + o.width / 2),
-                                  static_cast<int16_t>(y + o.y + o.height / 2));
+                                          static_cast<int16_t>(y + o.y + o.height / 2));
         s_.scheduler().service_guest();
     }
     std::vector<uint8_t> pixels_of(int16_t object) {

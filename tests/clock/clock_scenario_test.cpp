@@ -48,7 +48,7 @@ class ClockScenario : public ::testing::Test {
     void click_object(int16_t k) {
         const FormObject* t = tree_objects(clock_tree);
         desk().input().press_button(static_cast<int16_t>(t[0].x + t[k].x + t[k].width / 2),
-                            static_cast<int16_t>(t[0].y + t[k].y + t[k].height / 2));
+                                    static_cast<int16_t>(t[0].y + t[k].y + t[k].height / 2));
         turns().service_guest();
     }
     void key(uint16_t code) {
@@ -65,7 +65,7 @@ class ClockScenario : public ::testing::Test {
         ASSERT_NE(w, nullptr);
         const desktop::Rect closer = desktop::closer_of(w->kind, w->outer);
         desk().input().press_button(static_cast<int16_t>(closer.x + closer.w / 2),
-                            static_cast<int16_t>(closer.y + closer.h / 2));
+                                    static_cast<int16_t>(closer.y + closer.h / 2));
         turns().service_guest();
         ASSERT_EQ(clock_window, 0);
     }

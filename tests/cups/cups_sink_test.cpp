@@ -24,7 +24,8 @@ constexpr uint64_t IDLE_US = 5'000'000;
 
 JobSpec text_job(const char* name, int lines) {
     JobSpec job{name, "", 0, 1, false};
-    for (int i = 0; i < lines; ++i) job.text += "\t" + std::string(name) + " line " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < lines; ++i)
+        job.text += "\t" + std::string(name) + " line " + std::to_string(i) + "\r\n";
     return job;
 }
 
@@ -36,7 +37,8 @@ class CupsSinkTest : public ::testing::Test {
         ports[0].idle_us = IDLE_US;
         ports[0].chars_per_second = cps;
         run.start(ports);
-        run.session().printers().on_report([this](const std::string& line) { reports.push_back(line); });
+        run.session().printers().on_report(
+            [this](const std::string& line) { reports.push_back(line); });
     }
     machine::printer::PrinterPort& port() { return run.session().printers().port(0); }
     // Host turns of 1 ms of virtual time until `done`, waiting a little real time between

@@ -40,7 +40,8 @@ PrivateCupsd::PrivateCupsd() {
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
     ::chmod(dir_.c_str(), 0755);  // filters run as lp and must reach into it
-    for (const char* sub : {"etc", "spool", "tmp", "cache", "state", "log", "bin", "bin/backend", "out"}) {
+    for (const char* sub :
+         {"etc", "spool", "tmp", "cache", "state", "log", "bin", "bin/backend", "out"}) {
         fs::create_directories(dir_ / sub);
         ::chmod((dir_ / sub).c_str(), 0755);
     }
@@ -86,7 +87,8 @@ std::string PrivateCupsd::start() {
         pid_ = -1;
         return "cupsd cannot be started";
     }
-    if (!within_ms(10'000, [&] { return run("lpstat -r").find("is running") != std::string::npos; }))
+    if (!within_ms(10'000,
+                   [&] { return run("lpstat -r").find("is running") != std::string::npos; }))
         return "cupsd did not answer: " + run("cat '" + (dir_ / "log/error_log").string() + "'");
     if (!queue_made_) {
         run("lpadmin -p cap -E -v capture:" + out_.string() + " && lpadmin -d cap");

@@ -169,13 +169,13 @@ TEST_F(Services, FormsByNumberAndHidesNestAndAShowTooManyIsIgnored) {
         bool visible;
         Pointer::Form shape;
     };
-    const Step steps[] = {{256, false, Pointer::Form::arrow}, {256, false, Pointer::Form::arrow},
-                          {2, false, Pointer::Form::busy},    {257, false, Pointer::Form::busy},
-                          {257, true, Pointer::Form::busy},   {257, true, Pointer::Form::busy},
-                          {256, false, Pointer::Form::busy},  {0, false, Pointer::Form::arrow},
-                          {3, false, Pointer::Form::pointing_hand},
-                          {7, false, Pointer::Form::outline_cross},
-                          {255, false, Pointer::Form::other}, {8, false, Pointer::Form::other}};
+    const Step steps[] = {
+        {256, false, Pointer::Form::arrow},       {256, false, Pointer::Form::arrow},
+        {2, false, Pointer::Form::busy},          {257, false, Pointer::Form::busy},
+        {257, true, Pointer::Form::busy},         {257, true, Pointer::Form::busy},
+        {256, false, Pointer::Form::busy},        {0, false, Pointer::Form::arrow},
+        {3, false, Pointer::Form::pointing_hand}, {7, false, Pointer::Form::outline_cross},
+        {255, false, Pointer::Form::other},       {8, false, Pointer::Form::other}};
     for (const Step& s : steps) {
         run([&](TestGuest& g) { g.call(MOUSE_FORM, {s.form}, 1, {FarAddress{}}); });
         EXPECT_EQ(desk.display().pointer.visible(), s.visible) << s.form;
@@ -201,7 +201,7 @@ TEST_F(Services, AnAlertWaitsForItsButtonEvenWhileTheScreenIsHeld) {
     turns.service_guest();
     EXPECT_EQ(chosen, 0);
     desk.input().press_button(static_cast<int16_t>(controls[1].rect.x + 3),
-                      static_cast<int16_t>(controls[1].rect.y + 3));
+                              static_cast<int16_t>(controls[1].rect.y + 3));
     turns.service_guest();
     EXPECT_EQ(chosen, 2);
     EXPECT_EQ(desk.display().dialog, nullptr);
@@ -252,7 +252,7 @@ TEST_F(Services, TheFileSelectorNeverWritesPastItsBuffers) {
     });
     const auto controls = desk.display().dialog->controls();
     desk.input().press_button(static_cast<int16_t>(controls[1].rect.x + 2),
-                      static_cast<int16_t>(controls[1].rect.y + 2));
+                              static_cast<int16_t>(controls[1].rect.y + 2));
     turns.service_guest();
     EXPECT_EQ(button, 0);
     EXPECT_EQ(m.read_text(path, 80).text, "C:\\*.*");

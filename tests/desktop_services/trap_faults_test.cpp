@@ -15,7 +15,7 @@ constexpr uint16_t SEG = 0x3000;
 
 // A caller of its own: a parameter block and its arrays in one segment.
 class TrapTest : public ::testing::Test {
-protected:
+  protected:
     machine::Machine machine;
     desktop::Desktop desk{machine};
     std::array<uint8_t, 512> data{};
@@ -38,7 +38,8 @@ protected:
     }
     void inputs(std::initializer_list<int16_t> words) {
         uint16_t at = 64;
-        for (int16_t w : words) machine.memory().write_word({at, SEG}, static_cast<uint16_t>(w)), at += 2;
+        for (int16_t w : words)
+            machine.memory().write_word({at, SEG}, static_cast<uint16_t>(w)), at += 2;
     }
     void trap(FarAddress block = {0, SEG}, uint16_t cx = 200) {
         machine::Registers r;
@@ -48,7 +49,8 @@ protected:
         machine.interrupt(0xEF, r);
     }
     int16_t out(int i) {
-        return static_cast<int16_t>(machine.memory().read_word({static_cast<uint16_t>(100 + 2 * i), SEG}));
+        return static_cast<int16_t>(
+            machine.memory().read_word({static_cast<uint16_t>(100 + 2 * i), SEG}));
     }
 };
 
@@ -62,11 +64,11 @@ TEST_F(TrapTest, AnUnservedOpcodeIsAnsweredWithZeros) {
 }
 
 TEST_F(TrapTest, ABlockOrControlRecordOutsideMemoryFaults) {
-    trap({0, 0x4000});  // no such segment
-    trap({500, SEG});   // block runs past the segment
+    trap({0, 0x4000});                                    // no such segment
+    trap({500, SEG});                                     // block runs past the segment
     machine.memory().write_far({0, SEG}, {0xfffe, SEG});  // control record past the end
     trap();
-    trap({0, SEG}, 201);  // not the services' CX
+    trap({0, SEG}, 201);                     // not the services' CX
     EXPECT_EQ(machine.faults().size(), 7u);  // each: the memory's fault and the desktop's
 }
 

@@ -249,7 +249,8 @@ TEST_F(PaintedMenu, TheTitleIsPlainAgainHoweverTheMenuCloses) {
         {"an entry chosen", [&] { desk.input().press_button(line(2).x + 8, line(2).y + 8); }},
         {"the separator", [&] { desk.input().press_button(line(1).x + 8, line(1).y + 8); }},
         {"a click outside", [&] { desk.input().press_button(500, 300); }},
-        {"the title again", [&] { desk.input().press_button(desk.menu_bar().desk_title().x + 4, 4); }},
+        {"the title again",
+         [&] { desk.input().press_button(desk.menu_bar().desk_title().x + 4, 4); }},
         {"Escape", [&] { desk.input().press_key(0x011B); }},
     };
     for (const Case& c : cases) {
@@ -278,9 +279,9 @@ TEST_F(PaintedMenu, TheLineUnderThePointerIsHighlighted) {
         int highlighted;
     };
     const Case cases[] = {
-        {"an entry", at(2, 8), 2},          {"the next entry", at(3, 2), 3},
+        {"an entry", at(2, 8), 2},           {"the next entry", at(3, 2), 3},
         {"back to the first", at(2, 15), 2}, {"About", at(0, 8), 0},
-        {"the separator", at(1, 8), -1},    {"outside the menu", {500, 300}, -1},
+        {"the separator", at(1, 8), -1},     {"outside the menu", {500, 300}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -36,9 +36,9 @@ class PrintRun {
     print_client::PrintRequester& requester(int n);  // made on first use
     void send(const JobSpec& job, int requester = 0);
 
-    // Runs until nothing is queued or waiting and the ports hold nothing, or `max_ms` of virtual time went by; a port
-    // that stays not ready with nothing to end it is set ready after `clear_after_ms`.
-    // `each_turn` runs after each 20 ms of virtual time. False when time ran out.
+    // Runs until nothing is queued or waiting and the ports hold nothing, or `max_ms` of virtual
+    // time went by; a port that stays not ready with nothing to end it is set ready after
+    // `clear_after_ms`. `each_turn` runs after each 20 ms of virtual time. False when time ran out.
     bool drain(uint64_t max_ms = 30 * 60 * 1000, uint64_t clear_after_ms = 2000,
                const std::function<void()>& each_turn = nullptr);
     int clears() const { return clears_; }

@@ -75,7 +75,8 @@ TEST(FailingSink, CommandThatStoppedReadingThenAWorkingFile) {
     const std::string command = "exec 0<&-; exit 0";
     ports[0].sink = {SinkSpec::Kind::pipe, command};
     JobSpec big{"BIG.TXT", "", 0, 1, false};
-    for (int i = 0; big.text.size() < 300'000; ++i) big.text += "\trow " + std::to_string(i) + "\r\n";
+    for (int i = 0; big.text.size() < 300'000; ++i)
+        big.text += "\trow " + std::to_string(i) + "\r\n";
     const std::vector<JobSpec> jobs = {big};
     for (const auto& job : jobs) run.add_file(job);
     run.start(ports);
@@ -216,7 +217,8 @@ TEST(FailingSink, ADeletedJobsFileStaysUntilItsBytesLeftThePort) {
             ASSERT_EQ(lines.size(), 2u);
             EXPECT_EQ(lines[0], "LPT1: 11 characters were not delivered to " +
                                     machine::printer::describe(run.port_sink(0)));
-            EXPECT_EQ(lines[1], "C:\\GOES.TXT is kept: what was printed from it was not all delivered");
+            EXPECT_EQ(lines[1],
+                      "C:\\GOES.TXT is kept: what was printed from it was not all delivered");
             EXPECT_TRUE(run.on_drive(job));
         }
     }

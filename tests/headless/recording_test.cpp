@@ -46,15 +46,15 @@ constexpr uint64_t MS = 1000;
 
 TEST_F(Recording, PressesAndReleasesBecomeClicksAndDrags) {
     recorder->press(0, 10, 20, 0, 1, 1);
-    recorder->release(80 * MS, 10, 20);        // where it went down: a click, at the press
+    recorder->release(80 * MS, 10, 20);  // where it went down: a click, at the press
     recorder->press(100 * MS, 30, 40, 0x02, 1, 1);
-    recorder->move(150 * MS, 60, 70);          // a drag's way is not written
+    recorder->move(150 * MS, 60, 70);  // a drag's way is not written
     recorder->release(200 * MS, 90, 80);
     recorder->press(300 * MS, 5, 6, 0x20, 2, 1);  // Num Lock alone is no shift
     recorder->release(310 * MS, 5, 6);
     recorder->press(400 * MS, 7, 8, 0x01, 1, 2);  // the right button: no release to wait for
     recorder->press(500 * MS, 1, 2, 0, 1, 1);
-    recorder->key(520 * MS, 0x1C0D, 0);           // before the release: the press was a click
+    recorder->key(520 * MS, 0x1C0D, 0);  // before the release: the press was a click
     EXPECT_EQ(lines(),
               "click 10 20\n"
               "wait 100ms\n"
@@ -95,7 +95,8 @@ TEST_F(Recording, WaitsAreRoundedFromTheStartSoThatRoundingNeverAddsUp) {
     for (int i = 1; i <= 10; ++i) recorder->key(static_cast<uint64_t>(i) * 7 * MS, 0x3920, 0);
     std::string all = lines();
     int total = 0;
-    for (std::size_t at = all.find("wait "); at != std::string::npos; at = all.find("wait ", at + 1))
+    for (std::size_t at = all.find("wait "); at != std::string::npos;
+         at = all.find("wait ", at + 1))
         total += std::stoi(all.substr(at + 5));
     EXPECT_EQ(total, 70);
 }

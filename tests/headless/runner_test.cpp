@@ -16,8 +16,8 @@ namespace {
 
 using ::testing::HasSubstr;
 
-using script_run::ScriptRun;
 using script_run::run;
+using script_run::ScriptRun;
 
 TEST(Runner, AScriptRunsToItsEndAndPrintsTheTranscript) {
     const ScriptRun r =
@@ -40,7 +40,10 @@ TEST(Runner, AFailedExpectationStopsTheRunAndNamesItsLine) {
             "expect top Calculator\n"
             "menu Calculator\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_THAT(r.err, HasSubstr("_AFailedExpectationStopsTheRunAndNamesItsLine.zol:3: expected \"Calculator\" on top"));
+    EXPECT_THAT(
+        r.err,
+        HasSubstr(
+            "_AFailedExpectationStopsTheRunAndNamesItsLine.zol:3: expected \"Calculator\" on top"));
     EXPECT_THAT(r.out, ::testing::Not(HasSubstr("message 40 from 0 to 1: 40 0 0 0 1")))
         << "line 4 never ran";
 }
@@ -53,8 +56,10 @@ TEST(Runner, QuitEndsTheRunThere) {
 TEST(Runner, ParseErrorsStopTheRunBeforeItStarts) {
     const ScriptRun r = run("menu Clock\nhop 3\nwait soon\n");
     EXPECT_EQ(r.code, 2);
-    EXPECT_THAT(r.err, HasSubstr("_ParseErrorsStopTheRunBeforeItStarts.zol:2: unknown command \"hop\""));
-    EXPECT_THAT(r.err, HasSubstr("_ParseErrorsStopTheRunBeforeItStarts.zol:3: wait needs one duration"));
+    EXPECT_THAT(r.err,
+                HasSubstr("_ParseErrorsStopTheRunBeforeItStarts.zol:2: unknown command \"hop\""));
+    EXPECT_THAT(r.err,
+                HasSubstr("_ParseErrorsStopTheRunBeforeItStarts.zol:3: wait needs one duration"));
     EXPECT_EQ(r.out, "") << "nothing ran";
 }
 
@@ -88,11 +93,13 @@ TEST(Runner, ASinkFailureIsSaidOnStandardErrorAndInTheTranscript) {
     options.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file, "/dev/full"};
     std::ostringstream out, err;
     EXPECT_EQ(run_script_file(script, options, out, err), 0) << err.str();
-    const std::string said = "LPT1: /dev/full: No space left on device; off line, tried again every 5 s";
+    const std::string said =
+        "LPT1: /dev/full: No space left on device; off line, tried again every 5 s";
     EXPECT_THAT(out.str(), HasSubstr(said + "\n"));
-    EXPECT_EQ(err.str(), "zol: " + said + "\n" +
-                             "zol: LPT1: 9 characters were not delivered to file:/dev/full (/dev/full: No "
-                             "space left on device)\n");
+    EXPECT_EQ(err.str(),
+              "zol: " + said + "\n" +
+                  "zol: LPT1: 9 characters were not delivered to file:/dev/full (/dev/full: No "
+                  "space left on device)\n");
     std::filesystem::remove_all(dir);
 }
 

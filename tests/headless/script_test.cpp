@@ -181,14 +181,26 @@ TEST(PcKeys, CharactersBecomeBiosKeyWords) {
     };
     constexpr uint16_t SHIFT = desktop::PC_LEFT_SHIFT, CTRL = desktop::PC_CTRL;
     const Case cases[] = {
-        {'1', 0x0231, 0},      {'0', 0x0B30, 0},      {'a', 0x1E61, 0},
-        {'A', 0x1E41, SHIFT},  {'+', 0x0D2B, SHIFT},  {'=', 0x0D3D, 0},
-        {'*', 0x092A, SHIFT},  {'/', 0x352F, 0},      {'.', 0x342E, 0},
-        {'%', 0x0625, SHIFT},  {'\r', 0x1C0D, 0},     {'\n', 0x1C0D, 0},
-        {'\t', 0x0F09, 0},     {'\x1b', 0x011B, 0},   {' ', 0x3920, 0},
-        {'\x03', 0x2E03, CTRL}, {'\b', 0x0E08, 0},
+        {'1', 0x0231, 0},
+        {'0', 0x0B30, 0},
+        {'a', 0x1E61, 0},
+        {'A', 0x1E41, SHIFT},
+        {'+', 0x0D2B, SHIFT},
+        {'=', 0x0D3D, 0},
+        {'*', 0x092A, SHIFT},
+        {'/', 0x352F, 0},
+        {'.', 0x342E, 0},
+        {'%', 0x0625, SHIFT},
+        {'\r', 0x1C0D, 0},
+        {'\n', 0x1C0D, 0},
+        {'\t', 0x0F09, 0},
+        {'\x1b', 0x011B, 0},
+        {' ', 0x3920, 0},
+        {'\x03', 0x2E03, CTRL},
+        {'\b', 0x0E08, 0},
         // The main key, not the extra one of 102-key keyboards that types the same.
-        {'\\', 0x2B5C, 0},    {'|', 0x2B7C, SHIFT},
+        {'\\', 0x2B5C, 0},
+        {'|', 0x2B7C, SHIFT},
     };
     for (const Case& c : cases) {
         const auto k = desktop::pc_key_for(c.c);

@@ -11,7 +11,7 @@ namespace {
 using machine::FarAddress;
 
 class MemoryTest : public ::testing::Test {
-protected:
+  protected:
     machine::FaultLog faults;
     machine::Memory memory{faults};
     std::array<uint8_t, 32> block{};

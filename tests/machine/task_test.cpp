@@ -36,8 +36,8 @@ TEST(Task, HostAndTaskTakeTurns) {
     task.resume();
     EXPECT_TRUE(task.finished());
     task.resume();  // a finished task stays finished
-    EXPECT_EQ(steps.log, (std::vector<std::string>{"task 1", "host 1", "task 2", "host 2",
-                                                   "task 3"}));
+    EXPECT_EQ(steps.log,
+              (std::vector<std::string>{"task 1", "host 1", "task 2", "host 2", "task 3"}));
 }
 
 // Writes BYTES of its frame, then suspends for ever.
@@ -122,7 +122,7 @@ TEST(Machine, InterruptsGoThroughTheVectorTableAndFarCallsBypassIt) {
     EXPECT_EQ(second, 1);
 
     m.far_call_interrupt({0x1234, 0x5678}, r);  // no routine there
-    m.interrupt(0x33, r);                        // vector 0:0
+    m.interrupt(0x33, r);                       // vector 0:0
     EXPECT_EQ(m.faults().size(), 2u);
 }
 

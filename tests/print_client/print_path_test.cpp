@@ -84,8 +84,7 @@ TEST(PrintPath, RefusalsSayWhy) {
     const DosPath inside = dos_path_for("DOCS/MEMO.TXT", drive.path(), c_drive);
     EXPECT_EQ(inside.error, "");
     EXPECT_EQ(inside.path, "C:\\DOCS\\MEMO.TXT");
-    const DosPath absolute =
-        dos_path_for((drive.path() / "DOCS/MEMO.TXT").string(), "/", c_drive);
+    const DosPath absolute = dos_path_for((drive.path() / "DOCS/MEMO.TXT").string(), "/", c_drive);
     EXPECT_EQ(absolute.path, "C:\\DOCS\\MEMO.TXT");
     const DosPath aliased = dos_path_for("long-name.text", drive.path(), c_drive);
     EXPECT_EQ(aliased.path, "C:\\LONG-N~1.TEX") << "the short alias DOS lists: " << aliased.error;

@@ -24,8 +24,8 @@ PrintArgs some_request() {
 
 // The request's fields with one of them replaced (or, for an empty replacement, left out).
 std::string fields_with(const std::string& key, const std::string& field) {
-    const std::string keys[] = {"id=x1", "file=A.TXT", "cwd=/", "printer=1",
-                                "copies=1", "raw=0", "delete=0"};
+    const std::string keys[] = {"id=x1",    "file=A.TXT", "cwd=/",   "printer=1",
+                                "copies=1", "raw=0",      "delete=0"};
     std::string out = "zol-print 2\0"s;
     for (const std::string& k : keys) {
         const std::string here = k.substr(0, k.find('=') + 1) == key + "=" ? field : k;
@@ -46,9 +46,10 @@ TEST(PrintProtocol, RequestsGoThereAndBack) {
         EXPECT_EQ(decode_request(bytes.substr(0, n), got, error), Decoded::incomplete)
             << n << " bytes: " << error;
     // Fields in another order are the same request.
-    ASSERT_EQ(decode_request("zol-print 2\0delete=0\0raw=0\0copies=1\0printer=1\0cwd=\0file=A\0id=z\0\0"s,
-                             got, error),
-              Decoded::complete)
+    ASSERT_EQ(
+        decode_request("zol-print 2\0delete=0\0raw=0\0copies=1\0printer=1\0cwd=\0file=A\0id=z\0\0"s,
+                       got, error),
+        Decoded::complete)
         << error;
     EXPECT_EQ(got.file, "A");
     EXPECT_EQ(got.cwd, "");
@@ -60,7 +61,8 @@ TEST(PrintProtocol, BadRequestsAreRefusedWithTheReason) {
         const char* says;
     };
     const Case cases[] = {
-        {"zol-print 1\0C:\\A.TXT\0/\0000\0001\0000\0000\0"s, "version 1 and this desktop version 2"},
+        {"zol-print 1\0C:\\A.TXT\0/\0000\0001\0000\0000\0"s,
+         "version 1 and this desktop version 2"},
         {"zol-print 3"s, "version 3"},
         {"GET / HTTP/1.0\r\n"s, "not a zol print request"},
         {fields_with("printer", "printer=4"), "printer must be 1, 2 or 3"},

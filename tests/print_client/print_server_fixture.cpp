@@ -92,7 +92,8 @@ void PrintServerTest::pump_ms(uint64_t ms) {
 
 bool PrintServerTest::print_all() {
     for (int i = 0; i < 3000; ++i) {
-        if (session_->queued_print_jobs() == 0 && (!server_ || server_->desk().not_yet_queued() == 0))
+        if (session_->queued_print_jobs() == 0 &&
+            (!server_ || server_->desk().not_yet_queued() == 0))
             return true;
         pump_ms(100);
     }

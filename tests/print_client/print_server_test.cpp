@@ -181,7 +181,8 @@ TEST_F(PrintServerTest, AClientThatGaveUpIsNotPrintedBehindItsBack) {
         client.send(encode_request(request("A.TXT", "gone-before-read")));
     }
     server_->poll();
-    EXPECT_EQ(server_->desk().answer("gone-before-read").text, "no request has the id gone-before-read");
+    EXPECT_EQ(server_->desk().answer("gone-before-read").text,
+              "no request has the id gone-before-read");
     // A client that leaves once its request was handed over cannot take it back: the desktop
     // says that it was queued all the same.
     {
@@ -251,7 +252,7 @@ TEST_F(PrintServerTest, ScriptPrintSaysWhetherTheSpoolerTookIt) {
                             session().queued_print_jobs()),
                   "print: C:\\NOTE.TXT queued as job " + std::to_string(job));
     EXPECT_EQ(run_print(session().scheduler(), requester, p.args, session().dos().drive(),
-                            session().queued_print_jobs()),
+                        session().queued_print_jobs()),
               "print: C:\\NOTE.TXT not queued: the spooler's 12 lines are taken (it answered "
               "all the same)");
     session().printers().port(0).set_condition(Condition::ready);
@@ -259,13 +260,13 @@ TEST_F(PrintServerTest, ScriptPrintSaysWhetherTheSpoolerTookIt) {
     std::string twelve;
     for (int job = 1; job <= 12; ++job) twelve += "a\tb";
     EXPECT_EQ(printed(0), twelve);
-    const PrintOutcome refused = print_from_script(session().scheduler(), requester, "E:\\X --copies 2",
-                                                   session().dos().drive(), 0);
+    const PrintOutcome refused = print_from_script(session().scheduler(), requester,
+                                                   "E:\\X --copies 2", session().dos().drive(), 0);
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.line.find("only drive C:"), std::string::npos) << refused.line;
-    EXPECT_FALSE(print_from_script(session().scheduler(), requester, "--copies",
-                                   session().dos().drive(), 0)
-                     .ok);
+    EXPECT_FALSE(
+        print_from_script(session().scheduler(), requester, "--copies", session().dos().drive(), 0)
+            .ok);
 }
 
 }  // namespace

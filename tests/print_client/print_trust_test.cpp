@@ -32,8 +32,7 @@ TEST_F(PrintServerTest, NothingIsSentThroughAFolderOrSocketThatIsNotTheUsersOwn)
         const char* says;
     };
     std::vector<Case> cases = {
-        {"folder open to others", socket_,
-         [&] { fs::permissions(folder_, fs::perms(0755)); },
+        {"folder open to others", socket_, [&] { fs::permissions(folder_, fs::perms(0755)); },
          [&] { fs::permissions(folder_, fs::perms(0700)); }, "is open to other users"},
         {"folder is a link", folder_ / "link" / "print.sock", [] {}, [] {}, "is not a folder"},
         {"not a socket", folder_ / "plain.sock", [] {}, [] {}, "is not a socket"},

@@ -110,8 +110,10 @@ TEST_F(PrinterJobTest, AFailedCommandKeepsThePortOffLineAndLosesNothing) {
     };
     const Case cases[] = {
         {"exit 1", " exited with status 1; 12 bytes it did not read are kept"},
-        {"dd bs=1 count=5 status=none; exit 0", " stopped reading; 7 bytes it did not read are kept"},
-        {"dd bs=1 count=5 status=none; exit 3", " exited with status 3; 7 bytes it did not read are kept"},
+        {"dd bs=1 count=5 status=none; exit 0",
+         " stopped reading; 7 bytes it did not read are kept"},
+        {"dd bs=1 count=5 status=none; exit 3",
+         " exited with status 3; 7 bytes it did not read are kept"},
         {"dd bs=1 count=12 status=none; exit 4", " exited with status 4"},
     };
     for (const Case& c : cases) {
@@ -126,8 +128,8 @@ TEST_F(PrinterJobTest, AFailedCommandKeepsThePortOffLineAndLosesNothing) {
         print("Hello, world");
         advance_us(IDLE_US);
         ASSERT_TRUE(eventually([&] { return !reports.empty(); }));
-        EXPECT_EQ(reports[0], "LPT1: pipe:" + command + c.said +
-                                  "; off line, tried again every 5 s");
+        EXPECT_EQ(reports[0],
+                  "LPT1: pipe:" + command + c.said + "; off line, tried again every 5 s");
         EXPECT_EQ(bios(2), STATUS_IO_ERROR);
         EXPECT_FALSE(put('!'));  // the spooler waits
         int status = 0;
@@ -171,7 +173,8 @@ TEST_F(PrinterTest, APrinterBufferWakesTheHostRarely) {
         uint64_t max_wakes;
     };
     constexpr uint64_t SECONDS = 10, CPS = 1000;
-    for (const Case& c : {Case{0, 1000 * SECONDS}, Case{100, 20 * SECONDS}, Case{2048, 10 * SECONDS}}) {
+    for (const Case& c :
+         {Case{0, 1000 * SECONDS}, Case{100, 20 * SECONDS}, Case{2048, 10 * SECONDS}}) {
         SCOPED_TRACE(c.buffer);
         PortConfig config = file_port();
         config.chars_per_second = CPS;

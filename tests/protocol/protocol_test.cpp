@@ -13,7 +13,8 @@ struct WireName {
     int desktop;
 };
 
-#define WIRE(NAME) {#NAME, ::NAME, desktop::NAME}
+#define WIRE(NAME) \
+    { #NAME, ::NAME, desktop::NAME }
 // clang-format off
 const WireName wire_names[] = {
     WIRE(OP_APP_ATTACH),   WIRE(OP_APP_SEND),     WIRE(OP_WAIT_TIMER),   WIRE(OP_WAIT_EVENTS),

@@ -80,8 +80,7 @@ TEST_F(InteractivePrintServer, ClosingCountsRequestsWaitingForALine) {
         std::string message;
         std::atomic<bool> done{false};
         std::thread client([&] {
-            print_client::request_print(args, print_client::default_socket_path(), 10'000,
-                                        message);
+            print_client::request_print(args, print_client::default_socket_path(), 10'000, message);
             done = true;
         });
         while (!done) front_->refresh();

@@ -22,7 +22,7 @@ constexpr uint32_t rgb_of(desktop::Rgb c) {
 }
 
 class InteractiveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -68,7 +68,8 @@ protected:
                 const uint32_t want = rgb_of(image.pixels[static_cast<std::size_t>(y) * 640 + x]);
                 for (int i = 0; i < scale * scale; ++i) {
                     const int px = left + scale * x + i % scale, py = top + scale * y + i / scale;
-                    const uint32_t got = picture.rgb[static_cast<std::size_t>(py) * picture.width + px];
+                    const uint32_t got =
+                        picture.rgb[static_cast<std::size_t>(py) * picture.width + px];
                     wrong += got != (inverted ? want ^ 0xffffffu : want);
                 }
             }
@@ -151,7 +152,7 @@ TEST_F(InteractiveTest, AResizedWindowShowsTheLargestWholeScaleCentredInAPlainBo
         int scale, left, top;
     };
     const Case cases[] = {
-        {640, 400, 1, 0, 0},     {1000, 400, 1, 180, 0},   {1500, 900, 2, 110, 50},
+        {640, 400, 1, 0, 0},       {1000, 400, 1, 180, 0},  {1500, 900, 2, 110, 50},
         {1919, 1200, 2, 319, 200}, {2000, 1300, 3, 40, 50},
     };
     for (const Case& c : cases) {
@@ -169,7 +170,8 @@ TEST_F(InteractiveTest, AResizedWindowShowsTheLargestWholeScaleCentredInAPlainBo
             EXPECT_EQ(picture.rgb[static_cast<std::size_t>(c.width - 1)], corner);
         }
         // The mouse finds the screen where it is drawn.
-        const auto inside = front->display().to_screen(c.left + c.scale * 100, c.top + c.scale * 50);
+        const auto inside =
+            front->display().to_screen(c.left + c.scale * 100, c.top + c.scale * 50);
         ASSERT_TRUE(inside.has_value());
         EXPECT_EQ(*inside, (std::pair<int16_t, int16_t>{100, 50}));
         if (c.left > 0) {
@@ -243,7 +245,8 @@ TEST_F(InteractiveTest, F12SavesTheScreenNeverOverAnEarlierPicture) {
     for (const char* name : {"zol-screenshot-2.png", "zol-screenshot-3.png"}) {
         const auto shot = desktop::read_png((drive / name).string());
         ASSERT_TRUE(shot.error.empty()) << name << ": " << shot.error;
-        EXPECT_TRUE(shot.pixels == desktop::screen_image(session->desktop().display().screen()).pixels);
+        EXPECT_TRUE(shot.pixels ==
+                    desktop::screen_image(session->desktop().display().screen()).pixels);
     }
 }
 
@@ -288,12 +291,13 @@ TEST_F(InteractiveTest, TheDeskMenuOpensTheCalculatorAndTheKeypadComputes) {
     ASSERT_NE(calc_window, 0);
     EXPECT_EQ(session->desktop().windows().top(), calc_window);
 
-    for (auto key : {SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_3,
-                     SDL_SCANCODE_EQUALS})
+    for (auto key :
+         {SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_3, SDL_SCANCODE_EQUALS})
         type(key);
     // The display is object 1 of the calculator's form; its text is the result.
     const FormObject& display = tree_objects(calc_tree)[1];
-    const auto* info = static_cast<const TextInfo*>(near_of(far_of_spec(display.spec), sizeof(TextInfo)));
+    const auto* info =
+        static_cast<const TextInfo*>(near_of(far_of_spec(display.spec), sizeof(TextInfo)));
     ASSERT_NE(info, nullptr);
     const auto* text = static_cast<const char*>(near_of(info->text, 16));
     ASSERT_NE(text, nullptr);

@@ -138,7 +138,8 @@ class RecordReplay : public ::testing::Test {
     std::string calculator_shows() {
         const auto w = headless::find_window(session->desktop(), "Calculator");
         if (!w || !w->tree) return "(closed)";
-        const std::string text = headless::form_objects(session->desktop().memory(), *w->tree)[1].text;
+        const std::string text =
+            headless::form_objects(session->desktop().memory(), *w->tree)[1].text;
         return text.substr(text.find_first_not_of(' '));
     }
     // `zol print` from another program, while the window goes on serving.
@@ -196,9 +197,10 @@ TEST_F(RecordReplay, TheReplayShowsTheSameScreenAndPrintsTheSameBytes) {
     session.reset();
 
     const std::string script = read_file(recording);
-    for (const char* line : {"# recorded by zol " ZOL_VERSION, "start --date 3/14/1988 --time 09:26:30",
-                             "\nmove ", "\nclick ", "\nkeycode 0x372A", "\nwait 130ms\n",
-                             "\nprint C:\\TABS.TXT --copies 2\n", "\nscreenshot session-1.png\n"})
+    for (const char* line :
+         {"# recorded by zol " ZOL_VERSION, "start --date 3/14/1988 --time 09:26:30", "\nmove ",
+          "\nclick ", "\nkeycode 0x372A", "\nwait 130ms\n", "\nprint C:\\TABS.TXT --copies 2\n",
+          "\nscreenshot session-1.png\n"})
         EXPECT_THAT(script, HasSubstr(line));
     const std::string live_printed = read_file(dir / "live.txt");
     ASSERT_EQ(live_printed.find("name"), 0u);

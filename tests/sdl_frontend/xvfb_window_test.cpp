@@ -14,7 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool have_xvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 TEST(XvfbWindow, ShowsWhatTheHeadlessDesktopDraws) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
@@ -34,11 +36,11 @@ TEST(XvfbWindow, ShowsWhatTheHeadlessDesktopDraws) {
     const std::string env = "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=" + dir.string() +
                             " LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " ";
     const std::string drive = " --drive C=" + (dir / "drive").string();
-    ASSERT_EQ(std::system((env + "xvfb-run -a " + zol + drive +
-                           " --scale 1 --quit-after 1500 --window-shot " + window +
-                           " >/dev/null 2>&1")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system((env + "xvfb-run -a " + zol + drive +
+                     " --scale 1 --quit-after 1500 --window-shot " + window + " >/dev/null 2>&1")
+                        .c_str()),
+        0);
     ASSERT_EQ(std::system((zol + drive + " --headless --script " + (dir / "shot.zol").string() +
                            " >/dev/null")
                               .c_str()),

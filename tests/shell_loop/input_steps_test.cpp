@@ -14,7 +14,7 @@ constexpr int16_t CALC = 11, CLOCK = 12, SPOOL = 13;
 
 // A fresh accessory with all three windows open and the chosen one on top.
 class InputStep : public LoopTest {
-protected:
+  protected:
     void open_all_and_top(Top top) {
         start_and_settle();
         calc_window = CALC;
@@ -57,7 +57,11 @@ const KeyCase key_cases[] = {
     {"ClockGetsTheCharacter", Top::clock, 0x1E61, 20, {"clock_input 97"}, false},
     {"ClockGetsZeroForAKeyWithoutCharacter", Top::clock, 0x3B00, 20, {"clock_input 0"}, false},
     {"ClockGetsAControlCharacterAsItIs", Top::clock, 0x0E08, 20, {"clock_input 8"}, false},
-    {"CalculatorKeyFlashesAndPresses", Top::calc, 0x0635, 20, {"calc_key 53", "calc_press 20"},
+    {"CalculatorKeyFlashesAndPresses",
+     Top::calc,
+     0x0635,
+     20,
+     {"calc_key 53", "calc_press 20"},
      true},
     {"CalculatorNothingToPress", Top::calc, 0x1245, 0, {"calc_key 69"}, false},
     {"CalculatorKeyWithoutCharacter", Top::calc, 0x3B00, 0, {"calc_key 0"}, false},
@@ -153,9 +157,8 @@ TEST_F(InputStep, CalculatorInputTicksTheClockFirstWhenAMinuteHasJustBegun) {
     key(0x0635);
     answers().found = 7;
     click(40, 50);
-    EXPECT_THAT(fake_tools::trace(),
-                ElementsAreArray({"clock_tick", "calc_key 53", "calc_press 20",
-                                  "clock_tick", "calc_press 7"}));
+    EXPECT_THAT(fake_tools::trace(), ElementsAreArray({"clock_tick", "calc_key 53", "calc_press 20",
+                                                       "clock_tick", "calc_press 7"}));
 }
 
 TEST_F(InputStep, NoMinuteTickOnceTwoSecondsHavePassed) {

@@ -46,7 +46,9 @@ Completion fake_done(desktop::Desktop&, desktop::ServiceCall& call, desktop::App
 
 }  // namespace
 
-DeskAnswers& answers() { return the_answers; }
+DeskAnswers& answers() {
+    return the_answers;
+}
 
 void LoopTest::SetUp() {
     fake_tools::reset();

@@ -17,15 +17,15 @@ namespace loop_test {
 
 // What the desktop doubles answer.
 struct DeskAnswers {
-    int16_t top = 0;           // win_get(0, WIN_TOP)
-    int16_t found = -1;        // obj_find
-    int16_t watch = 1;         // box_watch
+    int16_t top = 0;                         // win_get(0, WIN_TOP)
+    int16_t found = -1;                      // obj_find
+    int16_t watch = 1;                       // box_watch
     int16_t object_x = 100, object_y = 120;  // obj_offset
 };
 DeskAnswers& answers();
 
 class LoopTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     desktop::Desktop& desk() { return session_.desktop(); }
     session::Scheduler& turns() { return session_.scheduler(); }

@@ -47,8 +47,8 @@ TEST(PrinterWake, TheNextLookFollowsWhatThePrinterLastAnswered) {
         const char* name;
         uint32_t chars_per_second;
         Condition condition;
-        bool print;             // a character offered, then the status asked, as the spooler does
-        uint64_t expected_us;   // from time 0
+        bool print;            // a character offered, then the status asked, as the spooler does
+        uint64_t expected_us;  // from time 0
     };
     const Case cases[] = {
         {"nothing offered yet", 0, Condition::ready, false, 1000},

@@ -33,7 +33,9 @@ struct DispatchCase {
     std::array<int16_t, 3> after;  // calc_window, clock_window, spool_window
 };
 
-void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DispatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Lines calc_opens = {
     "win_create 11 0 19 640 381",
@@ -67,8 +69,9 @@ const Lines spool_opens = {
 };
 Lines closes(int16_t handle, const std::string& outer) {
     const std::string h = std::to_string(handle);
-    return {"mouse_form 2",   "win_get " + h + " 5", "win_close " + h,
-            "box_shrink 16 0 32 16 " + outer, "mouse_form 0",  "win_delete " + h};
+    return {"mouse_form 2",   "win_get " + h + " 5",
+            "win_close " + h, "box_shrink 16 0 32 16 " + outer,
+            "mouse_form 0",   "win_delete " + h};
 }
 
 const DispatchCase cases[] = {

@@ -112,27 +112,44 @@ Completion calc(Desktop&, ServiceCall& call, Application&) {
 
 const char* name_of(int16_t opcode) {
     switch (opcode) {
-        case desktop::OP_WAIT_EVENTS: return "wait_events";
-        case desktop::OP_OBJ_DRAW: return "obj_draw";
-        case desktop::OP_BOX_GROW: return "box_grow";
-        case desktop::OP_BOX_SHRINK: return "box_shrink";
-        case desktop::OP_MOUSE_FORM: return "mouse_form";
-        case desktop::OP_WIN_CREATE: return "win_create";
-        case desktop::OP_WIN_OPEN: return "win_open";
-        case desktop::OP_WIN_CLOSE: return "win_close";
-        case desktop::OP_WIN_DELETE: return "win_delete";
-        case desktop::OP_WIN_GET: return "win_get";
-        case desktop::OP_WIN_SET: return "win_set";
-        case desktop::OP_WIN_UPDATE: return "win_update";
-        case desktop::OP_WIN_CALC: return "win_calc";
-        case desktop::OP_OBJ_FIX: return "obj_fix";
-        default: return "op";
+        case desktop::OP_WAIT_EVENTS:
+            return "wait_events";
+        case desktop::OP_OBJ_DRAW:
+            return "obj_draw";
+        case desktop::OP_BOX_GROW:
+            return "box_grow";
+        case desktop::OP_BOX_SHRINK:
+            return "box_shrink";
+        case desktop::OP_MOUSE_FORM:
+            return "mouse_form";
+        case desktop::OP_WIN_CREATE:
+            return "win_create";
+        case desktop::OP_WIN_OPEN:
+            return "win_open";
+        case desktop::OP_WIN_CLOSE:
+            return "win_close";
+        case desktop::OP_WIN_DELETE:
+            return "win_delete";
+        case desktop::OP_WIN_GET:
+            return "win_get";
+        case desktop::OP_WIN_SET:
+            return "win_set";
+        case desktop::OP_WIN_UPDATE:
+            return "win_update";
+        case desktop::OP_WIN_CALC:
+            return "win_calc";
+        case desktop::OP_OBJ_FIX:
+            return "obj_fix";
+        default:
+            return "op";
     }
 }
 
 }  // namespace
 
-FakeDesk& fake_desk() { return the_desk; }
+FakeDesk& fake_desk() {
+    return the_desk;
+}
 
 Rect outer_of_work(Rect work) {
     return {static_cast<int16_t>(work.x - FRAME_LEFT), static_cast<int16_t>(work.y - FRAME_TOP),

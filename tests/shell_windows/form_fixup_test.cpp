@@ -2,8 +2,8 @@
 // obj_fix (here a stand-in with 8x16 cells), and text references to far addresses.
 #include <gmock/gmock.h>
 
-#include "accessory/platform/segment.h"
 #include "accessory/forms/object_tree.h"
+#include "accessory/platform/segment.h"
 #include "tests/shell_windows/window_fixture.h"
 
 namespace {
@@ -36,8 +36,8 @@ ACC_DATA constinit FormObject string_form[4] = {
     {-1, 1, 3, OBJ_IBOX, 0, 0, 0, 0x0000, 0x0000, 0x0020, 0x0008},
     {2, -1, -1, OBJ_STRING, 0, 0, 0, 0x0001, 0x0001, 0x001E, 0x0001},
     {3, -1, -1, OBJ_STRING, 0, 0, 1, 0x0001, 0x0002, 0x001E, 0x0001},
-    {0, -1, -1, OBJ_BUTTON, OF_SELECTABLE | OF_EXIT | OF_LAST, 0, 2,
-     0x0401, 0x0005, 0x000C, 0x0401},
+    {0, -1, -1, OBJ_BUTTON, OF_SELECTABLE | OF_EXIT | OF_LAST, 0, 2, 0x0401, 0x0005, 0x000C,
+     0x0401},
 };
 ACC_DATA constinit char line_0[] = "ONE.TXT";
 ACC_DATA constinit char line_1[] = "TWO.TXT";
@@ -59,7 +59,7 @@ machine::Completion fix_object(desktop::Desktop& desk, desktop::ServiceCall& cal
 }
 
 class FormFixUp : public windows_test::WindowTest {
-protected:
+  protected:
     void SetUp() override {
         WindowTest::SetUp();
         desk().install(desktop::OP_OBJ_FIX, fix_object);
@@ -69,14 +69,18 @@ protected:
     std::vector<std::string> fix_calls() { return windows_test::call_lines(desk()); }
 };
 
-std::array<int16_t, 4> place(const FormObject& o) { return {o.x, o.y, o.width, o.height}; }
-uint32_t spec_at(const void* record) { return spec_of_far(far_of(record)); }
+std::array<int16_t, 4> place(const FormObject& o) {
+    return {o.x, o.y, o.width, o.height};
+}
+uint32_t spec_at(const void* record) {
+    return spec_of_far(far_of(record));
+}
 
 TEST_F(FormFixUp, BoxedTextsTakeTheirTextInfosAndTexts) {
     const FarAddr root = form_fix_up(boxed_form, 4, boxed_infos, boxed_texts);
     EXPECT_TRUE(far_equal(root, far_of(boxed_form)));
-    EXPECT_THAT(fix_calls(), ::testing::ElementsAre("obj_fix 0", "obj_fix 1", "obj_fix 2",
-                                                    "obj_fix 3"));
+    EXPECT_THAT(fix_calls(),
+                ::testing::ElementsAre("obj_fix 0", "obj_fix 1", "obj_fix 2", "obj_fix 3"));
 
     EXPECT_EQ(place(boxed_form[0]), (std::array<int16_t, 4>{0, 0, 160, 162}));
     EXPECT_EQ(place(boxed_form[1]), (std::array<int16_t, 4>{11, 16, 104, 16}));
@@ -115,9 +119,9 @@ TEST_F(FormFixUp, StringsAndButtonsTakeTheTextsInOrder) {
     EXPECT_EQ(string_form[0].spec, 0u);
     EXPECT_EQ(place(string_form[0]), (std::array<int16_t, 4>{0, 0, 256, 128}));
     EXPECT_EQ(place(string_form[3]), (std::array<int16_t, 4>{12, 80, 96, 20}));
-    EXPECT_EQ(desk().memory().read_text(machine::FarAddress::from_packed(string_form[3].spec), 16)
-                  .text,
-              "Add Name...");
+    EXPECT_EQ(
+        desk().memory().read_text(machine::FarAddress::from_packed(string_form[3].spec), 16).text,
+        "Add Name...");
 }
 
 TEST_F(FormFixUp, ABoxedTextWithoutTextInfosKeepsItsIndex) {

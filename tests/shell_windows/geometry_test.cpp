@@ -59,7 +59,9 @@ TEST_P(RectIntersect, ClipsTheRectangleAndSaysWhetherAnythingIsLeft) {
     EXPECT_EQ(r.h, c.clipped.h);
 }
 
-void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClipCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, RectIntersect, ::testing::ValuesIn(clip_cases),
                          [](const auto& info) { return std::string(info.param.name); });

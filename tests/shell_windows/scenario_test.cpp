@@ -18,7 +18,7 @@ namespace {
 using desktop::Rect;
 
 class ToolWindowScenario : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { session_.start(); }
     void TearDown() override {
         for (const auto& f : session_.machine().faults().all())

@@ -19,7 +19,7 @@ inline constexpr int16_t CALC = 5, CLOCK = 6, SPOOL = 7, NEW_WINDOW = 9;
 enum Open : int { NONE = 0, CALC_OPEN = 1, CLOCK_OPEN = 2, SPOOL_OPEN = 4, ALL_OPEN = 7 };
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     desktop::Desktop& desk() { return session_.desktop(); }
     session::Scheduler& turns() { return session_.scheduler(); }

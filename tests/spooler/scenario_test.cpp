@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SpoolerWindow : public ::testing::Test {
-protected:
+  protected:
     SpoolerWindow() {
         std::ofstream(dir_ / "MEMO.TXT") << "memo\r\n";
         std::ofstream(dir_ / "PLAN.TXT") << "plan\r\n";

@@ -4,8 +4,8 @@
 
 #include "accessory/calculator/calculator.h"
 #include "accessory/clock/clock.h"
-#include "accessory/platform/segment.h"
 #include "accessory/forms/object_tree.h"
+#include "accessory/platform/segment.h"
 #include "accessory/spooler/spooler.h"
 
 // The tools' state that the shell reads or writes.
@@ -54,11 +54,17 @@ namespace fake_tools {
 namespace {
 Settings the_settings;
 std::vector<std::string> the_trace;
-void note(std::string call) { the_trace.push_back(std::move(call)); }
+void note(std::string call) {
+    the_trace.push_back(std::move(call));
+}
 }  // namespace
 
-Settings& settings() { return the_settings; }
-std::vector<std::string>& trace() { return the_trace; }
+Settings& settings() {
+    return the_settings;
+}
+std::vector<std::string>& trace() {
+    return the_trace;
+}
 
 void reset() {
     the_settings = {};
@@ -80,24 +86,42 @@ FarAddr calc_init_form() {
     note("calc_init_form");
     return far_of(fake_calc_form.data());
 }
-void calc_reset() { note("calc_reset"); }
-void calc_press(int16_t object) { note("calc_press " + std::to_string(object)); }
+void calc_reset() {
+    note("calc_reset");
+}
+void calc_press(int16_t object) {
+    note("calc_press " + std::to_string(object));
+}
 int16_t calc_key(int16_t c) {
     note("calc_key " + std::to_string(c));
     return fake_tools::settings().keys[c & 0xff];
 }
-void calc_memory_clear_indicator() { note("calc_memory_clear_indicator"); }
+void calc_memory_clear_indicator() {
+    note("calc_memory_clear_indicator");
+}
 
 FarAddr clock_init_form() {
     note("clock_init_form");
     return far_of(fake_clock_form.data());
 }
-uint32_t clock_timer_interval(int16_t) { return fake_tools::settings().timer_interval_ms; }
-void clock_tick(int16_t) { note("clock_tick"); }
-void clock_input(int16_t code) { note("clock_input " + std::to_string(code)); }
-void clock_show_fields() { note("clock_show_fields"); }
-void clock_mode_reset() { note("clock_mode_reset"); }
-void clock_watch_outside(int16_t object) { note("clock_watch_outside " + std::to_string(object)); }
+uint32_t clock_timer_interval(int16_t) {
+    return fake_tools::settings().timer_interval_ms;
+}
+void clock_tick(int16_t) {
+    note("clock_tick");
+}
+void clock_input(int16_t code) {
+    note("clock_input " + std::to_string(code));
+}
+void clock_show_fields() {
+    note("clock_show_fields");
+}
+void clock_mode_reset() {
+    note("clock_mode_reset");
+}
+void clock_watch_outside(int16_t object) {
+    note("clock_watch_outside " + std::to_string(object));
+}
 
 FarAddr spool_init_form() {
     note("spool_init_form");
@@ -107,16 +131,26 @@ int16_t spool_print_step() {
     note("spool_print_step");
     return fake_tools::settings().print_step_result;
 }
-void spool_next_file() { note("spool_next_file"); }
-int16_t spool_work() { return spool_count != 0 ? 1 : 0; }
-void spool_pay_owed() { note("spool_pay_owed"); }
+void spool_next_file() {
+    note("spool_next_file");
+}
+int16_t spool_work() {
+    return spool_count != 0 ? 1 : 0;
+}
+void spool_pay_owed() {
+    note("spool_pay_owed");
+}
 void spool_list_click(int16_t x, int16_t y, int16_t button, int16_t shift) {
     note("spool_list_click " + std::to_string(x) + " " + std::to_string(y) + " " +
          std::to_string(button) + " " + std::to_string(shift));
 }
-void spool_button(int16_t object) { note("spool_button " + std::to_string(object)); }
+void spool_button(int16_t object) {
+    note("spool_button " + std::to_string(object));
+}
 void spool_request(int16_t length, FarAddr, int16_t copies, int16_t delete_after, int16_t options) {
     note("spool_request " + std::to_string(length) + " " + std::to_string(copies) + " " +
          std::to_string(delete_after) + " " + std::to_string(options));
 }
-void spool_reply(int16_t sender) { note("spool_reply " + std::to_string(sender)); }
+void spool_reply(int16_t sender) {
+    note("spool_reply " + std::to_string(sender));
+}

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 TEST(WindowProgram, IsFoundBesideZolOrInLibexecAndOnlyIfItRuns) {
     struct Case {
         const char* name;
-        const char* beside;   // a zol-window beside bin/zol: "run", "plain" (not executable), ""
+        const char* beside;  // a zol-window beside bin/zol: "run", "plain" (not executable), ""
         bool in_libexec;
         const char* found;  // relative to the prefix, "" for none
     };
