@@ -49,7 +49,7 @@ void BM_CupsSink1MiB(benchmark::State& state) {
     const auto bytes = job_bytes();
     machine::Machine m(machine::TimeSource::virtual_time());
     PrinterConfig config;
-    config.ports[0].sink = {SinkSpec::Kind::cups, "cap", true};
+    config.ports[0].sink = {host::SinkSpec::Kind::cups, "cap", true};
     Printers printers(m, std::move(config));
     auto& port = printers.port(0);
     std::size_t jobs = service.captured().size();

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "bench/print_session/print_session.h"
-#include "machine/dos/dos.h"
+#include "machine/dos/dos_services.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "accessory/platform/segment.h"
-#include "frontends/headless/driver.h"
-#include "frontends/headless/runner.h"
-#include "frontends/headless/script.h"
+#include "frontends/script/driver.h"
+#include "frontends/script/runner.h"
+#include "frontends/script/script.h"
 #include "frontends/session/session.h"
 
 namespace {
@@ -46,7 +46,7 @@ void BM_StackOverBusyRun(benchmark::State& state) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy(SAMPLE_DRIVE, dir / "drive", fs::copy_options::recursive);
-    const headless::Script script = headless::parse_script(read_file(BUSY_RUN_SCRIPT));
+    const script::Script script = script::parse_script(read_file(BUSY_RUN_SCRIPT));
     if (!script.ok()) {
         state.SkipWithError("the busy run's script does not parse");
         return;
@@ -56,14 +56,13 @@ void BM_StackOverBusyRun(benchmark::State& state) {
     for (auto _ : state) {
         session::SessionOptions options;
         options.dos.drive_c = dir / "drive";
-        options.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file,
-                                          (dir / "lpt1.prn").string()};
+        options.printers.ports[0].sink = {host::SinkSpec::Kind::file, (dir / "lpt1.prn").string()};
         session::Session s(std::move(options));
-        headless::Driver driver(s);
+        script::Driver driver(s);
         driver.start();
         std::ostringstream out, err;
-        failed |= headless::run_script(script, driver, out, err, "busy_run") ==
-                  headless::RunResult::failed;
+        failed |=
+            script::run_script(script, driver, out, err, "busy_run") == script::RunResult::failed;
         guest = std::max(guest, s.machine().guest_stack_depth());
         task = std::max(task, s.machine().task_stack_high_water());
     }

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "accessory/spooler/spooler.h"
-#include "frontends/print_client/print_requester.h"
+#include "frontends/print_service/print_requester.h"
 #include "frontends/session/session.h"
 
 namespace bench_print {
@@ -36,7 +36,7 @@ class PrintSession {
                                            const std::filesystem::path& sink) {
         session::SessionOptions o;
         o.dos.drive_c = drive;
-        o.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file, sink.string()};
+        o.printers.ports[0].sink = {host::SinkSpec::Kind::file, sink.string()};
         return o;
     }
     static session::Session& started(session::Session& s) {
@@ -46,7 +46,7 @@ class PrintSession {
     }
 
     session::Session session_;
-    print_client::PrintRequester requester_;
+    print_service::PrintRequester requester_;
 };
 
 // Waits until files written at `written` are as a file saved a while before it is printed: the

@@ -48,7 +48,7 @@ const std::string line = std::string(79, 'x') + "\n";
 
 void BM_PrinterPutIntoFile(benchmark::State& state) {
     PortConfig lpt1;
-    lpt1.sink = {SinkSpec::Kind::file, bench_file().string()};
+    lpt1.sink = {host::SinkSpec::Kind::file, bench_file().string()};
     Bench b(machine::TimeSource::virtual_time(), lpt1);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -72,7 +72,7 @@ void BM_HostCpuAt1000Cps(benchmark::State& state) {
     const bool sleep = state.range(0) == 1;
     constexpr int CHARS = 250;
     PortConfig lpt1;
-    lpt1.sink = {SinkSpec::Kind::file, bench_file().string()};
+    lpt1.sink = {host::SinkSpec::Kind::file, bench_file().string()};
     lpt1.chars_per_second = 1000;
     Bench b(machine::TimeSource::real(), lpt1);
     double cpu = 0, wall = 0;

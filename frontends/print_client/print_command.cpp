@@ -91,7 +91,7 @@ std::string seconds(int timeout_ms) {
 // long, as the socket's send timeout bounds a blocking connect.
 std::string connect_by(int fd, const fs::path& socket, Clock::time_point deadline) {
     sockaddr_un address;
-    if (!socket_address(socket, address))
+    if (!print_service::socket_address(socket, address))
         return "the socket path " + socket.string() + " is too long";
     const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - Clock::now());
     timeval limit{};
@@ -106,19 +106,19 @@ std::string connect_by(int fd, const fs::path& socket, Clock::time_point deadlin
     return "";
 }
 
-std::string outcome(const PrintArgs& args, const Answer& a) {
+std::string outcome(const print_service::PrintArgs& args, const print_service::Answer& a) {
     const std::string port = "LPT" + std::to_string(args.printer + 1);
     switch (a.state) {
-        case Answer::State::queued:
+        case print_service::Answer::State::queued:
             return a.text + " queued as job " + std::to_string(a.place) + " for " + port;
-        case Answer::State::waiting:
+        case print_service::Answer::State::waiting:
             return a.text + " waits for a free line in the spooler's queue (place " +
                    std::to_string(a.place) + " in the desktop's waiting list); it goes in for " +
                    port + " when its turn comes";
-        case Answer::State::sent:
+        case print_service::Answer::State::sent:
             return a.text + " handed to the spooler for " + port +
                    ", which has not confirmed it yet";
-        case Answer::State::refused:
+        case print_service::Answer::State::refused:
             break;
     }
     return a.text;
@@ -126,7 +126,7 @@ std::string outcome(const PrintArgs& args, const Answer& a) {
 
 }  // namespace
 
-int request_print(const PrintArgs& args, const fs::path& socket, int timeout_ms,
+int request_print(const print_service::PrintArgs& args, const fs::path& socket, int timeout_ms,
                   std::string& message) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     const std::string gave_up =
@@ -135,8 +135,8 @@ int request_print(const PrintArgs& args, const fs::path& socket, int timeout_ms,
         "later it drops it, unless it had reached the spooler already (the desktop then says "
         "so). To ask again without printing twice: --id " +
         args.id;
-    if (message = check_socket_owner(socket); !message.empty()) return 1;
-    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (message = print_service::check_socket_owner(socket); !message.empty()) return 1;
+    print_service::Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd) {
         message = std::string("socket: ") + std::strerror(errno);
         return 1;
@@ -147,7 +147,7 @@ int request_print(const PrintArgs& args, const fs::path& socket, int timeout_ms,
                       " (it may be stopped or swamped); nothing was sent";
         return 1;
     }
-    if (peer_is_other_user(fd.get())) {
+    if (print_service::peer_is_other_user(fd.get())) {
         message = "what listens on " + socket.string() + " runs as another user: nothing sent";
         return 1;
     }
@@ -158,8 +158,8 @@ int request_print(const PrintArgs& args, const fs::path& socket, int timeout_ms,
                 "the desktop did not greet within " + seconds(timeout_ms) + "; nothing was sent";
         return 1;
     }
-    PortKinds ports;
-    if (!decode_greeting(line, ports, message)) return 1;
+    print_service::PortKinds ports;
+    if (!print_service::decode_greeting(line, ports, message)) return 1;
     if (ports[static_cast<std::size_t>(args.printer)] == "none") {
         message =
             "LPT" + std::to_string(args.printer + 1) +
@@ -168,23 +168,23 @@ int request_print(const PrintArgs& args, const fs::path& socket, int timeout_ms,
     }
     // Should the desktop have closed already (it refuses at once when swamped), its answer
     // is still there to read.
-    const std::string request = encode_request(args);
+    const std::string request = print_service::encode_request(args);
     (void)!::send(fd.get(), request.data(), request.size(), MSG_NOSIGNAL);
     if (message = read_line(fd.get(), deadline, pending, line); !message.empty()) {
         if (message == "timeout") message = gave_up;
         return 1;
     }
-    Answer a;
-    if (!decode_answer(line, a)) {
+    print_service::Answer a;
+    if (!print_service::decode_answer(line, a)) {
         message = "the desktop's answer makes no sense: " + line.substr(0, 80);
         return 1;
     }
     message = outcome(args, a);
-    return a.state == Answer::State::refused ? 1 : 0;
+    return a.state == print_service::Answer::State::refused ? 1 : 0;
 }
 
 int print_command(int argc, char** argv) {
-    PrintArgs args;
+    print_service::PrintArgs args;
     int timeout_s = 10;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -205,7 +205,7 @@ int print_command(int argc, char** argv) {
             ++i;
         } else if (arg == "--timeout" && has_value && parse_int(argv[i + 1], 1, 3600, timeout_s)) {
             ++i;
-        } else if (arg == "--id" && has_value && valid_request_id(argv[i + 1])) {
+        } else if (arg == "--id" && has_value && print_service::valid_request_id(argv[i + 1])) {
             args.id = argv[++i];
         } else if (arg.rfind("--", 0) != 0 && args.file.empty()) {
             args.file = arg;
@@ -222,7 +222,8 @@ int print_command(int argc, char** argv) {
     std::error_code ec;
     args.cwd = fs::current_path(ec).string();
     std::string message;
-    const int code = request_print(args, default_socket_path(), timeout_s * 1000, message);
+    const int code =
+        request_print(args, print_service::default_socket_path(), timeout_s * 1000, message);
     std::fprintf(code == 0 ? stdout : stderr, "zol print: %s\n", message.c_str());
     return code;
 }

@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <string>
 
-#include "frontends/print_client/print_protocol.h"
-#include "frontends/print_client/print_socket.h"
+#include "frontends/print_service/print_protocol.h"
+#include "frontends/print_service/print_socket.h"
 
 namespace print_client {
 
 // One request over the socket, all of it within `timeout_ms`; the exit code, and in `message`
 // what to tell the user. `args.id` must be set.
-int request_print(const PrintArgs& args, const std::filesystem::path& socket, int timeout_ms,
-                  std::string& message);
+int request_print(const print_service::PrintArgs& args, const std::filesystem::path& socket,
+                  int timeout_ms, std::string& message);
 
 // argv[0] is "print".
 int print_command(int argc, char** argv);

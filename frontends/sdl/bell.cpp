@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-namespace sdl_frontend {
+namespace sdl {
 
 namespace {
 constexpr double TONE_HZ = 880.0;
@@ -60,4 +60,4 @@ void Bell::ring(int times) {
     SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
 }
 
-}  // namespace sdl_frontend
+}  // namespace sdl

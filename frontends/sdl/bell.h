@@ -4,7 +4,7 @@
 // Without a sound device the bell stays silent; nothing else depends on it.
 #include <SDL2/SDL.h>
 
-namespace sdl_frontend {
+namespace sdl {
 
 class Bell {
   public:
@@ -26,4 +26,4 @@ class Bell {
     int rate_ = 22050;
 };
 
-}  // namespace sdl_frontend
+}  // namespace sdl

@@ -3,7 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-namespace sdl_frontend {
+namespace sdl {
 
 FdWatch::FdWatch(int fd, Uint32 event_type) : fd_(fd), event_type_(event_type) {
     if (pipe(stop_) != 0) return;
@@ -55,4 +55,4 @@ void FdWatch::watch() {
     }
 }
 
-}  // namespace sdl_frontend
+}  // namespace sdl

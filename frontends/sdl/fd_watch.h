@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-namespace sdl_frontend {
+namespace sdl {
 
 class FdWatch {
   public:
@@ -33,4 +33,4 @@ class FdWatch {
     std::thread thread_;
 };
 
-}  // namespace sdl_frontend
+}  // namespace sdl

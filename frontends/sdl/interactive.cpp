@@ -7,13 +7,13 @@
 #include <filesystem>
 
 #include "desktop/screen/png.h"
-#include "frontends/print_client/print_script.h"
-#include "frontends/print_client/print_socket.h"
+#include "frontends/print_service/print_socket.h"
+#include "frontends/script/print_script.h"
 
 #include "frontends/sdl/key_map.h"
 #include "frontends/sdl/window_shot.h"
 
-namespace sdl_frontend {
+namespace sdl {
 
 namespace {
 constexpr uint64_t BELL_SLEEP_US = 100'000;
@@ -80,22 +80,22 @@ Interactive::~Interactive() {
     if (session_.desktop().painter() == &painter_) session_.desktop().set_painter(nullptr);
 }
 
-void Interactive::record(std::unique_ptr<headless::Recorder> recorder) {
+void Interactive::record(std::unique_ptr<script::Recorder> recorder) {
     recorder_ = std::move(recorder);
 }
 
-void Interactive::play(headless::LoadedScript script) {
+void Interactive::play(script::LoadedScript script) {
     player_ = std::make_unique<ScriptPlayer>(session_, std::move(script));
     display_->show_status("playing " + player_->name() + " (Escape stops it)");
 }
 
 void Interactive::start() {
-    const auto socket = print_client::default_socket_path();
-    auto server = std::make_unique<print_client::PrintServer>(session_.desktop(),
-                                                              print_client::desk_setup(session_));
+    const auto socket = print_service::default_socket_path();
+    auto server = std::make_unique<print_service::PrintServer>(session_.desktop(),
+                                                               print_service::desk_setup(session_));
     server->on_event([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
-    server->desk().on_handed_over([this](const print_client::PrintJob& job) {
-        if (recorder_) recorder_->print(now_us(), print_client::print_words(job));
+    server->desk().on_handed_over([this](const print_service::PrintJob& job) {
+        if (recorder_) recorder_->print(now_us(), script::print_words(job));
     });
     if (const auto failed = server->listen(socket); failed.empty()) {
         print_server_ = std::move(server);
@@ -374,4 +374,4 @@ int Interactive::run() {
     return 0;
 }
 
-}  // namespace sdl_frontend
+}  // namespace sdl

@@ -19,15 +19,15 @@
 #include <vector>
 
 #include "desktop/screen/screen_painter.h"
-#include "frontends/headless/recorder.h"
-#include "frontends/print_client/print_server.h"
+#include "frontends/print_service/print_server.h"
+#include "frontends/script/recorder.h"
 #include "frontends/sdl/bell.h"
-#include "frontends/sdl/display.h"
 #include "frontends/sdl/fd_watch.h"
+#include "frontends/sdl/presenter.h"
 #include "frontends/sdl/script_player.h"
 #include "frontends/session/session.h"
 
-namespace sdl_frontend {
+namespace sdl {
 
 struct InteractiveOptions {
     DisplayOptions display;
@@ -62,9 +62,9 @@ class Interactive {
     void finish();
 
     // Writes what the user does from now on; call before start().
-    void record(std::unique_ptr<headless::Recorder> recorder);
+    void record(std::unique_ptr<script::Recorder> recorder);
     // Plays the script from start() on.
-    void play(headless::LoadedScript script);
+    void play(script::LoadedScript script);
     bool playing() const { return player_ && !player_->ended(); }
     // Saves the screen as a PNG (beside the recording, which gets a screenshot line); the path.
     std::string screenshot();
@@ -94,8 +94,8 @@ class Interactive {
     InteractiveOptions options_;
     std::unique_ptr<Display> display_;
     desktop::ScreenPainter painter_;
-    std::unique_ptr<print_client::PrintServer> print_server_;  // for zol print
-    Uint32 print_event_ = 0;                                   // pushed when a zol print connects
+    std::unique_ptr<print_service::PrintServer> print_server_;  // for zol print
+    Uint32 print_event_ = 0;                                    // pushed when a zol print connects
     std::unique_ptr<FdWatch> print_watch_;
     Bell bell_;
     uint64_t bells_rung_ = 0;
@@ -104,7 +104,7 @@ class Interactive {
     bool close_asked_ = false;    // the question went to standard error once
     std::vector<uint8_t> shown_;  // the pixels the window shows
     bool quit_ = false;
-    std::unique_ptr<headless::Recorder> recorder_;
+    std::unique_ptr<script::Recorder> recorder_;
     std::unique_ptr<ScriptPlayer> player_;
     int screenshots_ = 0;
 };
@@ -113,4 +113,4 @@ class Interactive {
 // the reason, or an empty text when a window can be tried.
 std::string missing_display();
 
-}  // namespace sdl_frontend
+}  // namespace sdl

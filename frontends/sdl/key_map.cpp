@@ -1,6 +1,6 @@
 #include "frontends/sdl/key_map.h"
 
-namespace sdl_frontend {
+namespace sdl {
 
 // SDL numbers its scancodes by USB HID usage.
 static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_RETURN == 40 && SDL_SCANCODE_F1 == 58 &&
@@ -24,4 +24,4 @@ std::optional<PcKey> pc_key(SDL_Scancode scancode, uint16_t m) {
     return desktop::pc_key_word(*key, pc_shift_state(m));
 }
 
-}  // namespace sdl_frontend
+}  // namespace sdl

@@ -10,7 +10,7 @@
 
 #include "desktop/input/pc_keyboard.h"
 
-namespace sdl_frontend {
+namespace sdl {
 
 using desktop::PcKey;
 
@@ -18,4 +18,4 @@ uint16_t pc_shift_state(uint16_t sdl_modifiers);
 // The key word of a key going down; none for keys that give no key word (the shift keys).
 std::optional<PcKey> pc_key(SDL_Scancode scancode, uint16_t sdl_modifiers);
 
-}  // namespace sdl_frontend
+}  // namespace sdl

@@ -2,11 +2,11 @@
 
 #include <sstream>
 
-namespace sdl_frontend {
+namespace sdl {
 
-using Kind = headless::Command::Kind;
+using Kind = script::Command::Kind;
 
-ScriptPlayer::ScriptPlayer(session::Session& session, headless::LoadedScript script)
+ScriptPlayer::ScriptPlayer(session::Session& session, script::LoadedScript script)
     : session_(session), script_(std::move(script)), driver_(session) {
     due_us_ = now_us();
 }
@@ -23,7 +23,7 @@ std::optional<uint64_t> ScriptPlayer::next_due_us() const {
 void ScriptPlayer::step() {
     const auto& commands = script_.script.commands;
     while (!ended() && now_us() >= due_us_) {
-        const headless::Command& c = commands[next_++];
+        const script::Command& c = commands[next_++];
         if (c.kind == Kind::wait) {  // real time passes by itself
             due_us_ = now_us() + static_cast<uint64_t>(c.n[0]) * 1000;
             continue;
@@ -34,7 +34,7 @@ void ScriptPlayer::step() {
             return;
         }
         std::ostringstream shown;  // what `show` prints goes nowhere in the window
-        const headless::Outcome r = headless::run_command(c, driver_, shown);
+        const script::Outcome r = script::run_command(c, driver_, shown);
         if (!r.ok) {
             failure_ = script_.name + ":" + std::to_string(c.line) + ": " + r.error;
             stop();
@@ -43,4 +43,4 @@ void ScriptPlayer::step() {
     }
 }
 
-}  // namespace sdl_frontend
+}  // namespace sdl

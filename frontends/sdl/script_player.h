@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "frontends/headless/driver.h"
-#include "frontends/headless/runner.h"
+#include "frontends/script/driver.h"
+#include "frontends/script/runner.h"
 
-namespace sdl_frontend {
+namespace sdl {
 
 class ScriptPlayer {
   public:
-    ScriptPlayer(session::Session& session, headless::LoadedScript script);
+    ScriptPlayer(session::Session& session, script::LoadedScript script);
 
     // Runs the commands that are due by now.
     void step();
@@ -32,12 +32,12 @@ class ScriptPlayer {
     uint64_t now_us() const;
 
     session::Session& session_;
-    headless::LoadedScript script_;
-    headless::Driver driver_;
+    script::LoadedScript script_;
+    script::Driver driver_;
     std::size_t next_ = 0;
     uint64_t due_us_ = 0;
     bool quit_ = false;
     std::string failure_;
 };
 
-}  // namespace sdl_frontend
+}  // namespace sdl

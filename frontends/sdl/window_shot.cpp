@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace sdl_frontend {
+namespace sdl {
 
 std::optional<std::string> write_window_shot(const Display& display, const std::string& path) {
     const Display::Picture picture = display.read_back();
@@ -43,4 +43,4 @@ std::optional<std::string> write_window_shot(const Display& display, const std::
     return std::nullopt;
 }
 
-}  // namespace sdl_frontend
+}  // namespace sdl

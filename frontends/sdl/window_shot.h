@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "frontends/sdl/display.h"
+#include "frontends/sdl/presenter.h"
 
-namespace sdl_frontend {
+namespace sdl {
 
 // The error, or nothing when the file was written.
 std::optional<std::string> write_window_shot(const Display& display, const std::string& path);
 
-}  // namespace sdl_frontend
+}  // namespace sdl

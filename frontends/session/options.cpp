@@ -6,9 +6,9 @@
 namespace session {
 
 namespace fs = std::filesystem;
+using host::SinkSpec;
 using machine::printer::Condition;
 using machine::printer::ScheduledFault;
-using machine::printer::SinkSpec;
 
 namespace {
 
@@ -83,7 +83,7 @@ Parsed<SinkSpec> parse_sink(std::string_view text) {
             "not \"" +
             std::string(text) + "\"");
     }
-    if (const std::string problem = machine::printer::check_sink(spec); !problem.empty())
+    if (const std::string problem = host::check_sink(spec); !problem.empty())
         return fail<SinkSpec>(problem);
     return {spec, ""};
 }
@@ -293,7 +293,7 @@ std::vector<std::string> describe_devices(const SessionOptions& options) {
                                                                : options.dos.drive_c.string()));
     for (int n = 0; n < machine::printer::PORTS; ++n)
         lines.push_back("LPT" + std::to_string(n + 1) + ": " +
-                        machine::printer::describe(options.printers.ports[n].sink));
+                        host::describe(options.printers.ports[n].sink));
     return lines;
 }
 

@@ -28,9 +28,9 @@ struct Parsed {
 Parsed<std::filesystem::path> parse_drive(std::string_view text);
 // "file:PATH", "file:FOLDER/" (a file per job), "pipe:COMMAND", "cups:QUEUE", "cups:" (the
 // default destination), either with "?raw", or "none"; a file's folder must exist.
-Parsed<machine::printer::SinkSpec> parse_sink(std::string_view text);
+Parsed<host::SinkSpec> parse_sink(std::string_view text);
 // "LPT1=file:PATH" ... "LPT3=none": the port number (0..2) and its sink.
-Parsed<std::pair<int, machine::printer::SinkSpec>> parse_port(std::string_view text);
+Parsed<std::pair<int, host::SinkSpec>> parse_port(std::string_view text);
 // Characters per second, 1..1000000 ("0" or "off": no simulated speed).
 Parsed<uint32_t> parse_speed(std::string_view text);
 // The idle time that ends a host job, whole seconds (0: one job for the session).

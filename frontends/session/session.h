@@ -10,7 +10,7 @@
 
 #include "desktop/desktop.h"
 #include "frontends/session/scheduler.h"
-#include "machine/dos/dos.h"
+#include "machine/dos/dos_services.h"
 #include "machine/machine.h"
 #include "machine/printer/printers.h"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frontends/headless/form_view.h"
-#include "frontends/headless/runner.h"
-#include "frontends/headless/start_line.h"
+#include "frontends/script/form_view.h"
+#include "frontends/script/runner.h"
+#include "frontends/script/start_line.h"
 #include "frontends/web/upload.h"
 #include "machine/dos/dos_names.h"
 
@@ -17,21 +17,21 @@ namespace {
 constexpr uint64_t STEP_SHOW_MS = 300;
 constexpr uint64_t WAIT_SHOW_MS = 2000;
 
-std::optional<headless::Script> parsed_script(const PageOptions& options) {
+std::optional<script::Script> parsed_script(const PageOptions& options) {
     if (!options.script) return std::nullopt;
-    return headless::parse_script(*options.script);
+    return script::parse_script(*options.script);
 }
 
 // A played script's start line gives the recorded date, time, planes and printer speed; the
 // drive and the printers stay the page's own.
 session::SessionOptions session_options(const PageOptions& options,
-                                        const std::optional<headless::Script>& script,
+                                        const std::optional<script::Script>& script,
                                         std::string& start_error) {
     session::SessionOptions s;
     s.virtual_time = script.has_value();
-    if (const headless::Command* start = script ? headless::start_command(*script) : nullptr) {
+    if (const script::Command* start = script ? script::start_command(*script) : nullptr) {
         const session::GivenOptions page_own{.drive = true, .lpt = {true, true, true}};
-        start_error = headless::apply_start_words(start->text, page_own, s);
+        start_error = script::apply_start_words(start->text, page_own, s);
         if (!start_error.empty())
             start_error = "script:" + std::to_string(start->line) + ": " + start_error;
     }
@@ -59,7 +59,7 @@ Page::Page(PageOptions options)
         if (!start_error_.empty()) script_output_ << start_error_ << "\n";
         if (!script_->ok() || !start_error_.empty())
             script_status_ = "failed: the script has mistakes";
-        driver_ = std::make_unique<headless::Driver>(
+        driver_ = std::make_unique<script::Driver>(
             *session_, [this](const std::string& line) { script_output_ << line << "\n"; });
     }
 }
@@ -118,23 +118,23 @@ void Page::finish_script(std::string status) {
 void Page::step_script() {
     if (!script_status_.empty()) return;
     if (next_command_ >= script_->commands.size() ||
-        script_->commands[next_command_].kind == headless::Command::Kind::quit) {
+        script_->commands[next_command_].kind == script::Command::Kind::quit) {
         finish_script("passed");
         return;
     }
     const auto& command = script_->commands[next_command_++];
     uint64_t show_ms = STEP_SHOW_MS;
-    if (command.kind == headless::Command::Kind::screenshot) {
+    if (command.kind == script::Command::Kind::screenshot) {
         // No files here: the step shows the screen instead.
     } else {
-        const auto outcome = headless::run_command(command, *driver_, script_output_);
+        const auto outcome = script::run_command(command, *driver_, script_output_);
         if (!outcome.ok) {
             const std::string where = "script:" + std::to_string(command.line) + ": ";
             script_output_ << where << outcome.error << "\n";
             finish_script("failed: " + where + outcome.error);
             return;
         }
-        if (command.kind == headless::Command::Kind::wait)
+        if (command.kind == script::Command::Kind::wait)
             show_ms = std::min<uint64_t>(static_cast<uint64_t>(command.n[0]), WAIT_SHOW_MS);
     }
     step_shown_ms_ = show_ms;
@@ -185,11 +185,11 @@ Page::Added Page::upload(const std::string& host_name, const uint8_t* bytes, std
     return {true, host_name + " is C:\\" + named.dos_name};
 }
 
-std::optional<headless::ObjectView> Page::object(const std::string& window, int object) {
+std::optional<script::ObjectView> Page::object(const std::string& window, int object) {
     auto& desk = session_->desktop();
-    const auto w = headless::find_window(desk, window);
+    const auto w = script::find_window(desk, window);
     if (!w || !w->tree) return std::nullopt;
-    const auto objects = headless::form_objects(desk.memory(), *w->tree);
+    const auto objects = script::form_objects(desk.memory(), *w->tree);
     if (object < 0 || object >= static_cast<int>(objects.size())) return std::nullopt;
     return objects[static_cast<std::size_t>(object)];
 }

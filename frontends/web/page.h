@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "desktop/screen/screen_painter.h"
-#include "frontends/headless/driver.h"
-#include "frontends/headless/form_view.h"
-#include "frontends/headless/script.h"
+#include "frontends/script/driver.h"
+#include "frontends/script/form_view.h"
+#include "frontends/script/script.h"
 #include "frontends/session/session.h"
 #include "frontends/web/tray.h"
 
@@ -75,19 +75,19 @@ class Page {
     std::string take_script_output();
 
   private:
-    std::optional<headless::ObjectView> object(const std::string& window, int object);
+    std::optional<script::ObjectView> object(const std::string& window, int object);
     void apply(const Input& input);
     void step_script();
     void finish_script(std::string status);
     void render();
 
     PageOptions options_;
-    std::optional<headless::Script> script_;  // before the session, which its start line sets up
-    std::string start_error_;                 // what was wrong with that start line
+    std::optional<script::Script> script_;  // before the session, which its start line sets up
+    std::string start_error_;               // what was wrong with that start line
     std::unique_ptr<session::Session> session_;
     std::unique_ptr<desktop::ScreenPainter> painter_;
     std::unique_ptr<PrintTray> tray_;
-    std::unique_ptr<headless::Driver> driver_;  // with a script
+    std::unique_ptr<script::Driver> driver_;  // with a script
     std::size_t next_command_ = 0;
     uint64_t step_shown_ms_ = 0;  // how long the step just played is shown
     std::string script_status_;

@@ -4,10 +4,10 @@ namespace web {
 
 namespace {
 
-class TraySink : public machine::printer::Sink {
+class TraySink : public host::Sink {
   public:
     explicit TraySink(PrintTray& tray) : tray_(tray) {}
-    machine::printer::SinkWrite write(std::span<const uint8_t> bytes) override {
+    host::SinkWrite write(std::span<const uint8_t> bytes) override {
         tray_.append(bytes.data(), bytes.size());
         return {bytes.size(), false, {}};
     }
@@ -19,7 +19,7 @@ class TraySink : public machine::printer::Sink {
 
 }  // namespace
 
-std::unique_ptr<machine::printer::Sink> PrintTray::sink() {
+std::unique_ptr<host::Sink> PrintTray::sink() {
     return std::make_unique<TraySink>(*this);
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "machine/printer/sink.h"
+#include "host/sinks/sink.h"
 
 namespace web {
 
@@ -21,7 +21,7 @@ struct PrintedJob {
 class PrintTray {
   public:
     // A sink for the port; it writes into this tray, which must outlive it.
-    std::unique_ptr<machine::printer::Sink> sink();
+    std::unique_ptr<host::Sink> sink();
     void append(const uint8_t* data, std::size_t size);
     void end_job();
     bool printing() const { return open_.has_value(); }

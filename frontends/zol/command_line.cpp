@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "frontends/session/options.h"
-#include "machine/printer/cups_service.h"
+#include "host/cups/cups_service.h"
 
-namespace zol_command {
+namespace zol {
 
 namespace {
 
@@ -16,16 +16,15 @@ constexpr const char* VERSION = "zol " ZOL_VERSION;
 }  // namespace
 
 std::string list_printers(int& exit_code) {
-    const machine::printer::cups::Listing listing = machine::printer::cups::list_queues();
+    const host::cups::Listing listing = host::cups::list_queues();
     exit_code = listing.error.empty() ? 0 : 1;
     if (!listing.error.empty()) return "zol: " + listing.error + "\n";
-    if (listing.queues.empty())
-        return "no print queues on " + machine::printer::cups::server_name() + "\n";
+    if (listing.queues.empty()) return "no print queues on " + host::cups::server_name() + "\n";
     std::size_t width = 0;
     for (const auto& q : listing.queues) width = std::max(width, q.name.size());
     std::string out;
     for (const auto& q : listing.queues) {
-        using Printer = machine::printer::cups::QueueState::Printer;
+        using Printer = host::cups::QueueState::Printer;
         std::string line = q.name + std::string(width + 2 - q.name.size(), ' ');
         line += q.state.printer == Printer::stopped      ? "stopped"
                 : q.state.printer == Printer::processing ? "printing"
@@ -150,4 +149,4 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     return parsed;
 }
 
-}  // namespace zol_command
+}  // namespace zol

@@ -13,7 +13,7 @@ namespace CLI {
 class App;
 }
 
-namespace zol_command {
+namespace zol {
 
 struct WindowOptions {
     int scale = 0;  // 0: the largest whole factor that fits
@@ -57,4 +57,4 @@ void add_session_options(CLI::App& app, session::OptionTexts& texts);
 std::string apply_session_options(const session::OptionTexts& texts, bool headless,
                                   session::SessionOptions& options);
 
-}  // namespace zol_command
+}  // namespace zol

@@ -7,23 +7,23 @@
 #include <iostream>
 #include <string_view>
 
-#include "frontends/headless/runner.h"
 #include "frontends/print_client/print_command.h"
+#include "frontends/script/runner.h"
 #include "frontends/zol/command_line.h"
 #include "frontends/zol/window_program.h"
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "print")  // zol print FILE [options]
         return print_client::print_command(argc - 1, argv + 1);
-    zol_command::ParsedCommandLine parsed = zol_command::parse_command_line(argc, argv);
+    zol::ParsedCommandLine parsed = zol::parse_command_line(argc, argv);
     if (!parsed.run) {
         std::fputs(parsed.message.c_str(), parsed.exit_code == 0 ? stdout : stderr);
         return parsed.exit_code;
     }
     if (parsed.line.headless)
-        return headless::run_script_file(parsed.line.script, parsed.line.session, std::cout,
-                                         std::cerr, parsed.line.given);
-    const std::string failed = zol_command::run_window_program(argv);  // returns only on failure
+        return script::run_script_file(parsed.line.script, parsed.line.session, std::cout,
+                                       std::cerr, parsed.line.given);
+    const std::string failed = zol::run_window_program(argv);  // returns only on failure
     std::fprintf(stderr, "zol: cannot start the window (%s); run zol --headless instead\n",
                  failed.c_str());
     return 3;

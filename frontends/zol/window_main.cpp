@@ -5,8 +5,8 @@
 
 #include <iostream>
 
-#include "frontends/headless/recorder.h"
-#include "frontends/headless/runner.h"
+#include "frontends/script/recorder.h"
+#include "frontends/script/runner.h"
 #include "frontends/sdl/interactive.h"
 #include "frontends/session/options.h"
 #include "frontends/zol/command_line.h"
@@ -14,18 +14,17 @@
 
 namespace {
 
-int run_in_window(zol_command::CommandLine& line) {
-    if (const auto missing = sdl_frontend::missing_display(); !missing.empty()) {
+int run_in_window(zol::CommandLine& line) {
+    if (const auto missing = sdl::missing_display(); !missing.empty()) {
         std::fprintf(stderr, "zol: %s; run zol --headless --script FILE instead\n",
                      missing.c_str());
         return 3;
     }
     line.session.virtual_time = false;
-    headless::LoadedScript played;
+    script::LoadedScript played;
     if (!line.window.play.empty()) {
-        if (const int code = headless::load_script(line.window.play, std::cerr, played))
-            return code;
-        if (const int code = headless::apply_start(played, line.given, line.session, std::cerr))
+        if (const int code = script::load_script(line.window.play, std::cerr, played)) return code;
+        if (const int code = script::apply_start(played, line.given, line.session, std::cerr))
             return code;
     }
     if (!line.window.record.empty()) {
@@ -40,22 +39,22 @@ int run_in_window(zol_command::CommandLine& line) {
     for (const auto& device : session::describe_devices(line.session))
         std::printf("%s\n", device.c_str());
     session::Session session(line.session);
-    sdl_frontend::InteractiveOptions options;
+    sdl::InteractiveOptions options;
     options.display.scale = line.window.scale;
     options.display.fullscreen = line.window.fullscreen;
     options.quit_after_ms = line.window.quit_after_ms;
     options.window_shot = line.window.window_shot;
     options.quit_without_asking = line.window.yes;
     std::string error;
-    auto window = sdl_frontend::Interactive::open(session, options, error);
+    auto window = sdl::Interactive::open(session, options, error);
     if (!window) {
         std::fprintf(stderr, "zol: cannot open a window (%s); run zol --headless instead\n",
                      error.c_str());
         return 3;
     }
     if (!line.window.record.empty()) {
-        if (auto recorder = headless::Recorder::open(line.window.record, error)) {
-            recorder->begin(headless::start_words(line.session));
+        if (auto recorder = script::Recorder::open(line.window.record, error)) {
+            recorder->begin(script::start_words(line.session));
             window->record(std::move(recorder));
         } else {
             std::fprintf(stderr, "zol: %s; the session goes on without recording\n", error.c_str());
@@ -68,7 +67,7 @@ int run_in_window(zol_command::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    zol_command::ParsedCommandLine parsed = zol_command::parse_command_line(argc, argv);
+    zol::ParsedCommandLine parsed = zol::parse_command_line(argc, argv);
     if (!parsed.run) {
         std::fputs(parsed.message.c_str(), parsed.exit_code == 0 ? stdout : stderr);
         return parsed.exit_code;

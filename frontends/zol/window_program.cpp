@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace zol_command {
+namespace zol {
 
 namespace fs = std::filesystem;
 
@@ -30,4 +30,4 @@ std::string run_window_program(char** argv) {
     return name + ": " + std::strerror(errno);
 }
 
-}  // namespace zol_command
+}  // namespace zol

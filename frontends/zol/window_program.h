@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace zol_command {
+namespace zol {
 
 // Where zol-window is for the zol program at `self`; none when neither place holds it.
 std::optional<std::filesystem::path> find_window_program(const std::filesystem::path& self);
@@ -13,4 +13,4 @@ std::optional<std::filesystem::path> find_window_program(const std::filesystem::
 // Replaces this process with zol-window given the same arguments; returns why it could not.
 std::string run_window_program(char** argv);
 
-}  // namespace zol_command
+}  // namespace zol

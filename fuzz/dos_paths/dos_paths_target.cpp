@@ -17,7 +17,7 @@
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/random_bytes.h"
 #include "fuzz/support/sandbox.h"
-#include "machine/dos/dos.h"
+#include "machine/dos/dos_services.h"
 #include "machine/machine.h"
 
 namespace {

@@ -119,7 +119,7 @@ void fuzz_one(const uint8_t* data, std::size_t size) {
     session::SessionOptions options;
     options.desktop.polls_per_turn = 4;  // the host's turns come often: short runs print less
     options.dos.drive_c = sandbox().drive();
-    options.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file, lpt1.string()};
+    options.printers.ports[0].sink = {host::SinkSpec::Kind::file, lpt1.string()};
     session::Session session(options);
     auto& desk = session.desktop();
     auto& turns = session.scheduler();

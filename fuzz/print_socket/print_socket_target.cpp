@@ -5,56 +5,56 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/print_client/print_protocol.h"
+#include "frontends/print_service/print_protocol.h"
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/random_bytes.h"
 
 namespace {
 
-using print_client::Answer;
-using print_client::Decoded;
-using print_client::PortKinds;
-using print_client::PrintArgs;
+using print_service::Answer;
+using print_service::Decoded;
+using print_service::PortKinds;
+using print_service::PrintArgs;
 
 void check_request(std::string_view bytes) {
     PrintArgs args;
     std::string error;
-    const Decoded d = print_client::decode_request(bytes, args, error);
+    const Decoded d = print_service::decode_request(bytes, args, error);
     if (d == Decoded::bad && error.empty()) fuzz::fuzz_fail("a bad request without a reason");
     if (d != Decoded::complete) return;
-    if (!print_client::valid_request_id(args.id)) fuzz::fuzz_fail("a request with a bad id");
+    if (!print_service::valid_request_id(args.id)) fuzz::fuzz_fail("a request with a bad id");
     if (args.file.empty()) fuzz::fuzz_fail("a request without a file");
     if (args.printer < 0 || args.printer > 2) fuzz::fuzz_fail("printer out of range");
     if (args.copies < 1 || args.copies > 32767) fuzz::fuzz_fail("copies out of range");
-    const std::string again = print_client::encode_request(args);
+    const std::string again = print_service::encode_request(args);
     PrintArgs back;
-    if (print_client::decode_request(again, back, error) != Decoded::complete || !(back == args))
+    if (print_service::decode_request(again, back, error) != Decoded::complete || !(back == args))
         fuzz::fuzz_fail("a request does not read back as itself");
     if (bytes.size() > 1024) return;  // the pieces of long ones would take too long
     for (std::size_t n = 0; n < bytes.size(); ++n)
-        if (print_client::decode_request(bytes.substr(0, n), back, error) == Decoded::complete)
+        if (print_service::decode_request(bytes.substr(0, n), back, error) == Decoded::complete)
             fuzz::fuzz_fail("a piece of a request reads as complete");
 }
 
 void check_greeting(std::string_view line) {
     PortKinds ports;
     std::string error;
-    if (!print_client::decode_greeting(line, ports, error)) {
+    if (!print_service::decode_greeting(line, ports, error)) {
         if (error.empty()) fuzz::fuzz_fail("a refused greeting without a reason");
         return;
     }
-    std::string again = print_client::encode_greeting(ports);
+    std::string again = print_service::encode_greeting(ports);
     again.pop_back();
     if (again != line) fuzz::fuzz_fail("a greeting does not encode back to its bytes");
 }
 
 void check_answer(std::string_view line) {
     Answer a;
-    if (!print_client::decode_answer(line, a)) return;
+    if (!print_service::decode_answer(line, a)) return;
     const bool placed = a.state == Answer::State::queued || a.state == Answer::State::waiting;
     if (placed ? a.place < 1 || a.place > 9999 : a.place != 0)
         fuzz::fuzz_fail("an answer's place out of range");
-    std::string again = print_client::encode_answer(a);
+    std::string again = print_service::encode_answer(a);
     again.pop_back();
     if (again != line) fuzz::fuzz_fail("an answer does not encode back to its bytes");
 }

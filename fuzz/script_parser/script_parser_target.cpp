@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/headless/script.h"
+#include "frontends/script/script.h"
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/random_bytes.h"
 
@@ -29,16 +29,16 @@ constexpr const char* WORDS[] = {
 
 void fuzz_one(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const headless::Script script = headless::parse_script(text);
+    const script::Script script = script::parse_script(text);
     const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
-    for (const headless::ScriptError& e : script.errors) {
+    for (const script::ScriptError& e : script.errors) {
         if (e.line < 1 || e.line > lines) {
             std::fprintf(stderr, "error on line %d of %d: %s\n", e.line, lines, e.message.c_str());
             fuzz::fuzz_fail("an error names a line outside the text");
         }
         if (e.message.empty()) fuzz::fuzz_fail("an error without a message");
     }
-    for (const headless::Command& c : script.commands)
+    for (const script::Command& c : script.commands)
         if (c.line < 1 || c.line > lines)
             fuzz::fuzz_fail("a command names a line outside the text");
 }

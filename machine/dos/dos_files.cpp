@@ -6,9 +6,9 @@
 #include <array>
 #include <cstring>
 
-#include "machine/dos/dos.h"
 #include "machine/dos/dos_errors.h"
 #include "machine/dos/dos_names.h"
+#include "machine/dos/dos_services.h"
 
 namespace machine::dos {
 

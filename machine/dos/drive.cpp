@@ -76,7 +76,7 @@ std::vector<HostEntry> read_folder(int dir) {
 }  // namespace
 
 struct Drive::State {
-    HostFd root;
+    host::HostFd root;
     bool openat2 = false;
     // A change within one tick of the host's file times after a folder was read leaves its
     // times as they were: names read that close to a change are read again next time.
@@ -92,10 +92,10 @@ struct Drive::State {
     uint64_t reads = 0;
 
     // One name of the folder `dir`, never through a symbolic link.
-    HostFd step(int dir, const std::string& name, int flags) const {
+    host::HostFd step(int dir, const std::string& name, int flags) const {
         if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
             errno = ENOENT;
-            return HostFd();
+            return host::HostFd();
         }
         flags |= O_NOFOLLOW | O_CLOEXEC;
 #if ZOL_HAVE_OPENAT2
@@ -103,11 +103,11 @@ struct Drive::State {
             open_how how{};
             how.flags = static_cast<uint64_t>(flags);
             how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-            return HostFd(
+            return host::HostFd(
                 static_cast<int>(::syscall(SYS_openat2, dir, name.c_str(), &how, sizeof how)));
         }
 #endif
-        return HostFd(::openat(dir, name.c_str(), flags));
+        return host::HostFd(::openat(dir, name.c_str(), flags));
     }
 
     // The names of the folder open at `dir`, read again unless the kept ones are still true.
@@ -148,7 +148,7 @@ struct Drive::State {
 struct Drive::Place {
     uint16_t error = 0;
     std::string refused;
-    HostFd fd;
+    host::HostFd fd;
     FolderId id;
     const FolderNames* names = nullptr;
 };

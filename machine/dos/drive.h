@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/host_fd.h"
+#include "host/host_fd.h"
 
 namespace machine::dos {
 
@@ -66,7 +66,7 @@ struct FileKey {
 struct OpenedFile {
     uint16_t error = 0;
     std::string refused;
-    HostFd fd;
+    host::HostFd fd;
     FileKey key;
 };
 

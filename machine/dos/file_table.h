@@ -6,13 +6,13 @@
 #include <map>
 #include <optional>
 
+#include "host/host_fd.h"
 #include "machine/dos/drive.h"
-#include "machine/host_fd.h"
 
 namespace machine::dos {
 
 struct OpenFile {
-    HostFd fd;
+    host::HostFd fd;
     uint8_t access = 0;  // 0 read, 1 write, 2 read and write
     uint32_t position = 0;
     FileKey key;  // where the drive found it

@@ -29,7 +29,7 @@ uint8_t status_of(Condition c) {
 
 PrinterPort::PrinterPort(const TimeSource& time, PortConfig config, int number)
     : time_(time), config_(std::move(config)), number_(number) {
-    SinkOpened opened = open_sink(config_.sink, number_);
+    host::SinkOpened opened = host::open_sink(config_.sink, number_);
     sink_ = std::move(opened.sink);
     failure_ = std::move(opened.error);
     if (!failure_.empty()) retry_at_us_ = time_.now_us() + SINK_RETRY_US;
@@ -46,15 +46,15 @@ PrinterPort::~PrinterPort() {
 }
 
 void PrinterPort::update_open() {
-    fast_ = sink_ && failure_.empty() && sink_state_ == SinkState::ready &&
+    fast_ = sink_ && failure_.empty() && sink_state_ == host::SinkState::ready &&
             manual_ == Condition::ready && faults_.empty();
     at_once_ = fast_ && !clocked_;
 }
 
 Condition PrinterPort::condition(uint64_t now) {
     if (!sink_ || !failure_.empty()) return Condition::off_line;
-    if (sink_state_ != SinkState::ready)
-        return sink_state_ == SinkState::time_out ? Condition::time_out : Condition::off_line;
+    if (sink_state_ != host::SinkState::ready)
+        return sink_state_ == host::SinkState::time_out ? Condition::time_out : Condition::off_line;
     if (manual_ != Condition::ready) return manual_;
     for (auto& f : faults_) {
         if (f.cleared) continue;
@@ -128,7 +128,7 @@ void PrinterPort::set_condition(Condition c) {
 std::optional<uint64_t> PrinterPort::ready_at_us() {
     const uint64_t now = time_.now_us();
     if (condition(now) == Condition::ready) return now;
-    if (!sink_ || !failure_.empty() || sink_state_ != SinkState::ready ||
+    if (!sink_ || !failure_.empty() || sink_state_ != host::SinkState::ready ||
         manual_ != Condition::ready)
         return std::nullopt;
     if (pending_.size() >= BACKLOG_LIMIT) return std::nullopt;
@@ -156,7 +156,7 @@ void PrinterPort::on_report(std::function<void(const std::string&)> report) {
     if (!failure_.empty()) {
         reported_.clear();
         say_failure();
-    } else if (sink_ && sink_state_ != SinkState::ready) {
+    } else if (sink_ && sink_state_ != host::SinkState::ready) {
         say_state();
     }
 }
@@ -169,10 +169,11 @@ void PrinterPort::say_failure() {
 }
 
 void PrinterPort::say_state() {
-    if (sink_state_ == SinkState::ready)
-        say("printing again on " + describe(config_.sink));
+    if (sink_state_ == host::SinkState::ready)
+        say("printing again on " + host::describe(config_.sink));
     else
-        say(sink_->state_reason() + (sink_state_ == SinkState::time_out ? "; tried again" : ""));
+        say(sink_->state_reason() +
+            (sink_state_ == host::SinkState::time_out ? "; tried again" : ""));
 }
 
 void PrinterPort::fail(std::string error) {
@@ -182,7 +183,7 @@ void PrinterPort::fail(std::string error) {
     say_failure();
 }
 
-void PrinterPort::take_news(SinkNews news) {
+void PrinterPort::take_news(host::SinkNews news) {
     if (!news.returned.empty()) {
         // They come before everything still here, and end their job again if it had ended.
         const uint64_t end = accepted_ - pending_.size();
@@ -209,7 +210,7 @@ bool PrinterPort::flush() {
         if (pending_.empty()) return true;
         const std::size_t upto =
             cuts_.empty() ? pending_.size() : static_cast<std::size_t>(cuts_.front() - start);
-        const SinkWrite w = sink_->write(std::span(pending_.data(), upto));
+        const host::SinkWrite w = sink_->write(std::span(pending_.data(), upto));
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(w.written));
         if (w.failed) {
             fail(w.error);
@@ -221,9 +222,10 @@ bool PrinterPort::flush() {
 
 void PrinterPort::service() {
     const uint64_t now = time_.now_us();
-    if (!failure_.empty() && now >= retry_at_us_ && config_.sink.kind != SinkSpec::Kind::none) {
+    if (!failure_.empty() && now >= retry_at_us_ &&
+        config_.sink.kind != host::SinkSpec::Kind::none) {
         if (!sink_) {
-            SinkOpened opened = open_sink(config_.sink, number_);
+            host::SinkOpened opened = host::open_sink(config_.sink, number_);
             sink_ = std::move(opened.sink);
             if (!sink_) fail(opened.error);
         }
@@ -232,13 +234,13 @@ void PrinterPort::service() {
             update_open();
             if (flush() && failure_.empty() && !reported_.empty()) {
                 reported_.clear();
-                say("printing again on " + describe(config_.sink));
+                say("printing again on " + host::describe(config_.sink));
             }
         }
     }
     if (!sink_) return;
     take_news(sink_->poll());
-    const SinkState state = sink_->state();
+    const host::SinkState state = sink_->state();
     if (state != sink_state_) {
         sink_state_ = state;
         update_open();
@@ -256,18 +258,18 @@ std::optional<uint64_t> PrinterPort::next_service_us() const {
     const uint64_t now = time_.now_us();
     std::optional<uint64_t> at;
     const auto soonest = [&at](uint64_t t) { at = at ? std::min(*at, t) : t; };
-    if (!failure_.empty() && config_.sink.kind != SinkSpec::Kind::none) soonest(retry_at_us_);
+    if (!failure_.empty() && config_.sink.kind != host::SinkSpec::Kind::none) soonest(retry_at_us_);
     if ((!pending_.empty() || !cuts_.empty()) && failure_.empty()) soonest(now + FULL_SINK_US);
     if (job_open_ && config_.idle_us != 0) soonest(last_take_us_ + config_.idle_us);
     if (sink_ && (sink_->busy() || sink_->in_flight() > 0)) soonest(now + WORKING_SINK_US);
-    if (sink_ && sink_state_ != SinkState::ready) soonest(now + QUEUE_US);
+    if (sink_ && sink_state_ != host::SinkState::ready) soonest(now + QUEUE_US);
     return at;
 }
 
-bool PrinterPort::replace_sink(std::unique_ptr<Sink> sink) {
+bool PrinterPort::replace_sink(std::unique_ptr<host::Sink> sink) {
     sink_ = std::move(sink);
     failure_.clear();
-    sink_state_ = sink_ ? sink_->state() : SinkState::ready;
+    sink_state_ = sink_ ? sink_->state() : host::SinkState::ready;
     update_open();
     return flush();
 }

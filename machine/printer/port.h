@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/printer/sink.h"
+#include "host/sinks/sink.h"
 #include "machine/time_source.h"
 
 namespace machine::printer {
@@ -45,7 +45,7 @@ struct ScheduledFault {
 };
 
 struct PortConfig {
-    SinkSpec sink = {};
+    host::SinkSpec sink = {};
     uint32_t chars_per_second = 0;  // 0: as fast as the sink takes them
     // The printer's input buffer: with a speed, this many characters are taken at once; once
     // it is full the port is busy until half of it is printed. 0: one character at a time.
@@ -111,7 +111,7 @@ class PrinterPort {
     std::optional<uint64_t> next_service_us() const;
     // A new sink (or the same one again after the host freed some space): the buffer goes
     // there first, and the port is back on line if that worked.
-    bool replace_sink(std::unique_ptr<Sink> sink);
+    bool replace_sink(std::unique_ptr<host::Sink> sink);
     // At the end of the session: the open job ends and everything is sent, waiting at most
     // `ms` of real time; answers how many characters could not be delivered.
     uint64_t drain(int ms);
@@ -156,7 +156,7 @@ class PrinterPort {
     void end_idle_job(uint64_t now);  // when nobody printed for the idle time
     void still_printing(uint64_t now);
     void fail(std::string error);
-    void take_news(SinkNews news);
+    void take_news(host::SinkNews news);
     void update_open();
     void say(const std::string& text);
     void say_failure();
@@ -165,13 +165,13 @@ class PrinterPort {
     const TimeSource& time_;
     PortConfig config_;
     int number_;
-    std::unique_ptr<Sink> sink_;
+    std::unique_ptr<host::Sink> sink_;
     std::vector<FaultState> faults_;
     Condition manual_ = Condition::ready;
     bool fast_ = false;     // a sink that works, nothing set by the host or scheduled
     bool clocked_ = false;  // a speed or an idle time: the fast path needs the time
     bool at_once_ = false;  // fast_ without a clock
-    SinkState sink_state_ = SinkState::ready;
+    host::SinkState sink_state_ = host::SinkState::ready;
     uint64_t per_char_us_ = 0;
     uint64_t empty_at_us_ = 0;  // when the printer's buffer will have printed everything
     uint64_t busy_until_us_ = 0;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "frontends/headless/runner.h"
+#include "frontends/script/runner.h"
 #include "tests/support/script_run.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frontends/session/session.h"
-#include "machine/dos/dos.h"
+#include "machine/dos/dos_services.h"
 
 namespace clock_test {
 

@@ -13,7 +13,7 @@
 #include "accessory/spooler/spool_internal.h"
 #include "accessory/spooler/spooler.h"
 #include "desktop/protocol.h"
-#include "frontends/print_client/print_requester.h"
+#include "frontends/print_service/print_requester.h"
 #include "frontends/session/session.h"
 
 namespace clock_test {
@@ -41,8 +41,7 @@ class ClockWhilePrinting : public ::testing::Test {
         o.dos.drive_c = dir_ / "drive";
         o.dos.start_date = machine::dos::DosDate{2026, 12, 22};
         o.dos.start_time = machine::dos::DosTime{9, 0, 0, 0};
-        o.printers.ports[0].sink = {machine::printer::SinkSpec::Kind::file,
-                                    (dir_ / "lpt1.prn").string()};
+        o.printers.ports[0].sink = {host::SinkSpec::Kind::file, (dir_ / "lpt1.prn").string()};
         o.printers.ports[0].faults.push_back(
             ScheduledFault{Condition::off_line, std::nullopt, 0, 60'300'000});
         session_.emplace(std::move(o));
@@ -57,7 +56,7 @@ class ClockWhilePrinting : public ::testing::Test {
     // A raw one-character job at 9:00:30, which prints once LPT1 is back; queued at 9:00:31.
     void queue_at_half_past() {
         turns().run_until(30'000'000);
-        print_client::PrintRequester requester(desk());
+        print_service::PrintRequester requester(desk());
         ASSERT_EQ(requester.send({"C:\\X.TXT", 0, 1, true, false}), "");
         turns().run_until(31'000'000);
         ASSERT_EQ(spool_count, 1);

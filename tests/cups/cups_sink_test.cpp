@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "accessory/spooler/spooler.h"
-#include "machine/printer/cups_service.h"
+#include "host/cups/cups_service.h"
 #include "tests/cups/private_cupsd.h"
 #include "tests/faults/print_run.h"
 
@@ -17,8 +17,8 @@ namespace {
 
 using fault_test::JobSpec;
 using fault_test::PrintRun;
+using host::SinkSpec;
 using machine::printer::PortConfig;
-using machine::printer::SinkSpec;
 
 constexpr uint64_t IDLE_US = 5'000'000;
 
@@ -33,7 +33,7 @@ class CupsSinkTest : public ::testing::Test {
   protected:
     void start(uint32_t cps = 0) {
         std::array<PortConfig, 3> ports;
-        ports[0].sink = {SinkSpec::Kind::cups, "cap"};
+        ports[0].sink = {host::SinkSpec::Kind::cups, "cap"};
         ports[0].idle_us = IDLE_US;
         ports[0].chars_per_second = cps;
         run.start(ports);
@@ -145,12 +145,12 @@ TEST_F(CupsSinkTest, AServerThatIsNotRunningIsReportedOnceAndLosesNothing) {
 }
 
 TEST_F(CupsSinkTest, TheQueuesAreListedWithStateAndDefault) {
-    const auto down = machine::printer::cups::list_queues();
+    const auto down = host::cups::list_queues();
     EXPECT_EQ(down.error.rfind("cannot reach the print server " + cupsd.socket().string(), 0), 0u)
         << down.error;
     ASSERT_EQ(cupsd.start(), "");
     cupsd.run("lpadmin -p spare -v capture:/nowhere && cupsreject spare");
-    const auto listing = machine::printer::cups::list_queues();
+    const auto listing = host::cups::list_queues();
     ASSERT_EQ(listing.error, "");
     ASSERT_EQ(listing.queues.size(), 2u);
     const auto& cap = listing.queues[0].name == "cap" ? listing.queues[0] : listing.queues[1];
@@ -161,7 +161,7 @@ TEST_F(CupsSinkTest, TheQueuesAreListedWithStateAndDefault) {
     EXPECT_EQ(spare.name, "spare");
     EXPECT_FALSE(spare.is_default);
     EXPECT_FALSE(spare.state.accepting);
-    EXPECT_EQ(spare.state.printer, machine::printer::cups::QueueState::Printer::stopped);
+    EXPECT_EQ(spare.state.printer, host::cups::QueueState::Printer::stopped);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "machine/dos/dos.h"
+#include "machine/dos/dos_services.h"
 #include "machine/machine.h"
 #include "tests/dos/temp_folder.h"
 

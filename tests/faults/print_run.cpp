@@ -28,8 +28,8 @@ fs::path PrintRun::port_file(int port) const {
     return dir_ / ("lpt" + std::to_string(port + 1) + ".prn");
 }
 
-machine::printer::SinkSpec PrintRun::port_sink(int port) const {
-    return {machine::printer::SinkSpec::Kind::file, port_file(port).string()};
+host::SinkSpec PrintRun::port_sink(int port) const {
+    return {host::SinkSpec::Kind::file, port_file(port).string()};
 }
 
 void PrintRun::add_file(const JobSpec& job) {
@@ -46,8 +46,7 @@ void PrintRun::start(std::array<machine::printer::PortConfig, 3> ports) {
     options.dos.start_date = machine::dos::DosDate{2026, 12, 22};
     options.dos.start_time = machine::dos::DosTime{9, 0, 0, 0};
     for (int n = 0; n < 3; ++n) {
-        if (ports[n].sink.kind == machine::printer::SinkSpec::Kind::none)
-            ports[n].sink = port_sink(n);
+        if (ports[n].sink.kind == host::SinkSpec::Kind::none) ports[n].sink = port_sink(n);
         options.printers.ports[n] = std::move(ports[n]);
     }
     session_ = std::make_unique<session::Session>(std::move(options));
@@ -55,9 +54,9 @@ void PrintRun::start(std::array<machine::printer::PortConfig, 3> ports) {
     session_->start();
 }
 
-print_client::PrintRequester& PrintRun::requester(int n) {
+print_service::PrintRequester& PrintRun::requester(int n) {
     while (static_cast<int>(requesters_.size()) <= n)
-        requesters_.push_back(std::make_unique<print_client::PrintRequester>(
+        requesters_.push_back(std::make_unique<print_service::PrintRequester>(
             session_->desktop(), "sender " + std::to_string(requesters_.size())));
     return *requesters_[static_cast<std::size_t>(n)];
 }

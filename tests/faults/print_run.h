@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/print_client/print_requester.h"
+#include "frontends/print_service/print_requester.h"
 #include "frontends/session/session.h"
 #include "tests/faults/job_model.h"
 
@@ -25,7 +25,7 @@ class PrintRun {
     PrintRun& operator=(const PrintRun&) = delete;
 
     std::filesystem::path port_file(int port) const;
-    machine::printer::SinkSpec port_sink(int port) const;
+    host::SinkSpec port_sink(int port) const;
     // Writes the job's file on drive C: (and remembers it for `expected`).
     void add_file(const JobSpec& job);
     bool on_drive(const JobSpec& job) const;
@@ -33,7 +33,7 @@ class PrintRun {
     // a sink is given.
     void start(std::array<machine::printer::PortConfig, 3> ports = {});
     session::Session& session() { return *session_; }
-    print_client::PrintRequester& requester(int n);  // made on first use
+    print_service::PrintRequester& requester(int n);  // made on first use
     void send(const JobSpec& job, int requester = 0);
 
     // Runs until nothing is queued or waiting and the ports hold nothing, or `max_ms` of virtual
@@ -48,7 +48,7 @@ class PrintRun {
   private:
     std::filesystem::path dir_;
     std::unique_ptr<session::Session> session_;
-    std::vector<std::unique_ptr<print_client::PrintRequester>> requesters_;
+    std::vector<std::unique_ptr<print_service::PrintRequester>> requesters_;
     int clears_ = 0;
 };
 

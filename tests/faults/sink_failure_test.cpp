@@ -16,10 +16,10 @@
 namespace fault_test {
 namespace {
 
+using host::Sink;
+using host::SinkSpec;
+using host::SinkWrite;
 using machine::printer::PortConfig;
-using machine::printer::Sink;
-using machine::printer::SinkSpec;
-using machine::printer::SinkWrite;
 
 JobSpec lines_job() {
     JobSpec job{"LINES.TXT", "", 0, 2, false};
@@ -55,13 +55,13 @@ TEST(FailingSink, FullDiskThenAWorkingFile) {
     const std::vector<JobSpec> jobs = {lines_job(), {"RAW.TXT", "raw\tbytes\r\n", 0, 1, true}};
     for (const auto& job : jobs) run.add_file(job);
     std::array<PortConfig, 3> ports;
-    ports[0].sink = {SinkSpec::Kind::file, "/dev/full"};
+    ports[0].sink = {host::SinkSpec::Kind::file, "/dev/full"};
     run.start(ports);
     for (const auto& job : jobs) run.send(job);
     run_until_failed(run);
     auto& port = run.session().printers().port(0);
     EXPECT_GT(port.buffered(), 0u);
-    ASSERT_TRUE(port.replace_sink(machine::printer::open_sink(run.port_sink(0)).sink));
+    ASSERT_TRUE(port.replace_sink(host::open_sink(run.port_sink(0)).sink));
     ASSERT_TRUE(run.drain());
     EXPECT_EQ(run.printed(0), expected_of(jobs));
 }
@@ -73,7 +73,7 @@ TEST(FailingSink, CommandThatStoppedReadingThenAWorkingFile) {
     PrintRun run;
     std::array<PortConfig, 3> ports;
     const std::string command = "exec 0<&-; exit 0";
-    ports[0].sink = {SinkSpec::Kind::pipe, command};
+    ports[0].sink = {host::SinkSpec::Kind::pipe, command};
     JobSpec big{"BIG.TXT", "", 0, 1, false};
     for (int i = 0; big.text.size() < 300'000; ++i)
         big.text += "\trow " + std::to_string(i) + "\r\n";
@@ -85,19 +85,19 @@ TEST(FailingSink, CommandThatStoppedReadingThenAWorkingFile) {
     auto& port = run.session().printers().port(0);
     EXPECT_EQ(port.failure().rfind("pipe:" + command + " stopped reading; ", 0), 0u)
         << port.failure();
-    ASSERT_TRUE(port.replace_sink(machine::printer::open_sink(run.port_sink(0)).sink));
+    ASSERT_TRUE(port.replace_sink(host::open_sink(run.port_sink(0)).sink));
     ASSERT_TRUE(run.drain());
     EXPECT_EQ(run.printed(0), expected_of(jobs));
 }
 
 // Takes at most `chunk` bytes a write (short writes without failure, as a full pipe does),
 // and fails for good after `limit` bytes, keeping nothing of the write that failed.
-class FlakySink : public Sink {
+class FlakySink : public host::Sink {
   public:
     FlakySink(std::string& out, std::size_t chunk, std::size_t limit)
         : out_(out), chunk_(chunk), limit_(limit) {}
-    SinkWrite write(std::span<const uint8_t> bytes) override {
-        SinkWrite w;
+    host::SinkWrite write(std::span<const uint8_t> bytes) override {
+        host::SinkWrite w;
         w.written = std::min({bytes.size(), chunk_, limit_ - taken_});
         out_.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(w.written));
         taken_ += w.written;
@@ -150,10 +150,10 @@ TEST(FailingSink, SinksThatTakePartOfEachWriteAndBreak) {
 // A sink that takes nothing for a while without failing, as a command that stops reading
 // does: the port keeps what it took, turns busy once its backlog is full, and the job goes
 // on where it stopped when the sink takes again.
-class StalledSink : public Sink {
+class StalledSink : public host::Sink {
   public:
     StalledSink(std::string& out, const bool& open) : out_(out), open_(open) {}
-    SinkWrite write(std::span<const uint8_t> bytes) override {
+    host::SinkWrite write(std::span<const uint8_t> bytes) override {
         if (!open_) return {};
         out_.append(bytes.begin(), bytes.end());
         return {bytes.size(), false, ""};
@@ -216,7 +216,7 @@ TEST(FailingSink, ADeletedJobsFileStaysUntilItsBytesLeftThePort) {
             const auto lines = run.session().finish(50);
             ASSERT_EQ(lines.size(), 2u);
             EXPECT_EQ(lines[0], "LPT1: 11 characters were not delivered to " +
-                                    machine::printer::describe(run.port_sink(0)));
+                                    host::describe(run.port_sink(0)));
             EXPECT_EQ(lines[1],
                       "C:\\GOES.TXT is kept: what was printed from it was not all delivered");
             EXPECT_TRUE(run.on_drive(job));

@@ -9,7 +9,7 @@ namespace binding_test {
 void BindingTest::SetUp() {
     start_dos({2024, 6, 15}, {14, 20, 30, 50});
     machine::printer::PrinterConfig config;
-    config.ports[0].sink = {machine::printer::SinkSpec::Kind::file, (paper / "lpt1.txt").string()};
+    config.ports[0].sink = {host::SinkSpec::Kind::file, (paper / "lpt1.txt").string()};
     config.ports[1].sink = config.ports[0].sink;
     printers = std::make_unique<machine::printer::Printers>(m, std::move(config));
     m.memory().map_owned(TEXTS, 0x1000, "texts");

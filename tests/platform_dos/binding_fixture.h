@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "accessory/platform/far.h"
-#include "machine/dos/dos.h"
+#include "machine/dos/dos_services.h"
 #include "machine/machine.h"
 #include "machine/printer/printers.h"
 #include "tests/dos/temp_folder.h"

@@ -17,7 +17,7 @@ class PrinterTest : public ::testing::Test {
   protected:
     PortConfig file_port(const char* name = "lpt1.txt") {
         PortConfig c;
-        c.sink = {SinkSpec::Kind::file, (folder / name).string()};
+        c.sink = {host::SinkSpec::Kind::file, (folder / name).string()};
         return c;
     }
     void start(PortConfig lpt1) {

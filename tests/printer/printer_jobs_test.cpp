@@ -17,7 +17,7 @@ constexpr uint64_t IDLE_US = 5'000'000;
 
 class PrinterJobTest : public PrinterTest {
   protected:
-    void start_with(SinkSpec sink, uint64_t idle_us = IDLE_US) {
+    void start_with(host::SinkSpec sink, uint64_t idle_us = IDLE_US) {
         PortConfig c;
         c.sink = std::move(sink);
         c.idle_us = idle_us;
@@ -48,7 +48,7 @@ class PrinterJobTest : public PrinterTest {
 
 TEST_F(PrinterJobTest, AFolderGetsOneFilePerJobNumberedAfterWhatIsThere) {
     folder.write("out/lpt1-0007.prn", "an older job");
-    start_with({SinkSpec::Kind::folder, (folder / "out").string() + "/"});
+    start_with({host::SinkSpec::Kind::folder, (folder / "out").string() + "/"});
     print("one");
     advance_us(IDLE_US - 1);
     printers->service();
@@ -67,7 +67,7 @@ TEST_F(PrinterJobTest, AFolderGetsOneFilePerJobNumberedAfterWhatIsThere) {
 // The host's turn may end long after the characters were taken: the job still ends where
 // the port was idle, not where the sink got them.
 TEST_F(PrinterJobTest, AJobEndsWhereThePortWasIdleHoweverLateTheTurnEnds) {
-    start_with({SinkSpec::Kind::folder, folder.path().string() + "/"});
+    start_with({host::SinkSpec::Kind::folder, folder.path().string() + "/"});
     for (char ch : std::string("one")) ASSERT_TRUE(put(static_cast<uint8_t>(ch)));
     advance_us(IDLE_US + 1);
     for (char ch : std::string("two")) ASSERT_TRUE(put(static_cast<uint8_t>(ch)));
@@ -85,7 +85,7 @@ TEST_F(PrinterJobTest, ACommandRunsOncePerJob) {
     for (const Case& c : {Case{IDLE_US, "AB|C|"}, Case{0, "ABC|"}}) {
         SCOPED_TRACE(c.idle_us);
         std::filesystem::remove(folder / "out.txt");
-        start_with({SinkSpec::Kind::pipe, "{ cat; printf '|'; } >> " + shell_path("out.txt")},
+        start_with({host::SinkSpec::Kind::pipe, "{ cat; printf '|'; } >> " + shell_path("out.txt")},
                    c.idle_us);
         print("A");
         advance_us(IDLE_US / 2);
@@ -124,7 +124,7 @@ TEST_F(PrinterJobTest, AFailedCommandKeepsThePortOffLineAndLosesNothing) {
         const std::string command = "exec >> " + shell_path("out.txt") + "; if [ -e " +
                                     shell_path("first-run") + " ]; then rm " +
                                     shell_path("first-run") + "; " + c.failing + "; fi; cat";
-        start_with({SinkSpec::Kind::pipe, command});
+        start_with({host::SinkSpec::Kind::pipe, command});
         print("Hello, world");
         advance_us(IDLE_US);
         ASSERT_TRUE(eventually([&] { return !reports.empty(); }));
@@ -146,7 +146,7 @@ TEST_F(PrinterJobTest, AFailedCommandKeepsThePortOffLineAndLosesNothing) {
 }
 
 TEST_F(PrinterJobTest, AtTheEndWhatCanBeDeliveredIsAndTheRestIsNamed) {
-    start_with({SinkSpec::Kind::pipe, "sleep 0.2; cat > " + shell_path("slow.txt")}, 0);
+    start_with({host::SinkSpec::Kind::pipe, "sleep 0.2; cat > " + shell_path("slow.txt")}, 0);
     std::string text;
     for (int i = 0; text.size() < 60'000; ++i) text += "line " + std::to_string(i) + "\n";
     print(text);
@@ -154,7 +154,7 @@ TEST_F(PrinterJobTest, AtTheEndWhatCanBeDeliveredIsAndTheRestIsNamed) {
     printers.reset();
     EXPECT_EQ(folder.read("slow.txt"), text);
 
-    start_with({SinkSpec::Kind::pipe, "exec sleep 30"}, 0);
+    start_with({host::SinkSpec::Kind::pipe, "exec sleep 30"}, 0);
     print("never read");
     const auto lost = printers->drain(100);
     ASSERT_EQ(lost.size(), 1u);

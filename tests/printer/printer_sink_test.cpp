@@ -18,7 +18,7 @@ TEST_F(PrinterTest, FileSinkAppends) {
 
 TEST_F(PrinterTest, UnopenableFileLeavesThePortOffLineWithTheReason) {
     PortConfig c;
-    c.sink = {SinkSpec::Kind::file, (folder / "no/such/folder/lpt1.txt").string()};
+    c.sink = {host::SinkSpec::Kind::file, (folder / "no/such/folder/lpt1.txt").string()};
     start(c);
     EXPECT_EQ(bios(2), 0x08);
     EXPECT_NE(printers->port(0).failure().find("no/such/folder"), std::string::npos);
@@ -27,7 +27,7 @@ TEST_F(PrinterTest, UnopenableFileLeavesThePortOffLineWithTheReason) {
 TEST_F(PrinterTest, AFailingSinkGoesOffLineAndKeepsEveryCharacterTaken) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     PortConfig c;
-    c.sink = {SinkSpec::Kind::file, "/dev/full"};
+    c.sink = {host::SinkSpec::Kind::file, "/dev/full"};
     start(c);
     std::string reported;
     printers->port(0).on_report([&](const std::string& why) { reported = why; });
@@ -45,7 +45,7 @@ TEST_F(PrinterTest, AFailingSinkGoesOffLineAndKeepsEveryCharacterTaken) {
     EXPECT_EQ(bios(2), 0x08);
     EXPECT_EQ(printers->port(0).buffered(), taken.size());
 
-    auto opened = open_sink({SinkSpec::Kind::file, (folder / "rescue.txt").string()});
+    auto opened = host::open_sink({host::SinkSpec::Kind::file, (folder / "rescue.txt").string()});
     ASSERT_TRUE(opened.sink);
     EXPECT_TRUE(printers->port(0).replace_sink(std::move(opened.sink)));
     EXPECT_EQ(bios(2), 0x90);
@@ -56,7 +56,7 @@ TEST_F(PrinterTest, AFailingSinkGoesOffLineAndKeepsEveryCharacterTaken) {
 
 TEST_F(PrinterTest, PipeSinkFeedsACommand) {
     PortConfig c;
-    c.sink = {SinkSpec::Kind::pipe, "cat > '" + (folder / "piped.txt").string() + "'"};
+    c.sink = {host::SinkSpec::Kind::pipe, "cat > '" + (folder / "piped.txt").string() + "'"};
     start(c);
     for (char ch : std::string("to the queue\f")) EXPECT_TRUE(put(static_cast<uint8_t>(ch)));
     printers.reset();  // the command sees the end of its input and is waited for
@@ -64,9 +64,9 @@ TEST_F(PrinterTest, PipeSinkFeedsACommand) {
 }
 
 TEST(SinkNames, DescribeAsTheCommandLineWritesThem) {
-    EXPECT_EQ(describe({SinkSpec::Kind::file, "/tmp/x"}), "file:/tmp/x");
-    EXPECT_EQ(describe({SinkSpec::Kind::pipe, "lp -d Q"}), "pipe:lp -d Q");
-    EXPECT_EQ(describe({}), "none");
+    EXPECT_EQ(host::describe({host::SinkSpec::Kind::file, "/tmp/x"}), "file:/tmp/x");
+    EXPECT_EQ(host::describe({host::SinkSpec::Kind::pipe, "lp -d Q"}), "pipe:lp -d Q");
+    EXPECT_EQ(host::describe({}), "none");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 namespace {
 
 using namespace session;
+using host::SinkSpec;
 using machine::printer::Condition;
-using machine::printer::SinkSpec;
 
 TEST(Options, IdleTimeAndPrinterBuffer) {
     struct Case {
@@ -38,18 +38,18 @@ TEST(Options, Sinks) {
     struct Case {
         const char* text;
         bool ok;
-        SinkSpec::Kind kind;
+        host::SinkSpec::Kind kind;
         const char* target;
         bool raw = false;
     };
     const Case cases[] = {
-        {"file:/tmp/out.prn", true, SinkSpec::Kind::file, "/tmp/out.prn"},
-        {"file:/tmp/", true, SinkSpec::Kind::folder, "/tmp/"},
-        {"pipe:lp -d office", true, SinkSpec::Kind::pipe, "lp -d office"},
-        {"cups:office", true, SinkSpec::Kind::cups, "office"},
-        {"cups:office?raw", true, SinkSpec::Kind::cups, "office", true},
-        {"cups:", true, SinkSpec::Kind::cups, ""},
-        {"none", true, SinkSpec::Kind::none, ""},
+        {"file:/tmp/out.prn", true, host::SinkSpec::Kind::file, "/tmp/out.prn"},
+        {"file:/tmp/", true, host::SinkSpec::Kind::folder, "/tmp/"},
+        {"pipe:lp -d office", true, host::SinkSpec::Kind::pipe, "lp -d office"},
+        {"cups:office", true, host::SinkSpec::Kind::cups, "office"},
+        {"cups:office?raw", true, host::SinkSpec::Kind::cups, "office", true},
+        {"cups:", true, host::SinkSpec::Kind::cups, ""},
+        {"none", true, host::SinkSpec::Kind::none, ""},
         {"file:", false, {}, ""},
         {"file:/no/such/folder/out.prn", false, {}, ""},  // checked at the start
         {"file:/no/such/folder/", false, {}, ""},
@@ -192,15 +192,15 @@ TEST(OptionTexts, GivenTextsOverrideAndKeptOnesStay) {
     EXPECT_EQ(texts.text_of("drive"), nullptr);
 
     SessionOptions all;
-    all.printers.ports[0].sink = {SinkSpec::Kind::file, "/before"};
+    all.printers.ports[0].sink = {host::SinkSpec::Kind::file, "/before"};
     ASSERT_EQ(apply_option_texts(texts, {}, all), "");
     EXPECT_EQ(all.dos.drive_c, drive.path());
     EXPECT_EQ(all.dos.start_date, (machine::dos::DosDate{1988, 3, 14}));
     EXPECT_EQ(all.dos.start_time, (machine::dos::DosTime{9, 5, 0, 0}));
     EXPECT_EQ(all.desktop.colour_planes, 2);
-    EXPECT_EQ(all.printers.ports[0].sink.kind, SinkSpec::Kind::none);
+    EXPECT_EQ(all.printers.ports[0].sink.kind, host::SinkSpec::Kind::none);
     EXPECT_EQ(all.printers.ports[1].sink.target, "lp -d office");
-    EXPECT_EQ(all.printers.ports[2].sink.kind, SinkSpec::Kind::file);
+    EXPECT_EQ(all.printers.ports[2].sink.kind, host::SinkSpec::Kind::file);
     for (const auto& port : all.printers.ports) {
         EXPECT_EQ(port.chars_per_second, 400u);
         EXPECT_EQ(port.buffer_bytes, 64u);
@@ -226,7 +226,7 @@ TEST(OptionTexts, GivenTextsOverrideAndKeptOnesStay) {
     ASSERT_EQ(apply_option_texts(texts, kept, own), "");
     EXPECT_EQ(own.dos.drive_c, "/elsewhere");
     EXPECT_EQ(own.desktop.colour_planes, SessionOptions{}.desktop.colour_planes);
-    EXPECT_EQ(own.printers.ports[1].sink.kind, SinkSpec::Kind::none);
+    EXPECT_EQ(own.printers.ports[1].sink.kind, host::SinkSpec::Kind::none);
     EXPECT_EQ(own.printers.ports[0].chars_per_second, 0u);
     EXPECT_EQ(own.printers.ports[0].buffer_bytes, 64u);
     EXPECT_EQ(own.dos.start_date, all.dos.start_date);
@@ -263,7 +263,7 @@ TEST(Options, TheDataFolderIsSeededOnceFromTheSample) {
     EXPECT_NE(data.read("drive-c/TABS.TXT").find('\t'), std::string::npos);
     EXPECT_NE(data.read("drive-c/CRLF.TXT").find("\r\n"), std::string::npos);
     EXPECT_EQ(data.read("drive-c/LF.TXT").find('\r'), std::string::npos);
-    EXPECT_EQ(options.printers.ports[0].sink.kind, SinkSpec::Kind::file);
+    EXPECT_EQ(options.printers.ports[0].sink.kind, host::SinkSpec::Kind::file);
     EXPECT_EQ(options.printers.ports[0].sink.target, (data / "lpt1.txt").string());
 
     // A second start keeps what the user changed.
@@ -281,8 +281,8 @@ TEST(Options, TheDataFolderIsSeededOnceFromTheSample) {
 TEST(Options, DevicesAreDescribedForTheUser) {
     SessionOptions options;
     options.dos.drive_c = "/data/drive-c";
-    options.printers.ports[0].sink = {SinkSpec::Kind::file, "/data/lpt1.txt"};
-    options.printers.ports[2].sink = {SinkSpec::Kind::pipe, "lp"};
+    options.printers.ports[0].sink = {host::SinkSpec::Kind::file, "/data/lpt1.txt"};
+    options.printers.ports[2].sink = {host::SinkSpec::Kind::pipe, "lp"};
     const std::vector<std::string> expected = {
         "drive C: /data/drive-c", "LPT1: file:/data/lpt1.txt", "LPT2: none", "LPT3: pipe:lp"};
     EXPECT_EQ(describe_devices(options), expected);

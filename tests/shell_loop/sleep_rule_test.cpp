@@ -61,7 +61,7 @@ TEST(PrinterWake, TheNextLookFollowsWhatThePrinterLastAnswered) {
         SCOPED_TRACE(c.name);
         machine::Machine m;
         machine::printer::PrinterConfig config;
-        config.ports[0].sink = {machine::printer::SinkSpec::Kind::file, "/dev/null"};
+        config.ports[0].sink = {host::SinkSpec::Kind::file, "/dev/null"};
         config.ports[0].chars_per_second = c.chars_per_second;
         machine::printer::Printers printers(m, std::move(config));
         printers.port(0).set_condition(c.condition);

@@ -3,14 +3,14 @@
 
 #include <sstream>
 
-#include "frontends/headless/runner.h"
+#include "frontends/script/runner.h"
 
 namespace {
 
 TEST(ToolWindowScript, CalculatorOpensAlignedIsToppedMovedClosedAndReopened) {
     std::ostringstream out, err;
     const int code =
-        headless::run_script_file(ZOL_SHELL_WINDOWS_DIR "/calculator_window.zol", {}, out, err);
+        script::run_script_file(ZOL_SHELL_WINDOWS_DIR "/calculator_window.zol", {}, out, err);
     EXPECT_EQ(code, 0) << err.str() << "\n--- transcript ---\n" << out.str();
 }
 

@@ -16,9 +16,9 @@
 #include "accessory/spooler/spooler.h"
 #include "desktop/event_wait.h"
 #include "desktop/windows/window_frame.h"
-#include "frontends/headless/driver.h"
-#include "frontends/headless/form_view.h"
-#include "frontends/print_client/print_requester.h"
+#include "frontends/print_service/print_requester.h"
+#include "frontends/script/driver.h"
+#include "frontends/script/form_view.h"
 
 namespace soak_test {
 
@@ -101,8 +101,8 @@ class Day {
     std::mt19937 rng_;
     fs::path dir_;
     std::unique_ptr<session::Session> session_;
-    std::unique_ptr<headless::Driver> driver_;
-    std::unique_ptr<print_client::PrintRequester> requester_;
+    std::unique_ptr<script::Driver> driver_;
+    std::unique_ptr<print_service::PrintRequester> requester_;
     std::vector<std::string> files_;
     std::deque<std::string> recent_;
     SoakResult result_;
@@ -134,8 +134,7 @@ Day::Day(const SoakConfig& config) : config_(config), rng_(config.seed) {
     options.dos.start_time = machine::dos::DosTime{6, 0, 0, 0};
     for (int n = 0; n < 3; ++n)
         options.printers.ports[n].sink = {
-            machine::printer::SinkSpec::Kind::file,
-            (dir_ / ("lpt" + std::to_string(n + 1) + ".prn")).string()};
+            host::SinkSpec::Kind::file, (dir_ / ("lpt" + std::to_string(n + 1) + ".prn")).string()};
     // The slow one, which also goes off line, runs out of paper (until the user sees to it),
     // times out and stays busy for a while during the day.
     auto& slow = options.printers.ports[0];
@@ -148,7 +147,7 @@ Day::Day(const SoakConfig& config) : config_(config), rng_(config.seed) {
                    {Condition::busy, 3000, std::nullopt, 2'000'000}};
     session_ = std::make_unique<session::Session>(std::move(options));
     desk().set_call_logging(false);
-    driver_ = std::make_unique<headless::Driver>(*session_);
+    driver_ = std::make_unique<script::Driver>(*session_);
 }
 
 Day::~Day() {
@@ -170,7 +169,7 @@ void Day::fail(const std::string& what) {
     result_.failure = when + what + "\nthe steps before:";
     for (const auto& s : recent_) result_.failure += "\n  " + s;
     result_.failure += "\nthe windows, top " + std::to_string(desk().top_window()) + ":";
-    for (const auto& w : headless::titled_windows(desk()))
+    for (const auto& w : script::titled_windows(desk()))
         result_.failure += "\n  " + std::to_string(w.handle) + " " + w.title +
                            (w.open ? " open at " : " closed at ") + std::to_string(w.outer.x) +
                            "," + std::to_string(w.outer.y) + " " + std::to_string(w.outer.w) + "x" +
@@ -278,9 +277,9 @@ void Day::answer_dialogs() {
 }
 
 void Day::send_print_request() {
-    if (!requester_) requester_ = std::make_unique<print_client::PrintRequester>(desk(), "soak");
+    if (!requester_) requester_ = std::make_unique<print_service::PrintRequester>(desk(), "soak");
     if (spool_count >= 6 || requester_->waiting() >= 8) return;
-    print_client::PrintJob job;
+    print_service::PrintJob job;
     job.dos_path = files_[rand_below(files_.size())];
     job.printer = static_cast<int>(rand_below(3));
     job.copies = 1 + static_cast<int>(rand_below(2));
@@ -301,7 +300,7 @@ void Day::step(int64_t budget_ms) {
             note(std::string("menu ") + tool);
             driver_->menu(tool);
         } else {
-            const auto objects = headless::form_objects(desk().memory(), *w->tree);
+            const auto objects = script::form_objects(desk().memory(), *w->tree);
             const int k = static_cast<int>(rand_below(objects.size()));
             const desktop::Rect r = objects[static_cast<std::size_t>(k)].rect;
             touch_clock_at(static_cast<int16_t>(r.x + r.w / 2),
@@ -388,13 +387,13 @@ void Day::check_calculator() {
     for (const int16_t key : {3, 3, 17, 18, 15, 19, 27}) {  // C C 1 2 + 3 =
         if (failed()) return;
         note("click Calculator " + std::to_string(key));
-        const headless::Outcome o = driver_->click_object("Calculator", key);
+        const script::Outcome o = driver_->click_object("Calculator", key);
         if (!o.ok) fail("the Calculator's key cannot be clicked: " + o.error);
         after_step();
     }
     if (failed()) return;
     ++result_.calculator_checks;
-    const headless::Outcome o = driver_->expect_text("Calculator", 1, "            15");
+    const script::Outcome o = driver_->expect_text("Calculator", 1, "            15");
     if (!o.ok) fail("the Calculator does not compute: " + o.error);
 }
 
@@ -476,7 +475,7 @@ void Day::check_minute() {
         {CLOCK_AMPM, t.hour < 12 ? "am" : "pm"}, {CLOCK_MONTH, two_digits(d.month, false)},
         {CLOCK_DAY, two_digits(d.day, false)},   {CLOCK_YEAR, two_digits(d.year % 100, true)}};
     for (const auto& [object, text] : shown) {
-        const headless::Outcome o = driver_->expect_text("Clock", object, text);
+        const script::Outcome o = driver_->expect_text("Clock", object, text);
         if (!o.ok) {
             fail("the Clock does not show the DOS time: " + o.error);
             return;
@@ -515,9 +514,9 @@ SoakResult Day::run() {
         (alarm_on == 0 || alarm_hour != 7 || alarm_minute != 15 || clock_in_alarm_mode()))
         fail("the alarm could not be set");
     // The first jobs, one of them on the slow printer.
-    requester_ = std::make_unique<print_client::PrintRequester>(desk(), "soak");
+    requester_ = std::make_unique<print_service::PrintRequester>(desk(), "soak");
     for (int i = 0; i < 3 && !failed(); ++i) {
-        print_client::PrintJob job{files_[static_cast<std::size_t>(i)], i % 2, 1, false, false};
+        print_service::PrintJob job{files_[static_cast<std::size_t>(i)], i % 2, 1, false, false};
         note("print " + job.dos_path);
         if (!requester_->send(job).empty()) fail("the first print requests did not go out");
         ++result_.jobs_sent;

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "accessory/spooler/spooler.h"
-#include "frontends/print_client/print_requester.h"
+#include "frontends/print_service/print_requester.h"
 #include "frontends/session/session.h"
 
 namespace {
@@ -34,13 +34,13 @@ class RealDevices : public ::testing::Test {
     ~RealDevices() override { fs::remove_all(dir_); }
 
     std::string print_with(machine::printer::PortConfig lpt1) {
-        lpt1.sink = {machine::printer::SinkSpec::Kind::file, (dir_ / "lpt1.prn").string()};
+        lpt1.sink = {host::SinkSpec::Kind::file, (dir_ / "lpt1.prn").string()};
         session::SessionOptions options;
         options.dos.drive_c = dir_ / "drive";
         options.printers.ports[0] = std::move(lpt1);
         session::Session s(std::move(options));
         s.start();
-        print_client::PrintRequester requester(s.desktop());
+        print_service::PrintRequester requester(s.desktop());
         EXPECT_EQ(requester.send({"C:\\LINES.TXT"}), "");
         for (int i = 0; i < 600 && (requester.waiting() > 0 || spool_count > 0); ++i) {
             s.scheduler().run_for_ms(1000);

@@ -9,8 +9,8 @@
 
 #include "accessory/forms/object_tree.h"
 #include "accessory/spooler/spooler.h"
-#include "frontends/headless/driver.h"
-#include "frontends/print_client/print_requester.h"
+#include "frontends/print_service/print_requester.h"
+#include "frontends/script/driver.h"
 #include "frontends/session/session.h"
 
 namespace {
@@ -33,18 +33,18 @@ class SpoolerWindow : public ::testing::Test {
         o.dos.drive_c = drive;  // LPT1 stays off line: the jobs wait in the queue
         return o;
     }
-    void expect(const headless::Outcome& outcome) { EXPECT_TRUE(outcome.ok) << outcome.error; }
+    void expect(const script::Outcome& outcome) { EXPECT_TRUE(outcome.ok) << outcome.error; }
 
     fs::path dir_ = make_folder();
     session::Session session_{options(dir_)};
-    headless::Driver driver_{session_};
+    script::Driver driver_{session_};
 };
 
 TEST_F(SpoolerWindow, RequestShowsSelectsAndDeletes) {
     driver_.start();
     expect(driver_.menu("Print Spooler"));
     expect(driver_.expect_state("Print Spooler", 15, OS_DISABLED));
-    print_client::PrintRequester sender(session_.desktop(), "sender");
+    print_service::PrintRequester sender(session_.desktop(), "sender");
     ASSERT_EQ(sender.send({"C:\\MEMO.TXT"}), "");
     ASSERT_EQ(sender.send({"C:\\PLAN.TXT"}), "");
     expect(driver_.wait_ms(100));
@@ -98,7 +98,7 @@ TEST_F(SpoolerWindow, ScriptPrintCommand) {
     expect(driver_.expect_seen("print: C:\\PLAN.TXT queued as job 1"));
     expect(driver_.expect_text("Print Spooler", 2, " PLAN    .TXT "));
     EXPECT_FALSE(driver_.print("PLAN.TXT --copies 0").ok);
-    const headless::Outcome outside = driver_.print("/etc/hostname");
+    const script::Outcome outside = driver_.print("/etc/hostname");
     EXPECT_FALSE(outside.ok);
     EXPECT_NE(outside.error.find("outside drive C:"), std::string::npos) << outside.error;
 }

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "frontends/headless/runner.h"
+#include "frontends/script/runner.h"
 
 namespace script_run {
 
@@ -25,7 +25,7 @@ inline ScriptRun run(const std::string& script) {
                              ".zol";
     std::ofstream(path) << script;
     std::ostringstream out, err;
-    const int code = headless::run_script_file(path, {}, out, err);
+    const int code = script::run_script_file(path, {}, out, err);
     std::remove(path.c_str());
     return {code, out.str(), err.str()};
 }

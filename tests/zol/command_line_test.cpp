@@ -5,7 +5,7 @@
 
 #include "frontends/zol/command_line.h"
 
-namespace zol_command {
+namespace zol {
 namespace {
 
 // One exit code for every usage error, whichever check finds it.
@@ -48,4 +48,4 @@ TEST(CommandLine, HelpNamesTheDefaultDriveFolderAndPrinterFile) {
 }
 
 }  // namespace
-}  // namespace zol_command
+}  // namespace zol

@@ -7,7 +7,7 @@
 #include "frontends/zol/window_program.h"
 #include "tests/dos/temp_folder.h"
 
-namespace zol_command {
+namespace zol {
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,4 +49,4 @@ TEST(WindowProgram, IsFoundBesideZolOrInLibexecAndOnlyIfItRuns) {
 }
 
 }  // namespace
-}  // namespace zol_command
+}  // namespace zol

@@ -1,0 +1,212 @@
+#include "frontends/print_service/print_desk.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "desktop/protocol.h"
+#include "frontends/print_service/print_path.h"
+
+namespace print_service {
+
+namespace {
+
+std::string port_name(int printer) {
+    return "LPT" + std::to_string(printer + 1);
+}
+
+// Why DOS could not print the file at `dos_path`, or "".
+std::string unreadable(const machine::dos::Drive& drive, const std::string& dos_path) {
+    const machine::dos::Lookup found = drive.find(dos_path);
+    if (!found.refused.empty()) return dos_path + ": " + found.refused;
+    switch (found.error) {
+        case 0:
+            break;
+        case 2:
+            return dos_path + " does not exist";
+        case 3:
+            return "the folder of " + dos_path + " does not exist";
+        default:
+            return dos_path + " cannot be reached on drive C:";
+    }
+    if (found.entry.attributes & machine::dos::ATTR_DIRECTORY) return dos_path + " is a folder";
+    const machine::dos::OpenedFile file = drive.open(dos_path, 0);
+    if (!file.refused.empty()) return dos_path + ": " + file.refused;
+    if (file.error) return dos_path + " cannot be read (" + std::strerror(errno) + ")";
+    return "";
+}
+
+}  // namespace
+
+DeskSetup desk_setup(session::Session& session) {
+    DeskSetup setup{&session.dos().drive(), {}, [&session] { return session.queued_print_jobs(); }};
+    for (int n = 0; n < machine::printer::PORTS; ++n) {
+        const auto& sink = session.printers().port(n).config().sink;
+        const std::string described = host::describe(sink);
+        setup.ports[static_cast<std::size_t>(n)] = described.substr(0, described.find(':'));
+    }
+    return setup;
+}
+
+PrintDesk::PrintDesk(desktop::Desktop& desktop, DeskSetup setup)
+    : desktop_(desktop), setup_(std::move(setup)), requester_(desktop, "zol print") {}
+
+PrintDesk::Request* PrintDesk::find(const std::string& id) {
+    for (auto& r : requests_)
+        if (r.args.id == id) return &r;
+    return nullptr;
+}
+
+const PrintDesk::Request* PrintDesk::find(const std::string& id) const {
+    return const_cast<PrintDesk*>(this)->find(id);
+}
+
+void PrintDesk::report(const std::string& line) {
+    if (report_) report_(line);
+}
+
+std::string PrintDesk::refusal(const PrintArgs& args, std::string& dos_path) const {
+    if (desktop_.guest() == nullptr) return "the accessory is not running on this desktop";
+    if (args.printer < 0 || args.printer > 2) return "the printer must be 1, 2 or 3";
+    if (setup_.ports[args.printer] == "none")
+        return port_name(args.printer) + " has no printer on this desktop (its port is none)";
+    if (setup_.drive == nullptr) return "drive C: has no folder on this desktop";
+    const std::string folder = setup_.drive->folder().string();
+    const DosPath path =
+        dos_path_for(args.file, args.cwd.empty() ? folder : args.cwd, *setup_.drive);
+    if (!path.error.empty()) return path.error;
+    dos_path = path.path;
+    return unreadable(*setup_.drive, dos_path);
+}
+
+Answer PrintDesk::submit(const PrintArgs& args) {
+    if (!valid_request_id(args.id)) return {Answer::State::refused, 0, "the request has no id"};
+    if (Request* known = find(args.id)) {
+        const bool again = known->state == Request::State::refused;
+        if (!again && known->args != args)
+            return {Answer::State::refused, 0, "the id " + args.id + " names another request"};
+        if (!again) {
+            known->client_waits = true;
+            return answer_of(*known);
+        }
+        // Nothing of it was printed: this try starts afresh.
+        requests_.erase(std::find_if(requests_.begin(), requests_.end(),
+                                     [&](const Request& r) { return &r == known; }));
+    }
+    Request r;
+    r.args = args;
+    r.reason = refusal(args, r.dos_path);
+    if (r.reason.empty() && waiting_.size() >= WAITING_MAX)
+        r.reason =
+            "the desktop's waiting list is full (" + std::to_string(WAITING_MAX) + " requests)";
+    if (!r.reason.empty()) {
+        r.state = Request::State::refused;
+    } else {
+        waiting_.push_back(args.id);
+    }
+    requests_.push_back(std::move(r));
+    while (requests_.size() > REMEMBERED && (requests_.front().state == Request::State::queued ||
+                                             requests_.front().state == Request::State::refused))
+        requests_.pop_front();
+    hand_over();
+    return answer(args.id);
+}
+
+Answer PrintDesk::answer_of(const Request& r) const {
+    switch (r.state) {
+        case Request::State::waiting: {
+            // Its place: how many lines must free before it goes in (at least 1).
+            return {Answer::State::waiting, std::max(1, lines_ahead(r.args.id) - SPOOLER_LINES + 1),
+                    r.dos_path};
+        }
+        case Request::State::sent:
+            return {Answer::State::sent, 0, r.dos_path};
+        case Request::State::queued:
+            return {Answer::State::queued, r.place, r.dos_path};
+        case Request::State::refused:
+            break;
+    }
+    return {Answer::State::refused, 0, r.reason};
+}
+
+Answer PrintDesk::answer(const std::string& id) const {
+    const Request* r = find(id);
+    if (r == nullptr) return {Answer::State::refused, 0, "no request has the id " + id};
+    return answer_of(*r);
+}
+
+int PrintDesk::lines_ahead(const std::string& id) const {
+    const auto at = std::find(waiting_.begin(), waiting_.end(), id);
+    return (setup_.queued_jobs ? setup_.queued_jobs() : 0) + static_cast<int>(sent_.size()) +
+           static_cast<int>(at - waiting_.begin());
+}
+
+bool PrintDesk::settled(const std::string& id) const {
+    const Request* r = find(id);
+    if (r == nullptr) return true;
+    switch (r->state) {
+        case Request::State::sent:
+            return false;
+        case Request::State::waiting:
+            return lines_ahead(id) >= SPOOLER_LINES;  // else it goes in within a few turns
+        default:
+            return true;
+    }
+}
+
+void PrintDesk::client_left(const std::string& id) {
+    Request* r = find(id);
+    if (r == nullptr) return;
+    r->client_waits = false;
+    if (r->state != Request::State::waiting) return;
+    waiting_.erase(std::find(waiting_.begin(), waiting_.end(), id));
+    r->state = Request::State::refused;
+    r->reason = "withdrawn: its client stopped waiting before it reached the spooler";
+    report("zol print: " + r->dos_path + " " + r->reason);
+}
+
+// The guest is in its multi-event wait, listening for messages: the pass that wait begins
+// handles a message before anything else (a click on "Add Name...", say), so the lines in
+// use now are the lines the spooler finds when it takes the request.
+bool PrintDesk::spooler_listens() {
+    const desktop::Application* guest = desktop_.guest();
+    return guest != nullptr && guest->wait.kind == desktop::PendingWait::Kind::events &&
+           (guest->wait.mask & desktop::EV_MESSAGE) != 0;
+}
+
+void PrintDesk::hand_over() {
+    // One at a time: each request must find the spooler listening, not in the middle of a
+    // pass that an earlier request began.
+    while (!waiting_.empty() && sent_.empty() && spooler_listens()) {
+        const int in_use = setup_.queued_jobs ? setup_.queued_jobs() : 0;
+        if (in_use >= SPOOLER_LINES) return;
+        Request* r = find(waiting_.front());
+        waiting_.pop_front();
+        const PrintJob job{r->dos_path, r->args.printer, r->args.copies, r->args.raw,
+                           r->args.delete_after};
+        if (std::string error = requester_.send(job); !error.empty()) {
+            r->state = Request::State::refused;
+            r->reason = error;
+            continue;
+        }
+        if (handed_over_) handed_over_(job);
+        r->state = Request::State::sent;
+        r->place = in_use + 1;
+        sent_.push_back(r->args.id);
+    }
+}
+
+void PrintDesk::poll() {
+    // The spooler answers in the order of the requests.
+    for (int replies = requester_.take_replies(); replies > 0 && !sent_.empty(); --replies) {
+        Request* r = find(sent_.front());
+        sent_.pop_front();
+        r->state = Request::State::queued;
+        if (!r->client_waits)
+            report("zol print: " + r->dos_path + " queued as job " + std::to_string(r->place) +
+                   " after its client stopped waiting");
+    }
+    hand_over();
+}
+
+}  // namespace print_service

@@ -1,0 +1,90 @@
+#pragma once
+// The test driver: the runner's commands as calls on a running session, each answering
+// whether it worked and, if not, why, in words for the user. Input commands let the accessory
+// run until it waits again; time moves only in wait, on the session's virtual clock (a wait
+// goes on past its time while the accessory holds the screen in a timed wait). The
+// transcript collects one line per event an application saw and per message sent.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontends/script/form_view.h"
+#include "frontends/session/session.h"
+
+namespace print_service {
+class PrintRequester;
+}
+
+namespace script {
+
+struct Outcome {
+    bool ok = true;
+    std::string error;
+    static Outcome fail(std::string why) { return {false, std::move(why)}; }
+};
+
+class Driver {
+  public:
+    // Takes the session's transcript and, if the session has no painter yet, draws the
+    // screen with one of its own. `echo` gets each transcript line as it happens.
+    explicit Driver(session::Session& session,
+                    std::function<void(const std::string&)> echo = nullptr);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // Starts the accessory (once) and lets it run to its first wait.
+    void start();
+
+    Outcome menu(std::string_view text);
+    Outcome click(int16_t x, int16_t y, bool shift = false, bool right = false,
+                  bool double_click = false);
+    Outcome click_object(std::string_view window, int object);
+    Outcome drag(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool shift = false);
+    // The left button held down between press and release, as a window front-end gives it.
+    Outcome press(int16_t x, int16_t y, bool shift = false);
+    Outcome move(int16_t x, int16_t y);
+    Outcome release(int16_t x, int16_t y);
+    Outcome key(std::string_view characters);
+    Outcome keycode(uint16_t code, bool shift = false);
+    Outcome keycode_with_state(uint16_t code, uint16_t shift_state);
+    Outcome wait_ms(int64_t ms);
+    Outcome date(int month, int day, int year);
+    Outcome time(int hour, int minute, int second);
+    Outcome show(std::string_view window, std::string& out);
+    Outcome screenshot(const std::string& path);
+    Outcome close_accessories();
+
+    Outcome expect_window(std::string_view window, bool open);
+    Outcome expect_top(std::string_view window);  // "none": no window on top
+    Outcome expect_text(std::string_view window, int object, std::string_view text);
+    Outcome expect_state(std::string_view window, int object, uint16_t state);
+    Outcome expect_rect(std::string_view window, desktop::Rect outer);
+    // A transcript line since the last `expect seen` that matched holds `text`.
+    Outcome expect_seen(std::string_view text);
+    Outcome expect_faults(std::size_t count);
+    // A print request to the spooler from an application of the run, until its reply.
+    Outcome print(std::string_view words);
+
+    session::Session& session() { return session_; }
+    desktop::Desktop& desktop() { return session_.desktop(); }
+    const std::vector<std::string>& transcript() const { return transcript_; }
+    std::optional<WindowInfo> window(std::string_view name) { return find_window(desktop(), name); }
+
+  private:
+    void settle() { session_.scheduler().service_guest(); }
+    Outcome object_of(std::string_view window, int object, ObjectView& out);
+    static Outcome on_screen(int16_t x, int16_t y);
+    Outcome dos_call(uint8_t function, uint16_t cx, uint16_t dx, const char* what);
+
+    session::Session& session_;
+    std::unique_ptr<desktop::DesktopPainter> own_painter_;
+    std::vector<std::string> transcript_;
+    std::size_t seen_from_ = 0;
+    std::unique_ptr<print_service::PrintRequester> printer_;  // made at the first print
+};
+
+}  // namespace script

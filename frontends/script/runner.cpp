@@ -1,0 +1,143 @@
+#include "frontends/script/runner.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace script {
+
+using Kind = Command::Kind;
+
+Outcome run_command(const Command& c, Driver& d, std::ostream& out) {
+    const auto& n = c.n;
+    const auto i16 = [](int64_t v) { return static_cast<int16_t>(v); };
+    switch (c.kind) {
+        case Kind::menu:
+            return d.menu(c.text);
+        case Kind::click_at:
+            return d.click(i16(n[0]), i16(n[1]), c.shift, c.right, c.double_click);
+        case Kind::click_object:
+            return d.click_object(c.text, static_cast<int>(n[0]));
+        case Kind::drag:
+            return d.drag(i16(n[0]), i16(n[1]), i16(n[2]), i16(n[3]), c.shift);
+        case Kind::press:
+            return d.press(i16(n[0]), i16(n[1]), c.shift);
+        case Kind::move:
+            return d.move(i16(n[0]), i16(n[1]));
+        case Kind::release:
+            return d.release(i16(n[0]), i16(n[1]));
+        case Kind::key:
+            return d.key(c.text);
+        case Kind::keycode:
+            if (n[1] >= 0)
+                return d.keycode_with_state(static_cast<uint16_t>(n[0]),
+                                            static_cast<uint16_t>(n[1]));
+            return d.keycode(static_cast<uint16_t>(n[0]), c.shift);
+        case Kind::wait:
+            return d.wait_ms(n[0]);
+        case Kind::date:
+            return d.date(static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]));
+        case Kind::time:
+            return d.time(static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]));
+        case Kind::show: {
+            std::string text;
+            Outcome r = d.show(c.text, text);
+            out << text;
+            return r;
+        }
+        case Kind::screenshot:
+            return d.screenshot(c.text);
+        case Kind::close_accessories:
+            return d.close_accessories();
+        case Kind::expect_window:
+            return d.expect_window(c.text, c.open);
+        case Kind::expect_top:
+            return d.expect_top(c.text);
+        case Kind::expect_text:
+            return d.expect_text(c.text, static_cast<int>(n[0]), c.expected);
+        case Kind::expect_state:
+            return d.expect_state(c.text, static_cast<int>(n[0]), static_cast<uint16_t>(n[1]));
+        case Kind::expect_rect:
+            return d.expect_rect(c.text, {i16(n[0]), i16(n[1]), i16(n[2]), i16(n[3])});
+        case Kind::expect_seen:
+            return d.expect_seen(c.expected);
+        case Kind::expect_faults:
+            return d.expect_faults(static_cast<std::size_t>(n[0]));
+        case Kind::print:
+            return d.print(c.text);
+        case Kind::quit:
+        case Kind::start:  // applied before the session started
+            return {};
+    }
+    return {};
+}
+
+RunResult run_script(const Script& script, Driver& driver, std::ostream& out, std::ostream& err,
+                     const std::string& name) {
+    for (const Command& c : script.commands) {
+        if (c.kind == Kind::quit) return RunResult::quit;
+        const Outcome r = run_command(c, driver, out);
+        out.flush();
+        if (!r.ok) {
+            err << name << ":" << c.line << ": " << r.error << "\n";
+            return RunResult::failed;
+        }
+    }
+    return RunResult::passed;
+}
+
+int load_script(const std::string& path, std::ostream& err, LoadedScript& loaded) {
+    std::stringstream source;
+    if (path == "-") {
+        source << std::cin.rdbuf();
+    } else {
+        std::ifstream file(path);
+        std::error_code ec;
+        const bool folder = std::filesystem::is_directory(path, ec);  // opens, reads nothing
+        if (!file || folder) {
+            err << "zol: cannot read the script " << path << (folder ? ": it is a folder" : "")
+                << "\n";
+            return 2;
+        }
+        source << file.rdbuf();
+    }
+    loaded.name = path == "-" ? "stdin" : path;
+    loaded.script = parse_script(source.str());
+    for (const ScriptError& e : loaded.script.errors)
+        err << loaded.name << ":" << e.line << ": " << e.message << "\n";
+    return loaded.script.ok() ? 0 : 2;
+}
+
+int apply_start(const LoadedScript& loaded, const session::GivenOptions& given,
+                session::SessionOptions& options, std::ostream& err) {
+    const Command* start = start_command(loaded.script);
+    if (!start) return 0;
+    const std::string failed = apply_start_words(start->text, given, options);
+    if (failed.empty()) return 0;
+    err << loaded.name << ":" << start->line << ": " << failed << "\n";
+    return 2;
+}
+
+int run_script_file(const std::string& path, session::SessionOptions options, std::ostream& out,
+                    std::ostream& err, const session::GivenOptions& given) {
+    LoadedScript loaded;
+    if (const int code = load_script(path, err, loaded); code != 0) return code;
+    if (const int code = apply_start(loaded, given, options, err); code != 0) return code;
+    session::Session session(options);
+    session.desktop().set_call_logging(false);  // the log is for tests; a long run would grow it
+    Driver driver(session, [&out](const std::string& line) { out << line << "\n"; });
+    // What happens to the printers is said on standard error and in the transcript.
+    const auto tell = [&](const std::string& line) {
+        err << "zol: " << line << "\n";
+        session.desktop().say(line);
+    };
+    session.printers().on_report(tell);
+    driver.start();
+    const RunResult result = run_script(loaded.script, driver, out, err, loaded.name);
+    for (const auto& line : session.finish()) tell(line);
+    session.printers().on_report(nullptr);
+    return result == RunResult::failed ? 1 : 0;
+}
+
+}  // namespace script

@@ -1,0 +1,72 @@
+#pragma once
+// The desktop's 640x400 screen in a window of the host that the user may resize, maximise or
+// make full screen: the screen is drawn at the largest whole scale that fits, centred, with a
+// plain border around it. Colour indexes become RGB on the CPU (SDL has no palettised
+// textures) into a window surface, which keeps a software window cheap. The last frame is
+// kept, so that the window can be shown again whenever the host asks (exposed, resized).
+// Mouse positions map back to screen pixels; the desktop's pointer forms become host cursors.
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/screen/display.h"
+#include "desktop/screen/screen.h"
+
+namespace sdl {
+
+struct DisplayOptions {
+    int scale = 0;  // 0: the largest whole factor that fits the host's screen
+    bool fullscreen = false;
+    std::string title = "ZOL desktop";
+};
+
+class Display {
+  public:
+    // Opens the window; on failure, the reason in `error` and null.
+    static std::unique_ptr<Display> open(const DisplayOptions& options, std::string& error);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // Shows the screen; `inverted`: each colour as its opposite (the visual bell).
+    void present(const desktop::Screen& screen, bool inverted = false);
+    // Shows the last frame again, at the placement the window's size gives now.
+    void show_again();
+    // A line of news after the window's title (a printer off line and why); "" clears it.
+    void show_status(const std::string& status);
+    void toggle_fullscreen();
+    // Draws the user's attention to the window (the host's taskbar or title flashes).
+    void flash();
+    // The host cursor for the desktop's pointer: its form, hidden while the desktop hides it.
+    void show_pointer(const desktop::Pointer& pointer);
+    SDL_SystemCursor cursor() const { return cursor_; }
+    bool cursor_visible() const { return cursor_visible_; }
+    // The whole scale the screen is drawn at in the window's present size.
+    int scale() const;
+    SDL_Window* window() const { return window_; }
+    // A window position in screen pixels, or none when it lies outside the screen's image.
+    std::optional<std::pair<int16_t, int16_t>> to_screen(int window_x, int window_y) const;
+
+    // What the window shows now, as rows of 0xRRGGBB pixels.
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<uint32_t> rgb;
+    };
+    Picture read_back() const;
+
+  private:
+    Display(SDL_Window* window, SDL_Surface* frame);
+    SDL_Rect placement() const;
+
+    SDL_Window* window_;
+    SDL_Surface* frame_;  // 640x400, 32-bit: the last frame shown
+    SDL_SystemCursor cursor_ = SDL_SYSTEM_CURSOR_ARROW;
+    bool cursor_visible_ = true;
+    std::vector<SDL_Cursor*> cursors_;  // by SDL_SystemCursor, made when first used
+    std::string title_;
+};
+
+}  // namespace sdl

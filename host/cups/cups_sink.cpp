@@ -1,0 +1,187 @@
+// A print queue of the host's print service. The port's bytes gather into the current host
+// job; when the job ends, a worker thread submits it whole as one CUPS job ("LPT1 job 3"),
+// so the machine never waits on the network. The worker also looks at the queue's state
+// every second: a stopped queue, or one that does not accept jobs, is off line; a server
+// out of reach is a time-out. A job's bytes stay here until the service has accepted them,
+// and a submission that failed is made again, whole, once the queue is back.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "host/cups/cups_service.h"
+#include "host/sinks/sinks.h"
+
+namespace host {
+
+namespace {
+
+constexpr auto LOOK_EVERY = std::chrono::seconds(1);
+
+// Printer data a text filter would mangle: control codes other than the usual layout ones.
+bool looks_raw(const std::vector<uint8_t>& bytes) {
+    for (uint8_t b : bytes)
+        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\b') ||
+            b == 0x7f)
+            return true;
+    return false;
+}
+
+class CupsSink : public Sink {
+  public:
+    CupsSink(std::string queue, bool raw, int port)
+        : queue_(std::move(queue)),
+          raw_(raw),
+          port_name_("LPT" + std::to_string(port + 1)),
+          worker_([this] { work(); }) {}
+    ~CupsSink() override {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        worker_.join();
+    }
+
+    SinkWrite write(std::span<const uint8_t> bytes) override {
+        std::lock_guard lock(mutex_);
+        current_.insert(current_.end(), bytes.begin(), bytes.end());
+        return {bytes.size(), false, ""};
+    }
+    void end_job() override {
+        {
+            std::lock_guard lock(mutex_);
+            if (current_.empty()) return;
+            jobs_.push_back({std::move(current_), ++jobs_made_});
+            current_.clear();
+        }
+        wake_.notify_all();
+    }
+    std::size_t in_flight() const override {
+        std::lock_guard lock(mutex_);
+        std::size_t n = current_.size();
+        for (const auto& j : jobs_) n += j.bytes.size();
+        return n;
+    }
+    bool busy() const override {
+        std::lock_guard lock(mutex_);
+        return !jobs_.empty();
+    }
+    SinkState state() const override { return state_.load(); }
+    std::string state_reason() const override {
+        std::lock_guard lock(mutex_);
+        return reason_;
+    }
+    bool settle(int ms) override {
+        std::unique_lock lock(mutex_);
+        wake_.notify_all();
+        done_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return jobs_.empty(); });
+        return jobs_.empty() && current_.empty();
+    }
+
+  private:
+    struct Job {
+        std::vector<uint8_t> bytes;
+        unsigned number;
+    };
+
+    void set_state(SinkState s, std::string reason) {
+        std::lock_guard lock(mutex_);
+        reason_ = std::move(reason);
+        state_ = s;
+    }
+
+    // Looks at the queue; true when jobs may be sent to it.
+    bool look(cups::Connection& http, std::string& queue) {
+        if (!http) {
+            cups::Connected c = cups::connect();
+            if (!c.http) {
+                set_state(SinkState::time_out, "cups:" + queue_ + ": " + c.error);
+                return false;
+            }
+            http = std::move(c.http);
+        }
+        if (queue_.empty()) {
+            const cups::Named d = cups::default_queue(http.get());
+            if (d.name.empty()) {
+                set_state(SinkState::off_line, "cups: " + d.error + " on " + cups::server_name());
+                return false;
+            }
+            queue = d.name;
+        }
+        const cups::QueueAnswer a = cups::queue_state(http.get(), queue);
+        if (!a.state) {
+            http.reset();
+            set_state(SinkState::time_out, "cups:" + queue + ": " + a.error);
+            return false;
+        }
+        const cups::QueueState& s = *a.state;
+        const std::string detail = s.message.empty() ? "" : " (" + s.message + ")";
+        if (!s.found) {
+            set_state(SinkState::off_line,
+                      "cups:" + queue + ": no such queue on " + cups::server_name());
+        } else if (s.printer == cups::QueueState::Printer::stopped) {
+            set_state(SinkState::off_line, "cups:" + queue + " is stopped" + detail);
+        } else if (!s.accepting) {
+            set_state(SinkState::off_line, "cups:" + queue + " does not accept jobs" + detail);
+        } else {
+            set_state(SinkState::ready, "");
+            return true;
+        }
+        return false;
+    }
+
+    void work() {
+        cups::Connection http;
+        std::string queue = queue_;
+        std::unique_lock lock(mutex_);
+        while (!stop_) {
+            lock.unlock();
+            const bool open = look(http, queue);
+            lock.lock();
+            while (open && !jobs_.empty() && !stop_) {
+                const Job& job = jobs_.front();
+                const std::string title = port_name_ + " job " + std::to_string(job.number);
+                const bool raw = raw_ || looks_raw(job.bytes);
+                lock.unlock();  // the job stays at the front; only this thread removes it
+                const cups::Submitted s = cups::submit(http.get(), queue, title, raw, job.bytes);
+                lock.lock();
+                if (!s.error.empty()) {
+                    lock.unlock();
+                    http.reset();
+                    set_state(s.unreachable ? SinkState::time_out : SinkState::off_line, s.error);
+                    lock.lock();
+                    break;
+                }
+                jobs_.pop_front();
+                done_.notify_all();
+            }
+            wake_.wait_for(lock, LOOK_EVERY, [this] { return stop_ || wanted(); });
+        }
+    }
+    // A job waits and the queue looked open at the last look.
+    bool wanted() const { return !jobs_.empty() && state_.load() == SinkState::ready; }
+
+    const std::string queue_;  // empty: the default destination
+    const bool raw_;
+    const std::string port_name_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::vector<uint8_t> current_;
+    std::deque<Job> jobs_;
+    unsigned jobs_made_ = 0;
+    std::string reason_;
+    std::atomic<SinkState> state_{SinkState::ready};
+    bool stop_ = false;
+    std::thread worker_;  // last: it starts once everything above is made
+};
+
+}  // namespace
+
+SinkOpened open_cups_sink(const std::string& queue, bool raw, int port) {
+    return {std::make_unique<CupsSink>(queue, raw, port), ""};
+}
+
+}  // namespace host

@@ -1,0 +1,114 @@
+// The print server under load and abuse: a cap on clients served together, a time limit for
+// each, no wake-ups for a client that says nothing, and a pause instead of a busy loop when
+// accept runs out of descriptors.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "tests/print_service/print_server_fixture.h"
+
+namespace print_service {
+namespace {
+
+const std::string GREETING = "zol-print 2 LPT1=file LPT2=none LPT3=file\n";
+
+bool readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+TEST_F(PrintServerTest, ClientsBeyondTheCapAreRefusedWithAReason) {
+    start_server({.clients = 2});
+    RawClient first(socket_), second(socket_);
+    server_->poll();
+    EXPECT_EQ(first.received(), GREETING);
+    RawClient third(socket_);
+    server_->poll();
+    EXPECT_EQ(third.received(),
+              GREETING + "REFUSED 0 the desktop is serving 2 other requests; try again\n");
+    EXPECT_TRUE(third.closed_by_server());
+    EXPECT_EQ(server_->clients(), 2u);
+}
+
+TEST_F(PrintServerTest, AnIdleClientCostsNoWakeUpAndIsClosedAtItsTimeLimit) {
+    add_file("A.TXT", "a");
+    start_server({.client_time_us = 2'000'000});
+    const uint64_t start = session().machine().time().now_us();
+    RawClient idle(socket_), halfway(socket_);
+    server_->poll();
+    halfway.send(encode_request(request("A.TXT")).substr(0, 20));
+    server_->poll();
+    EXPECT_EQ(idle.received(), GREETING);
+    EXPECT_EQ(halfway.received(), GREETING);
+    // Nothing to read and nothing due before the limit: the loop may sleep that long.
+    EXPECT_FALSE(readable(server_->fd()));
+    EXPECT_EQ(server_->deadline_us(), start + 2'000'000);
+    pump_ms(1900);
+    EXPECT_EQ(server_->clients(), 2u);
+    pump_ms(200);
+    for (RawClient* c : {&idle, &halfway}) {
+        EXPECT_EQ(c->received(), "REFUSED 0 the request did not arrive in time\n");
+        EXPECT_TRUE(c->closed_by_server());
+    }
+    EXPECT_EQ(server_->clients(), 0u);
+    EXPECT_EQ(server_->deadline_us(), std::nullopt);
+    EXPECT_EQ(session().queued_print_jobs(), 0);
+}
+
+// Runs out of descriptors by lowering the process's limit to just above what is open.
+class DescriptorsUsedUp {
+  public:
+    DescriptorsUsedUp() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit low = saved_;
+        low.rlim_cur = 512;
+        if (saved_.rlim_cur > low.rlim_cur) ::setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken_.push_back(fd);
+        error_ = errno;
+    }
+    ~DescriptorsUsedUp() {
+        for (int fd : taken_) ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    int error() const { return error_; }
+
+  private:
+    rlimit saved_{};
+    std::vector<int> taken_;
+    int error_ = 0;
+};
+
+TEST_F(PrintServerTest, OutOfDescriptorsItPausesInsteadOfSpinning) {
+    // UBSan's type checks need a pipe the first time they meet a type: meet them all now.
+    server_->poll();
+    (void)session().machine().time().now_us();
+    RawClient client(socket_);  // waits in the backlog
+    {
+        const DescriptorsUsedUp used_up;
+        ASSERT_EQ(used_up.error(), EMFILE);
+        const uint64_t now = session().machine().time().now_us();
+        server_->poll();
+        EXPECT_TRUE(server_->accepting_paused());
+        // The connection still waits, but the server's descriptor does not wake the loop
+        // for it until the pause is over.
+        EXPECT_FALSE(readable(server_->fd()));
+        EXPECT_EQ(server_->deadline_us(), now + ServerLimits{}.first_pause_us);
+        pump_ms(60);  // still no descriptor: a longer pause
+        EXPECT_TRUE(server_->accepting_paused());
+        EXPECT_EQ(server_->deadline_us(),
+                  session().machine().time().now_us() + 2 * ServerLimits{}.first_pause_us);
+    }
+    pump_ms(200);
+    EXPECT_FALSE(server_->accepting_paused());
+    EXPECT_EQ(client.received(), GREETING);
+    ASSERT_FALSE(events_.empty());
+    EXPECT_EQ(events_.front(),
+              "zol print: cannot take connections (Too many open files); trying again shortly");
+}
+
+}  // namespace
+}  // namespace print_service

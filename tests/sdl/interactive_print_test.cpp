@@ -1,0 +1,101 @@
+// The window's `zol print` server: it costs the loop nothing while a client says nothing (the
+// window sleeps as it would without the client, until that client's time limit), and closing
+// the window counts the requests that wait on the desktop for a line of the queue.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "frontends/print_client/print_command.h"
+#include "frontends/sdl/interactive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class InteractivePrintServer : public ::testing::Test {
+  protected:
+    InteractivePrintServer() {
+        char name[] = "/tmp/zol-interactive-print-XXXXXX";
+        runtime_ = ::mkdtemp(name);  // private, as a runtime folder is
+        fs::create_directory(runtime_ / "drive");
+        std::ofstream(runtime_ / "drive" / "A.TXT") << "a";
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        session::SessionOptions options;
+        options.dos.drive_c = runtime_ / "drive";
+        options.dos.start_time = machine::dos::DosTime{9, 0, 0, 0};  // the next minute: 60 s
+        options.printers.ports[0].sink = {host::SinkSpec::Kind::file,
+                                          (runtime_ / "lpt1.prn").string()};
+        session_ = std::make_unique<session::Session>(options);
+        sdl::InteractiveOptions window;
+        window.confirm = [this](const std::string& question) {
+            questions_.push_back(question);
+            return false;
+        };
+        std::string error;
+        front_ = sdl::Interactive::open(*session_, window, error);
+        EXPECT_TRUE(front_) << error;
+        front_->start();
+    }
+    ~InteractivePrintServer() override {
+        front_.reset();
+        session_.reset();
+        fs::remove_all(runtime_);
+    }
+
+    fs::path runtime_;
+    std::unique_ptr<session::Session> session_;
+    std::unique_ptr<sdl::Interactive> front_;
+    std::vector<std::string> questions_;
+};
+
+TEST_F(InteractivePrintServer, AnIdleClientDoesNotWakeTheWindow) {
+    ASSERT_TRUE(fs::exists(runtime_ / "zol-print.sock"));
+    EXPECT_GT(front_->sleep_ms(), 50'000u);
+    print_service::Fd client(::socket(AF_UNIX, SOCK_STREAM, 0));
+    sockaddr_un address;
+    ASSERT_TRUE(print_service::socket_address(print_service::default_socket_path(), address));
+    ASSERT_EQ(::connect(client.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    front_->refresh();  // takes the connection and greets it
+    char greeting[64] = {};
+    ASSERT_GT(::recv(client.get(), greeting, sizeof greeting - 1, 0), 0);
+    EXPECT_EQ(std::string(greeting).rfind("zol-print 2 ", 0), 0u) << greeting;
+    // Now it only waits for the client: until the client's time limit, not a poll.
+    EXPECT_EQ(front_->sleep_ms(), print_service::ServerLimits{}.client_time_us / 1000);
+}
+
+TEST_F(InteractivePrintServer, ClosingCountsRequestsWaitingForALine) {
+    session_->printers().port(0).set_condition(machine::printer::Condition::off_line);
+    for (int k = 0; k < 13; ++k) {
+        print_service::PrintArgs args;
+        args.id = "r" + std::to_string(k);
+        args.file = "C:\\A.TXT";
+        std::string message;
+        std::atomic<bool> done{false};
+        std::thread client([&] {
+            print_client::request_print(args, print_service::default_socket_path(), 10'000,
+                                        message);
+            done = true;
+        });
+        while (!done) front_->refresh();
+        client.join();
+        EXPECT_NE(message.find(k < 12 ? "queued as job" : "waits for a free line"),
+                  std::string::npos)
+            << message;
+    }
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    front_->handle(close);
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(questions_[0], "13 print jobs are still queued. Quit anyway?");
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// The window front-end with SDL's dummy video and audio drivers: it starts the desktop, shows
+// it pixel for pixel (again whenever the host asks, at whatever size the window has), turns
+// host mouse and keys into the desktop's input, asks before a close loses print jobs, shows
+// the bell and the desktop's pointer forms.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "accessory/calculator/calculator.h"
+#include "accessory/forms/object_tree.h"
+#include "accessory/platform/segment.h"
+#include "desktop/screen/png.h"
+#include "frontends/print_service/print_requester.h"
+#include "frontends/sdl/interactive.h"
+
+namespace {
+
+constexpr uint32_t rgb_of(desktop::Rgb c) {
+    return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
+
+class InteractiveTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("XDG_RUNTIME_DIR", ::testing::TempDir().c_str(), 1);
+        drive = std::filesystem::path(::testing::TempDir()) /
+                ("zol_interactive_" + std::to_string(getpid()));
+        std::filesystem::create_directories(drive);
+        std::ofstream(drive / "A.TXT") << "hello\n";
+        options.dos.drive_c = drive;
+        session = std::make_unique<session::Session>(options);
+        window.display.scale = 2;
+        window.confirm = [this](const std::string& question) {
+            questions.push_back(question);
+            return answer;
+        };
+        std::string error;
+        front = sdl::Interactive::open(*session, window, error);
+        ASSERT_TRUE(front) << error;
+        front->start();
+    }
+    void TearDown() override {
+        front.reset();
+        session.reset();
+        std::filesystem::remove_all(drive);
+    }
+    void handle(const SDL_Event& e) {
+        front->handle(e);
+        front->refresh();
+    }
+    void window_event(SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(id);
+        handle(e);
+    }
+    // How many pixels of the screen's picture at (left, top), `scale` times as large, differ.
+    int differing(const sdl::Display::Picture& picture, int left, int top, int scale,
+                  bool inverted = false) {
+        const auto image = desktop::screen_image(session->desktop().display().screen());
+        int wrong = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const uint32_t want = rgb_of(image.pixels[static_cast<std::size_t>(y) * 640 + x]);
+                for (int i = 0; i < scale * scale; ++i) {
+                    const int px = left + scale * x + i % scale, py = top + scale * y + i / scale;
+                    const uint32_t got =
+                        picture.rgb[static_cast<std::size_t>(py) * picture.width + px];
+                    wrong += got != (inverted ? want ^ 0xffffffu : want);
+                }
+            }
+        return wrong;
+    }
+    // Fills the window with what another window would leave there.
+    void scribble() {
+        SDL_Surface* surface = SDL_GetWindowSurface(front->display().window());
+        ASSERT_NE(surface, nullptr);
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 255));
+        SDL_UpdateWindowSurface(front->display().window());
+    }
+    void queue_jobs(int jobs) {
+        print_service::PrintRequester requester(session->desktop());
+        for (int i = 0; i < jobs; ++i) ASSERT_EQ(requester.send({"C:\\A.TXT"}), "");
+        front->refresh();
+        ASSERT_EQ(session->queued_print_jobs(), jobs);  // LPT1 is off line: they stay queued
+    }
+    // A click of the left button at a screen position (the window shows it twice as large).
+    void click(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.clicks = 1;
+        e.button.x = 2 * x + 1;
+        e.button.y = 2 * y + 1;
+        front->handle(e);
+        front->refresh();
+        e.type = SDL_MOUSEBUTTONUP;
+        front->handle(e);
+        front->refresh();
+    }
+    void type(SDL_Scancode key, uint16_t modifiers = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = key;
+        e.key.keysym.mod = modifiers;
+        front->handle(e);
+        front->refresh();
+    }
+
+    std::filesystem::path drive;
+    session::SessionOptions options;
+    sdl::InteractiveOptions window;
+    std::unique_ptr<session::Session> session;
+    std::unique_ptr<sdl::Interactive> front;
+    std::vector<std::string> questions;
+    bool answer = false;
+};
+
+TEST_F(InteractiveTest, TheWindowShowsTheScreenPixelForPixel) {
+    const auto picture = front->display().read_back();
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 800);
+    EXPECT_EQ(differing(picture, 0, 0, 2), 0);
+}
+
+TEST_F(InteractiveTest, TheLastFrameIsShownAgainWheneverTheHostAsks) {
+    const SDL_WindowEventID asks[] = {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN,
+                                      SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_MAXIMIZED,
+                                      SDL_WINDOWEVENT_RESTORED};
+    for (const SDL_WindowEventID id : asks) {
+        scribble();
+        window_event(id);
+        EXPECT_EQ(differing(front->display().read_back(), 0, 0, 2), 0) << int{id};
+    }
+    // The full-screen key: whatever size the window has then, the picture is whole at once.
+    scribble();
+    type(SDL_SCANCODE_F11);
+    const auto picture = front->display().read_back();
+    const int scale = front->display().scale();
+    EXPECT_EQ(differing(picture, (picture.width - 640 * scale) / 2,
+                        (picture.height - 400 * scale) / 2, scale),
+              0);
+}
+
+TEST_F(InteractiveTest, AResizedWindowShowsTheLargestWholeScaleCentredInAPlainBorder) {
+    struct Case {
+        int width, height;
+        int scale, left, top;
+    };
+    const Case cases[] = {
+        {640, 400, 1, 0, 0},       {1000, 400, 1, 180, 0},  {1500, 900, 2, 110, 50},
+        {1919, 1200, 2, 319, 200}, {2000, 1300, 3, 40, 50},
+    };
+    for (const Case& c : cases) {
+        SDL_SetWindowSize(front->display().window(), c.width, c.height);
+        window_event(SDL_WINDOWEVENT_SIZE_CHANGED);
+        const auto picture = front->display().read_back();
+        ASSERT_EQ(picture.width, c.width);
+        ASSERT_EQ(picture.height, c.height);
+        EXPECT_EQ(front->display().scale(), c.scale) << c.width << "x" << c.height;
+        EXPECT_EQ(differing(picture, c.left, c.top, c.scale), 0) << c.width << "x" << c.height;
+        // The border is one plain colour, the same in each corner.
+        if (c.left > 0 || c.top > 0) {
+            const uint32_t corner = picture.rgb[0];
+            EXPECT_EQ(picture.rgb.back(), corner);
+            EXPECT_EQ(picture.rgb[static_cast<std::size_t>(c.width - 1)], corner);
+        }
+        // The mouse finds the screen where it is drawn.
+        const auto inside =
+            front->display().to_screen(c.left + c.scale * 100, c.top + c.scale * 50);
+        ASSERT_TRUE(inside.has_value());
+        EXPECT_EQ(*inside, (std::pair<int16_t, int16_t>{100, 50}));
+        if (c.left > 0) {
+            EXPECT_FALSE(front->display().to_screen(c.left - 1, c.top));
+        }
+    }
+}
+
+TEST_F(InteractiveTest, ClosingTheWindowWithJobsQueuedAsksFirst) {
+    struct Case {
+        int jobs;
+        bool yes_option, answer;
+        bool asks, quits;
+    };
+    const Case cases[] = {
+        {0, false, false, false, true},  // nothing to lose
+        {2, false, false, true, false},  // "Cancel"
+        {2, false, true, true, true},    // "Quit"
+        {1, true, false, false, true},   // --yes
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        questions.clear();
+        window.quit_without_asking = c.yes_option;
+        answer = c.answer;
+        SetUp();
+        queue_jobs(c.jobs);
+        window_event(SDL_WINDOWEVENT_CLOSE);
+        EXPECT_EQ(front->quitting(), c.quits) << c.jobs;
+        ASSERT_EQ(questions.size(), c.asks ? 1u : 0u) << c.jobs;
+        if (c.asks) {
+            EXPECT_EQ(questions[0], "2 print jobs are still queued. Quit anyway?");
+        }
+    }
+    EXPECT_EQ(sdl::quit_question(1), "1 print job is still queued. Quit anyway?");
+}
+
+TEST_F(InteractiveTest, ASignalQuitsWithoutAsking) {
+    queue_jobs(2);
+    SDL_Event e{};
+    e.type = SDL_QUIT;  // what SDL makes of SIGTERM
+    handle(e);
+    EXPECT_TRUE(front->quitting());
+    EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(InteractiveTest, TheBellFlashesThePictureBriefly) {
+    machine::Registers r;
+    r.set_ah(0x02);  // DOS: display the character in DL
+    r.dx = 0x07;
+    session->machine().interrupt(0x21, r);
+    front->refresh();
+    EXPECT_TRUE(front->visual_bell_showing());
+    EXPECT_EQ(differing(front->display().read_back(), 0, 0, 2, true), 0);
+    EXPECT_LE(front->sleep_ms(), 150u);  // the loop wakes to end it
+    session->machine().time().advance_by_us(150'000);
+    front->refresh();
+    EXPECT_FALSE(front->visual_bell_showing());
+    EXPECT_EQ(differing(front->display().read_back(), 0, 0, 2), 0);
+}
+
+TEST_F(InteractiveTest, F12SavesTheScreenNeverOverAnEarlierPicture) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(drive);
+    std::ofstream("zol-screenshot-1.png") << "an earlier one";
+    type(SDL_SCANCODE_F12);
+    type(SDL_SCANCODE_F12);
+    std::filesystem::current_path(here);
+    std::ifstream earlier(drive / "zol-screenshot-1.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "an earlier one");
+    for (const char* name : {"zol-screenshot-2.png", "zol-screenshot-3.png"}) {
+        const auto shot = desktop::read_png((drive / name).string());
+        ASSERT_TRUE(shot.error.empty()) << name << ": " << shot.error;
+        EXPECT_TRUE(shot.pixels ==
+                    desktop::screen_image(session->desktop().display().screen()).pixels);
+    }
+}
+
+TEST_F(InteractiveTest, TheDesktopsPointerFormsBecomeHostCursors) {
+    using Form = desktop::Pointer::Form;
+    struct Case {
+        Form form;
+        int hides;
+        SDL_SystemCursor cursor;
+        bool visible;
+    };
+    const Case cases[] = {
+        {Form::busy, 0, SDL_SYSTEM_CURSOR_WAIT, true},
+        {Form::pointing_hand, 0, SDL_SYSTEM_CURSOR_HAND, true},
+        {Form::text, 0, SDL_SYSTEM_CURSOR_IBEAM, true},
+        {Form::thin_cross, 1, SDL_SYSTEM_CURSOR_CROSSHAIR, false},
+        {Form::other, 0, SDL_SYSTEM_CURSOR_ARROW, true},
+        {Form::arrow, 0, SDL_SYSTEM_CURSOR_ARROW, true},
+    };
+    auto& pointer = session->desktop().display().pointer;
+    for (const Case& c : cases) {
+        pointer.form = c.form;
+        pointer.hide_count = c.hides;
+        front->refresh();
+        EXPECT_EQ(front->display().cursor(), c.cursor) << static_cast<int>(c.form);
+        EXPECT_EQ(front->display().cursor_visible(), c.visible) << static_cast<int>(c.form);
+    }
+}
+
+TEST_F(InteractiveTest, TheDeskMenuOpensTheCalculatorAndTheKeypadComputes) {
+    auto& menu = session->desktop().menu_bar();
+    const auto title = menu.desk_title();
+    click(title.x + title.w / 2, title.y + title.h / 2);
+    ASSERT_TRUE(menu.is_open());
+    const auto lines = menu.lines();
+    std::size_t calculator = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == "  Calculator") calculator = i;
+    ASSERT_NE(calculator, 0u);
+    const auto line = menu.line(calculator);
+    click(line.x + line.w / 2, line.y + line.h / 2);
+    ASSERT_NE(calc_window, 0);
+    EXPECT_EQ(session->desktop().windows().top(), calc_window);
+
+    for (auto key :
+         {SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_3, SDL_SCANCODE_EQUALS})
+        type(key);
+    // The display is object 1 of the calculator's form; its text is the result.
+    const FormObject& display = tree_objects(calc_tree)[1];
+    const auto* info =
+        static_cast<const TextInfo*>(near_of(far_of_spec(display.spec), sizeof(TextInfo)));
+    ASSERT_NE(info, nullptr);
+    const auto* text = static_cast<const char*>(near_of(info->text, 16));
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text + std::string(text).find_first_not_of(' '), "5");
+}
+
+}  // namespace
