@@ -59,16 +59,16 @@ std::string missing_display() {
 std::unique_ptr<Interactive> Interactive::open(session::Session& session,
                                                const InteractiveOptions& options,
                                                std::string& error) {
-    auto display = Display::open(options.display, error);
-    if (!display) return nullptr;
-    return std::unique_ptr<Interactive>(new Interactive(session, options, std::move(display)));
+    auto presenter = Presenter::open(options.presenter, error);
+    if (!presenter) return nullptr;
+    return std::unique_ptr<Interactive>(new Interactive(session, options, std::move(presenter)));
 }
 
 Interactive::Interactive(session::Session& session, const InteractiveOptions& options,
-                         std::unique_ptr<Display> display)
+                         std::unique_ptr<Presenter> presenter)
     : session_(session),
       options_(options),
-      display_(std::move(display)),
+      presenter_(std::move(presenter)),
       painter_(session.desktop()) {
     session_.desktop().set_painter(&painter_);
     session_.desktop().set_call_logging(false);  // the log is for tests; it would grow for ever
@@ -86,7 +86,7 @@ void Interactive::record(std::unique_ptr<script::Recorder> recorder) {
 
 void Interactive::play(script::LoadedScript script) {
     player_ = std::make_unique<ScriptPlayer>(session_, std::move(script));
-    display_->show_status("playing " + player_->name() + " (Escape stops it)");
+    presenter_->show_status("playing " + player_->name() + " (Escape stops it)");
 }
 
 void Interactive::start() {
@@ -108,7 +108,7 @@ void Interactive::start() {
     // A printer that fails or recovers is said on standard error and in the window's title.
     session_.printers().on_report([this](const std::string& line) {
         std::fprintf(stderr, "zol: %s\n", line.c_str());
-        display_->show_status(line.find("printing again") == std::string::npos ? line : "");
+        presenter_->show_status(line.find("printing again") == std::string::npos ? line : "");
     });
     painter_.repaint_all();
     session_.start();
@@ -126,13 +126,13 @@ void Interactive::refresh() {
     const uint64_t bells = session_.dos().bells();
     if (bells != bells_rung_) {
         bell_.ring(static_cast<int>(bells - bells_rung_));
-        display_->flash();
+        presenter_->flash();
         visual_bell_until_us_ = session_.machine().time().now_us() + VISUAL_BELL_US;
         bells_rung_ = bells;
     }
     bell_.settle();
     show_screen();
-    display_->show_pointer(session_.desktop().display().pointer);
+    presenter_->show_pointer(session_.desktop().display().pointer);
 }
 
 void Interactive::step_play() {
@@ -141,14 +141,14 @@ void Interactive::step_play() {
     if (!player_->ended()) return;
     if (!player_->failure().empty()) std::fprintf(stderr, "zol: %s\n", player_->failure().c_str());
     if (player_->quit()) quit_ = true;
-    display_->show_status(player_->failure().empty() ? "" : "the play stopped at a failure");
+    presenter_->show_status(player_->failure().empty() ? "" : "the play stopped at a failure");
 }
 
 void Interactive::user_key(uint16_t code, uint16_t shift) {
     if (playing()) {
         if ((code & 0xff) == ESCAPE) {
             player_->stop();
-            display_->show_status("");
+            presenter_->show_status("");
         }
         return;
     }
@@ -208,7 +208,7 @@ void Interactive::flush_recording() {
     if (!recorder_ || recorder_->flush()) return;
     std::fprintf(stderr, "zol: %s; the session goes on without recording\n",
                  recorder_->error().c_str());
-    display_->show_status("not recording (" + recorder_->error() + ")");
+    presenter_->show_status("not recording (" + recorder_->error() + ")");
     recorder_.reset();
 }
 
@@ -223,7 +223,7 @@ void Interactive::show_screen() {
     const desktop::Screen& screen = session_.desktop().display().screen();
     const bool inverted = session_.machine().time().now_us() < visual_bell_until_us_;
     if (screen.pixels() != shown_ || inverted != bell_shown_) {
-        display_->present(screen, inverted);
+        presenter_->present(screen, inverted);
         shown_ = screen.pixels();
         bell_shown_ = inverted;
     }
@@ -297,7 +297,7 @@ bool Interactive::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_RESTORED:
-                    display_->show_again();
+                    presenter_->show_again();
                     break;
                 default:
                     break;
@@ -307,7 +307,7 @@ bool Interactive::handle(const SDL_Event& e) {
             const auto& k = e.key.keysym;
             if (k.scancode == SDL_SCANCODE_F11 ||
                 (k.scancode == SDL_SCANCODE_RETURN && (k.mod & KMOD_ALT))) {
-                display_->toggle_fullscreen();
+                presenter_->toggle_fullscreen();
             } else if (k.scancode == SDL_SCANCODE_F12) {
                 screenshot();
             } else if (const auto key = pc_key(k.scancode, k.mod)) {
@@ -316,14 +316,14 @@ bool Interactive::handle(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEMOTION:
-            if (const auto p = display_->to_screen(e.motion.x, e.motion.y))
+            if (const auto p = presenter_->to_screen(e.motion.x, e.motion.y))
                 user_move(p->first, p->second);
             break;
         case SDL_MOUSEBUTTONDOWN: {
             const uint16_t button = e.button.button == SDL_BUTTON_LEFT    ? LEFT_BUTTON
                                     : e.button.button == SDL_BUTTON_RIGHT ? RIGHT_BUTTON
                                                                           : 0;
-            const auto p = display_->to_screen(e.button.x, e.button.y);
+            const auto p = presenter_->to_screen(e.button.x, e.button.y);
             if (!button || !p) break;
             user_press(p->first, p->second,
                        pc_shift_state(static_cast<uint16_t>(SDL_GetModState())),
@@ -336,7 +336,7 @@ bool Interactive::handle(const SDL_Event& e) {
             if (playing()) break;
             input.set_mouse_buttons(static_cast<uint16_t>(input.mouse_buttons() & ~button));
             if (button == LEFT_BUTTON) {
-                const auto p = display_->to_screen(e.button.x, e.button.y);
+                const auto p = presenter_->to_screen(e.button.x, e.button.y);
                 user_release(p ? p->first : input.mouse_x(), p ? p->second : input.mouse_y());
             }
             break;
@@ -366,7 +366,7 @@ int Interactive::run() {
     for (const auto& line : session_.finish()) std::fprintf(stderr, "zol: %s\n", line.c_str());
     session_.printers().on_report(nullptr);
     if (!options_.window_shot.empty()) {
-        if (auto failed = write_window_shot(*display_, options_.window_shot)) {
+        if (auto failed = write_window_shot(*presenter_, options_.window_shot)) {
             std::fprintf(stderr, "zol: %s\n", failed->c_str());
             return 1;
         }

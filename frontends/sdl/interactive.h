@@ -30,7 +30,7 @@
 namespace sdl {
 
 struct InteractiveOptions {
-    DisplayOptions display;
+    PresenterOptions presenter;
     int64_t quit_after_ms = -1;  // for demos and tests: close by itself after this long
     std::string window_shot;     // for tests: at the end, what the window shows, as PNG
     bool quit_without_asking = false;
@@ -72,13 +72,13 @@ class Interactive {
     void flush_recording();
     bool recording() const { return recorder_ != nullptr; }
 
-    Display& display() { return *display_; }
+    Presenter& presenter() { return *presenter_; }
     bool quitting() const { return quit_; }
     bool visual_bell_showing() const { return bell_shown_; }
 
   private:
     Interactive(session::Session& session, const InteractiveOptions& options,
-                std::unique_ptr<Display> display);
+                std::unique_ptr<Presenter> presenter);
     // The user asked to close the window.
     void close_requested();
     void show_screen();
@@ -92,7 +92,7 @@ class Interactive {
 
     session::Session& session_;
     InteractiveOptions options_;
-    std::unique_ptr<Display> display_;
+    std::unique_ptr<Presenter> presenter_;
     desktop::ScreenPainter painter_;
     std::unique_ptr<print_service::PrintServer> print_server_;  // for zol print
     Uint32 print_event_ = 0;                                    // pushed when a zol print connects

@@ -18,7 +18,7 @@ int fitting_scale() {
 
 }  // namespace
 
-std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::string& error) {
+std::unique_ptr<Presenter> Presenter::open(const PresenterOptions& options, std::string& error) {
     // A software window through a plain surface: much cheaper than a GL texture without a GPU.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Closing the window is a question for the front-end (print jobs may be queued); SDL_QUIT
@@ -49,17 +49,17 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
         return nullptr;
     }
     SDL_FillRect(frame, nullptr, 0xff000000u);
-    return std::unique_ptr<Display>(new Display(window, frame));
+    return std::unique_ptr<Presenter>(new Presenter(window, frame));
 }
 
-Display::Display(SDL_Window* window, SDL_Surface* frame)
+Presenter::Presenter(SDL_Window* window, SDL_Surface* frame)
     : window_(window), frame_(frame), title_(SDL_GetWindowTitle(window)) {}
 
-void Display::show_status(const std::string& status) {
+void Presenter::show_status(const std::string& status) {
     SDL_SetWindowTitle(window_, (status.empty() ? title_ : title_ + " - " + status).c_str());
 }
 
-Display::~Display() {
+Presenter::~Presenter() {
     for (SDL_Cursor* c : cursors_)
         if (c) SDL_FreeCursor(c);
     SDL_FreeSurface(frame_);
@@ -67,7 +67,7 @@ Display::~Display() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-SDL_Rect Display::placement() const {
+SDL_Rect Presenter::placement() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     const int s = std::max(1, std::min(w / desktop::SCREEN_WIDTH, h / desktop::SCREEN_HEIGHT));
@@ -75,11 +75,11 @@ SDL_Rect Display::placement() const {
     return {(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
 
-int Display::scale() const {
+int Presenter::scale() const {
     return placement().w / desktop::SCREEN_WIDTH;
 }
 
-void Display::present(const desktop::Screen& screen, bool inverted) {
+void Presenter::present(const desktop::Screen& screen, bool inverted) {
     uint32_t colours[16];
     for (uint8_t i = 0; i < 16; ++i) {
         const auto c = screen.palette().rgb(i);
@@ -98,7 +98,7 @@ void Display::present(const desktop::Screen& screen, bool inverted) {
     show_again();
 }
 
-void Display::show_again() {
+void Presenter::show_again() {
     // The window surface is made anew after a change of size; this one fits the window now.
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return;
@@ -108,17 +108,17 @@ void Display::show_again() {
     SDL_UpdateWindowSurface(window_);
 }
 
-void Display::toggle_fullscreen() {
+void Presenter::toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     show_again();
 }
 
-void Display::flash() {
+void Presenter::flash() {
     SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
 }
 
-void Display::show_pointer(const desktop::Pointer& pointer) {
+void Presenter::show_pointer(const desktop::Pointer& pointer) {
     using Form = desktop::Pointer::Form;
     // clang-format off
     constexpr std::pair<Form, SDL_SystemCursor> CURSORS[] = {
@@ -144,7 +144,7 @@ void Display::show_pointer(const desktop::Pointer& pointer) {
     }
 }
 
-std::optional<std::pair<int16_t, int16_t>> Display::to_screen(int wx, int wy) const {
+std::optional<std::pair<int16_t, int16_t>> Presenter::to_screen(int wx, int wy) const {
     const SDL_Rect where = placement();
     const int s = std::max(1, where.w / desktop::SCREEN_WIDTH);
     if (wx < where.x || wy < where.y || wx >= where.x + where.w || wy >= where.y + where.h)
@@ -153,7 +153,7 @@ std::optional<std::pair<int16_t, int16_t>> Display::to_screen(int wx, int wy) co
                      static_cast<int16_t>((wy - where.y) / s)};
 }
 
-Display::Picture Display::read_back() const {
+Presenter::Picture Presenter::read_back() const {
     Picture picture;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return picture;

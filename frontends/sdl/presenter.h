@@ -17,19 +17,19 @@
 
 namespace sdl {
 
-struct DisplayOptions {
+struct PresenterOptions {
     int scale = 0;  // 0: the largest whole factor that fits the host's screen
     bool fullscreen = false;
     std::string title = "ZOL desktop";
 };
 
-class Display {
+class Presenter {
   public:
     // Opens the window; on failure, the reason in `error` and null.
-    static std::unique_ptr<Display> open(const DisplayOptions& options, std::string& error);
-    ~Display();
-    Display(const Display&) = delete;
-    Display& operator=(const Display&) = delete;
+    static std::unique_ptr<Presenter> open(const PresenterOptions& options, std::string& error);
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
 
     // Shows the screen; `inverted`: each colour as its opposite (the visual bell).
     void present(const desktop::Screen& screen, bool inverted = false);
@@ -58,7 +58,7 @@ class Display {
     Picture read_back() const;
 
   private:
-    Display(SDL_Window* window, SDL_Surface* frame);
+    Presenter(SDL_Window* window, SDL_Surface* frame);
     SDL_Rect placement() const;
 
     SDL_Window* window_;

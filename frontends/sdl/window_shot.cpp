@@ -8,8 +8,8 @@
 
 namespace sdl {
 
-std::optional<std::string> write_window_shot(const Display& display, const std::string& path) {
-    const Display::Picture picture = display.read_back();
+std::optional<std::string> write_window_shot(const Presenter& display, const std::string& path) {
+    const Presenter::Picture picture = display.read_back();
     if (picture.width == 0) return "cannot read the window back";
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file) return "cannot write " + path;

@@ -9,6 +9,6 @@
 namespace sdl {
 
 // The error, or nothing when the file was written.
-std::optional<std::string> write_window_shot(const Display& display, const std::string& path);
+std::optional<std::string> write_window_shot(const Presenter& display, const std::string& path);
 
 }  // namespace sdl

@@ -40,8 +40,8 @@ int run_in_window(zol::CommandLine& line) {
         std::printf("%s\n", device.c_str());
     session::Session session(line.session);
     sdl::InteractiveOptions options;
-    options.display.scale = line.window.scale;
-    options.display.fullscreen = line.window.fullscreen;
+    options.presenter.scale = line.window.scale;
+    options.presenter.fullscreen = line.window.fullscreen;
     options.quit_after_ms = line.window.quit_after_ms;
     options.window_shot = line.window.window_shot;
     options.quit_without_asking = line.window.yes;

@@ -33,7 +33,7 @@ class InteractiveTest : public ::testing::Test {
         std::ofstream(drive / "A.TXT") << "hello\n";
         options.dos.drive_c = drive;
         session = std::make_unique<session::Session>(options);
-        window.display.scale = 2;
+        window.presenter.scale = 2;
         window.confirm = [this](const std::string& question) {
             questions.push_back(question);
             return answer;
@@ -59,7 +59,7 @@ class InteractiveTest : public ::testing::Test {
         handle(e);
     }
     // How many pixels of the screen's picture at (left, top), `scale` times as large, differ.
-    int differing(const sdl::Display::Picture& picture, int left, int top, int scale,
+    int differing(const sdl::Presenter::Picture& picture, int left, int top, int scale,
                   bool inverted = false) {
         const auto image = desktop::screen_image(session->desktop().display().screen());
         int wrong = 0;
@@ -77,10 +77,10 @@ class InteractiveTest : public ::testing::Test {
     }
     // Fills the window with what another window would leave there.
     void scribble() {
-        SDL_Surface* surface = SDL_GetWindowSurface(front->display().window());
+        SDL_Surface* surface = SDL_GetWindowSurface(front->presenter().window());
         ASSERT_NE(surface, nullptr);
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 255));
-        SDL_UpdateWindowSurface(front->display().window());
+        SDL_UpdateWindowSurface(front->presenter().window());
     }
     void queue_jobs(int jobs) {
         print_service::PrintRequester requester(session->desktop());
@@ -121,7 +121,7 @@ class InteractiveTest : public ::testing::Test {
 };
 
 TEST_F(InteractiveTest, TheWindowShowsTheScreenPixelForPixel) {
-    const auto picture = front->display().read_back();
+    const auto picture = front->presenter().read_back();
     ASSERT_EQ(picture.width, 1280);
     ASSERT_EQ(picture.height, 800);
     EXPECT_EQ(differing(picture, 0, 0, 2), 0);
@@ -134,13 +134,13 @@ TEST_F(InteractiveTest, TheLastFrameIsShownAgainWheneverTheHostAsks) {
     for (const SDL_WindowEventID id : asks) {
         scribble();
         window_event(id);
-        EXPECT_EQ(differing(front->display().read_back(), 0, 0, 2), 0) << int{id};
+        EXPECT_EQ(differing(front->presenter().read_back(), 0, 0, 2), 0) << int{id};
     }
     // The full-screen key: whatever size the window has then, the picture is whole at once.
     scribble();
     type(SDL_SCANCODE_F11);
-    const auto picture = front->display().read_back();
-    const int scale = front->display().scale();
+    const auto picture = front->presenter().read_back();
+    const int scale = front->presenter().scale();
     EXPECT_EQ(differing(picture, (picture.width - 640 * scale) / 2,
                         (picture.height - 400 * scale) / 2, scale),
               0);
@@ -156,12 +156,12 @@ TEST_F(InteractiveTest, AResizedWindowShowsTheLargestWholeScaleCentredInAPlainBo
         {1919, 1200, 2, 319, 200}, {2000, 1300, 3, 40, 50},
     };
     for (const Case& c : cases) {
-        SDL_SetWindowSize(front->display().window(), c.width, c.height);
+        SDL_SetWindowSize(front->presenter().window(), c.width, c.height);
         window_event(SDL_WINDOWEVENT_SIZE_CHANGED);
-        const auto picture = front->display().read_back();
+        const auto picture = front->presenter().read_back();
         ASSERT_EQ(picture.width, c.width);
         ASSERT_EQ(picture.height, c.height);
-        EXPECT_EQ(front->display().scale(), c.scale) << c.width << "x" << c.height;
+        EXPECT_EQ(front->presenter().scale(), c.scale) << c.width << "x" << c.height;
         EXPECT_EQ(differing(picture, c.left, c.top, c.scale), 0) << c.width << "x" << c.height;
         // The border is one plain colour, the same in each corner.
         if (c.left > 0 || c.top > 0) {
@@ -171,11 +171,11 @@ TEST_F(InteractiveTest, AResizedWindowShowsTheLargestWholeScaleCentredInAPlainBo
         }
         // The mouse finds the screen where it is drawn.
         const auto inside =
-            front->display().to_screen(c.left + c.scale * 100, c.top + c.scale * 50);
+            front->presenter().to_screen(c.left + c.scale * 100, c.top + c.scale * 50);
         ASSERT_TRUE(inside.has_value());
         EXPECT_EQ(*inside, (std::pair<int16_t, int16_t>{100, 50}));
         if (c.left > 0) {
-            EXPECT_FALSE(front->display().to_screen(c.left - 1, c.top));
+            EXPECT_FALSE(front->presenter().to_screen(c.left - 1, c.top));
         }
     }
 }
@@ -225,12 +225,12 @@ TEST_F(InteractiveTest, TheBellFlashesThePictureBriefly) {
     session->machine().interrupt(0x21, r);
     front->refresh();
     EXPECT_TRUE(front->visual_bell_showing());
-    EXPECT_EQ(differing(front->display().read_back(), 0, 0, 2, true), 0);
+    EXPECT_EQ(differing(front->presenter().read_back(), 0, 0, 2, true), 0);
     EXPECT_LE(front->sleep_ms(), 150u);  // the loop wakes to end it
     session->machine().time().advance_by_us(150'000);
     front->refresh();
     EXPECT_FALSE(front->visual_bell_showing());
-    EXPECT_EQ(differing(front->display().read_back(), 0, 0, 2), 0);
+    EXPECT_EQ(differing(front->presenter().read_back(), 0, 0, 2), 0);
 }
 
 TEST_F(InteractiveTest, F12SavesTheScreenNeverOverAnEarlierPicture) {
@@ -271,8 +271,8 @@ TEST_F(InteractiveTest, TheDesktopsPointerFormsBecomeHostCursors) {
         pointer.form = c.form;
         pointer.hide_count = c.hides;
         front->refresh();
-        EXPECT_EQ(front->display().cursor(), c.cursor) << static_cast<int>(c.form);
-        EXPECT_EQ(front->display().cursor_visible(), c.visible) << static_cast<int>(c.form);
+        EXPECT_EQ(front->presenter().cursor(), c.cursor) << static_cast<int>(c.form);
+        EXPECT_EQ(front->presenter().cursor_visible(), c.visible) << static_cast<int>(c.form);
     }
 }
 

@@ -56,7 +56,7 @@ class RecordReplay : public ::testing::Test {
         session = std::make_unique<session::Session>(options);
         std::string error;
         sdl::InteractiveOptions window;
-        window.display.scale = 1;
+        window.presenter.scale = 1;
         front = sdl::Interactive::open(*session, window, error);
         ASSERT_TRUE(front) << error;
     }
