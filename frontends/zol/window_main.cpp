@@ -8,6 +8,7 @@
 #include "frontends/script/recorder.h"
 #include "frontends/script/runner.h"
 #include "frontends/sdl/interactive.h"
+#include "frontends/sdl/video.h"
 #include "frontends/session/options.h"
 #include "frontends/zol/command_line.h"
 #include "machine/dos/dos_clock.h"
@@ -19,6 +20,14 @@ int run_in_window(zol::CommandLine& line) {
         std::fprintf(stderr, "zol: %s; run zol --headless --script FILE instead\n",
                      missing.c_str());
         return 3;
+    }
+    // The window's display is tried first: a display out of reach is said before anything
+    // else happens (no drive seeded, no print socket taken, nothing queued).
+    std::string error;
+    const auto video = sdl::Video::start(error);
+    if (!video) {
+        std::fprintf(stderr, "zol: cannot open a window %s\n", error.c_str());
+        return 1;
     }
     line.session.virtual_time = false;
     script::LoadedScript played;
@@ -45,12 +54,11 @@ int run_in_window(zol::CommandLine& line) {
     options.quit_after_ms = line.window.quit_after_ms;
     options.window_shot = line.window.window_shot;
     options.quit_without_asking = line.window.yes;
-    std::string error;
     auto window = sdl::Interactive::open(session, options, error);
     if (!window) {
         std::fprintf(stderr, "zol: cannot open a window (%s); run zol --headless instead\n",
                      error.c_str());
-        return 3;
+        return 1;
     }
     if (!line.window.record.empty()) {
         if (auto recorder = script::Recorder::open(line.window.record, error)) {
