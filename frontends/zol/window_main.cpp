@@ -38,8 +38,9 @@ int run_in_window(zol::CommandLine& line) {
     }
     if (!line.window.record.empty()) {
         // The DOS clock starts on a whole second, which the recording's start line can say.
-        if (!line.given.date) line.session.dos.start_date = machine::dos::host_local_date();
-        if (!line.given.time) {
+        if (!line.given.has(session::Word::date))
+            line.session.dos.start_date = machine::dos::host_local_date();
+        if (!line.given.has(session::Word::time)) {
             auto now = machine::dos::host_local_time();
             now.hundredths = 0;
             line.session.dos.start_time = now;
