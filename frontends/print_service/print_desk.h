@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/protocol.h"
 #include "frontends/print_service/print_protocol.h"
 #include "frontends/print_service/print_requester.h"
 #include "frontends/session/session.h"
@@ -41,7 +42,7 @@ DeskSetup desk_setup(session::Session& session);
 
 class PrintDesk {
   public:
-    static constexpr int SPOOLER_LINES = 12;
+    static constexpr int SPOOLER_LINES = desktop::PRINT_QUEUE_JOBS;
     static constexpr std::size_t WAITING_MAX = 256;
     static constexpr std::size_t REMEMBERED = 1024;  // requests whose ids a retry can find
 
