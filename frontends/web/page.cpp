@@ -30,7 +30,8 @@ session::SessionOptions session_options(const PageOptions& options,
     session::SessionOptions s;
     s.virtual_time = script.has_value();
     if (const script::Command* start = script ? script::start_command(*script) : nullptr) {
-        const session::GivenOptions page_own{.drive = true, .lpt = {true, true, true}};
+        using session::Word;
+        const session::GivenOptions page_own{Word::drive, Word::lpt1, Word::lpt2, Word::lpt3};
         start_error = script::apply_start_words(start->text, page_own, s);
         if (!start_error.empty())
             start_error = "script:" + std::to_string(start->line) + ": " + start_error;
