@@ -24,13 +24,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-pid_t spawn(const std::vector<std::string>& args, const fs::path& out, int extra_fd = -1) {
+// Runs `args` with its output in `out`; `fd3`: a file of its own for descriptor 3.
+pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& fd3 = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (extra_fd >= 0) posix_spawn_file_actions_adddup2(&actions, 1, extra_fd);
+    if (!fd3.empty())
+        posix_spawn_file_actions_addopen(&actions, 3, fd3.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -103,7 +106,7 @@ NotificationServer::~NotificationServer() {
 std::string NotificationServer::start() {
     // The X server picks a free display and writes its number.
     xvfb_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
-                  dir_ / "xvfb.txt", 3);
+                  dir_ / "xvfb.log", dir_ / "xvfb.txt");
     std::string display;
     if (xvfb_ < 0 || !within_10s([&] {
             display = read_file(dir_ / "xvfb.txt");
