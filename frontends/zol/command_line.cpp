@@ -44,7 +44,8 @@ void add_session_options(CLI::App& app, session::OptionTexts& t) {
     app.add_option("--lpt1", t.lpt[0],
                    "LPT1: file:PATH (appends), file:FOLDER/ (a file per job), pipe:COMMAND (run "
                    "once per job), cups:QUEUE or cups: (the default printer; ?raw sends every "
-                   "job raw), or none (window default: file:DATA/lpt1.txt; headless: off line)");
+                   "job raw), pdf:FILE.pdf or pdf:FOLDER/ (pages as PDF; ?paper=a4), or none "
+                   "(window default: file:DATA/lpt1.txt; headless: off line)");
     app.add_option("--lpt2", t.lpt[1], "LPT2, as --lpt1");
     app.add_option("--lpt3", t.lpt[2], "LPT3, as --lpt1");
     app.add_option("--lpt-speed", t.speed, "Simulated printer speed in characters per second");

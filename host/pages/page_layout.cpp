@@ -55,7 +55,10 @@ Sheet sheet_of(Paper paper) {
     Sheet s;
     s.width_pt = paper == Paper::a4 ? 595.28 : 612.0;
     s.height_pt = paper == Paper::a4 ? 841.89 : 792.0;
-    s.form_left_pt = (s.width_pt - 72.0 * FORM_WIDTH / X_PER_INCH) / 2;
+    // Centred, to a whole column of 10 cpi: 0.3 inch on US Letter, 0.1 inch on A4.
+    constexpr double COLUMN_PT = 72.0 / 10;
+    const double margin = (s.width_pt - 72.0 * FORM_WIDTH / X_PER_INCH) / 2;
+    s.form_left_pt = COLUMN_PT * static_cast<int>(margin / COLUMN_PT + 0.5);
     s.form_top_pt = (s.height_pt - 72.0 * FORM_LENGTH / Y_PER_INCH) / 2;
     return s;
 }

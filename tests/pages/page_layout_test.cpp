@@ -262,9 +262,9 @@ TEST(PageLayout, CodePage437AndSheets) {
     EXPECT_EQ(unicode_of(0xE1), U'ß');
     EXPECT_EQ(unicode_of(0xFE), U'■');
     const Sheet letter = sheet_of(Paper::letter), a4 = sheet_of(Paper::a4);
-    EXPECT_DOUBLE_EQ(letter.form_left_pt, 18.0);  // 80 columns centred on 8.5 inches
+    EXPECT_DOUBLE_EQ(letter.form_left_pt, 21.6);  // 80 columns on 8.5 inches, a whole column in
     EXPECT_DOUBLE_EQ(letter.form_top_pt, 0.0);    // 66 lines fill 11 inches
-    EXPECT_NEAR(a4.form_left_pt, 9.64, 0.01);
+    EXPECT_DOUBLE_EQ(a4.form_left_pt, 7.2);
     EXPECT_NEAR(a4.form_top_pt, 24.945, 0.01);
 }
 
