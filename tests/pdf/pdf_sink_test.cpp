@@ -13,7 +13,7 @@
 #include "frontends/session/session.h"
 #include "host/sinks/sink.h"
 #include "machine/printer/printers.h"
-#include "tests/dos/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 // Fontconfig, which cairo loads, keeps its caches to the end of the process.
 extern "C" const char* __lsan_default_suppressions() {
