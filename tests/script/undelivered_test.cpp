@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "frontends/script/driver.h"
-#include "tests/dos/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace script {
 namespace {
