@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "frontends/session/options.h"
-#include "tests/dos/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
