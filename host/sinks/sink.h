@@ -1,12 +1,13 @@
 #pragma once
 // Where a printer port's characters go, one host job at a time: a file (appended to), a folder
 // (one file per job), a command run once per job and fed the job on its standard input (for
-// example `lp -d QUEUE`), a print queue of the host's print service (CUPS), or nowhere (the
-// port is off line). A sink writes what it can without waiting and says how much it took; a
-// failure (disk full, a command that exited non-zero or stopped reading, a server out of
-// reach) is reported, never hidden, and whatever the sink had taken but not delivered comes
-// back to the port, to be sent again. A byte is delivered only once the far side has said so:
-// a command ended with status 0, the print service answered that it has the document.
+// example `lp -d QUEUE`), a print queue of the host's print service (CUPS), PDF pages (a
+// file per job in a folder, or one file for the session), or nowhere (the port is off line). A sink
+// writes what it can without waiting and says how much it took; a failure (disk full, a command
+// that exited non-zero or stopped reading, a server out of reach) is reported, never hidden, and
+// whatever the sink had taken but not delivered comes back to the port, to be sent again. A byte
+// is delivered only once the far side has said so: a command ended with status 0, the print
+// service answered that it has the document.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,10 +18,12 @@
 namespace host {
 
 struct SinkSpec {
-    enum class Kind { none, file, folder, pipe, cups };
+    enum class Kind { none, file, folder, pipe, cups, pdf };
     Kind kind = Kind::none;
     std::string target = {};  // the file's path, the folder, the command line or the queue
     bool raw = false;         // cups: every job sent raw, not only the guest's raw ones
+    bool a4 = false;          // pdf: pages of A4 paper, not US Letter (a target ending in / is
+                              // a folder)
     // pipe: a command that has read nothing of what waits for it this long (real time) is
     // said to be stuck, and the port is off line until it reads again.
     uint32_t stall_ms = 30'000;
@@ -80,7 +83,7 @@ struct SinkOpened {
 // `port` (0..2) names the jobs: lpt1-0001.prn, "LPT1 job 1".
 SinkOpened open_sink(const SinkSpec& spec, int port = 0);
 
-// Why a file or folder sink cannot work at all (its folder is missing), or "".
+// Why a file, folder or pdf sink cannot work at all (its folder is missing), or "".
 std::string check_sink(const SinkSpec& spec);
 
 }  // namespace host
