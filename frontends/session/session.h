@@ -67,6 +67,7 @@ class Session {
     std::unique_ptr<PrintQueueView> queue_;
     std::unique_ptr<JobLedger> ledger_;
     bool started_ = false;
+    machine::printer::Printers::Mark last_delete_ = {};  // the marks at the last delete
 };
 
 }  // namespace session
