@@ -87,9 +87,16 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     app.set_version_flag("--version", VERSION);
     app.footer("DATA is $XDG_DATA_HOME/zol, or ~/.local/share/zol without XDG_DATA_HOME.");
     app.add_flag("--headless", parsed.line.headless,
-                 "Run without a window, on virtual time, playing a script");
+                 "Run without a window, on virtual time, playing a script (exit 1: a command "
+                 "or expectation failed, 2: a mistake in the script, 3: what it printed was "
+                 "not all delivered)");
     app.add_option("--script", parsed.line.script,
                    "The script to play with --headless (- reads standard input)");
+    app.add_option("--shots", parsed.line.shots,
+                   "The folder a played script's screenshots go into (default: beside the "
+                   "script; standard input: the current folder); a screenshot is a plain "
+                   "NAME.png and never replaces a file the run did not write")
+        ->check(CLI::ExistingDirectory);
     app.add_flag("--list-printers", parsed.line.list_printers,
                  "List the print queues of the host's print service (CUPS) and exit");
     auto& w = parsed.line.window;
@@ -121,6 +128,11 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     if (parsed.line.headless && parsed.line.script.empty()) {
         parsed.exit_code = USAGE_ERROR;
         parsed.message = "zol: --headless needs --script FILE (or - for standard input)\n";
+        return parsed;
+    }
+    if (!parsed.line.shots.empty() && parsed.line.script.empty() && w.play.empty()) {
+        parsed.exit_code = USAGE_ERROR;
+        parsed.message = "zol: --shots is for a played script (--script or --play)\n";
         return parsed;
     }
     if (!parsed.line.headless && !parsed.line.script.empty()) {
