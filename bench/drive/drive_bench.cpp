@@ -4,16 +4,24 @@
 // the same job from a folder that holds only it; and one DOS open, 2 KiB read and close in
 // each. The folders are made once and left to settle (their times older than the drive's
 // granularity guard) before anything is timed, as a folder that is not being written is.
+// And the first listing of a folder of 100,000 names, all 8.3 or all long (each long name
+// then takes a short alias), with the heap it holds and its peak beside the names' own bytes.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "bench/print_session/print_session.h"
 #include "machine/dos/dos_services.h"
+#include "machine/dos/drive.h"
 
 namespace {
 
@@ -97,8 +105,103 @@ void BM_OpenReadCloseInFolder(benchmark::State& state) {
     state.counters["folder_reads"] = static_cast<double>(dos.drive().folder_reads());
 }
 
+constexpr int LISTED = 100'000;
+
+// A folder of LISTED files named as a user would: "REPORT07.TXT" or "Quarterly report 07.txt".
+class NamedFolder {
+  public:
+    explicit NamedFolder(bool long_names) {
+        dir_ = fs::temp_directory_path() /
+               ("zol-bench-list-" + std::to_string(::getpid()) + (long_names ? "-long" : "-short"));
+        fs::create_directories(dir_);
+        for (int i = 0; i < LISTED; ++i) {
+            char name[40];
+            if (long_names)
+                std::snprintf(name, sizeof name, "Quarterly report %06d.txt", i);
+            else
+                std::snprintf(name, sizeof name, "R%07d.TXT", i);
+            const int fd = ::open((dir_ / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            if (fd < 0) std::abort();
+            ::close(fd);
+            name_bytes_ += std::strlen(name) + 1;
+        }
+        made_ = std::chrono::steady_clock::now();
+    }
+    ~NamedFolder() { fs::remove_all(dir_); }
+    const fs::path& path() const { return dir_; }
+    std::size_t name_bytes() const { return name_bytes_; }
+    void settle() const { bench_print::settle_since(made_); }
+
+  private:
+    fs::path dir_;
+    std::size_t name_bytes_ = 0;
+    std::chrono::steady_clock::time_point made_;
+};
+
+long kib_of(const char* field) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    char line[128];
+    long kib = 0;
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, std::strlen(field)) == 0)
+            kib = std::atol(line + std::strlen(field));
+    if (f) std::fclose(f);
+    return kib;
+}
+
+// The peak resident growth of one first listing, in a child of its own so that the
+// process's high-water mark starts where the child does.
+double listing_peak_bytes(const fs::path& folder) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return 0;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        ::malloc_trim(0);  // freed blocks go back, so the listing grows the resident set
+        const long before = kib_of("VmRSS:");
+        {
+            machine::dos::Drive drive(folder);
+            benchmark::DoNotOptimize(drive.list("*.*", 0));
+        }
+        const long grown = kib_of("VmHWM:") - before;
+        (void)!::write(pipe_fds[1], &grown, sizeof grown);
+        ::_exit(0);
+    }
+    ::close(pipe_fds[1]);
+    long grown = 0;
+    (void)!::read(pipe_fds[0], &grown, sizeof grown);
+    ::close(pipe_fds[0]);
+    ::waitpid(child, nullptr, 0);
+    return static_cast<double>(grown) * 1024;
+}
+
+void BM_FirstListingOfAFolder(benchmark::State& state) {
+    const bool long_names = state.range(0) != 0;
+    static const NamedFolder short_folder(false), long_folder(true);
+    const NamedFolder& folder = long_names ? long_folder : short_folder;
+    folder.settle();
+    const double peak = listing_peak_bytes(folder.path());
+    std::size_t listed = 0, held = 0;
+    for (auto _ : state) {
+        const std::size_t heap_before = ::mallinfo2().uordblks;
+        machine::dos::Drive drive(folder.path());
+        listed = drive.list("*.*", 0).entries.size();
+        held = ::mallinfo2().uordblks - heap_before;
+    }
+    if (listed != static_cast<std::size_t>(LISTED)) state.SkipWithError("names went missing");
+    const double names = static_cast<double>(folder.name_bytes());
+    state.counters["held_per_name_byte"] = static_cast<double>(held) / names;
+    state.counters["peak_per_name_byte"] = peak / names;
+}
+
 BENCHMARK(BM_PrintFromFolder)->Arg(0)->Arg(50'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenReadCloseInFolder)->Arg(0)->Arg(50'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstListingOfAFolder)
+    ->ArgName("long_names")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

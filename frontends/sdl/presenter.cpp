@@ -24,10 +24,8 @@ std::unique_ptr<Presenter> Presenter::open(const PresenterOptions& options, std:
     // Closing the window is a question for the front-end (print jobs may be queued); SDL_QUIT
     // then comes only from a signal.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    auto video = Video::start(error);
+    if (!video) return nullptr;
     const int scale = options.scale > 0 ? options.scale : fitting_scale();
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -36,7 +34,6 @@ std::unique_ptr<Presenter> Presenter::open(const PresenterOptions& options, std:
                          desktop::SCREEN_WIDTH * scale, desktop::SCREEN_HEIGHT * scale, flags);
     if (!window) {
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, desktop::SCREEN_WIDTH, desktop::SCREEN_HEIGHT);
@@ -45,15 +42,17 @@ std::unique_ptr<Presenter> Presenter::open(const PresenterOptions& options, std:
     if (!frame) {
         error = SDL_GetError();
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_FillRect(frame, nullptr, 0xff000000u);
-    return std::unique_ptr<Presenter>(new Presenter(window, frame));
+    return std::unique_ptr<Presenter>(new Presenter(std::move(video), window, frame));
 }
 
-Presenter::Presenter(SDL_Window* window, SDL_Surface* frame)
-    : window_(window), frame_(frame), title_(SDL_GetWindowTitle(window)) {}
+Presenter::Presenter(std::unique_ptr<Video> video, SDL_Window* window, SDL_Surface* frame)
+    : video_(std::move(video)),
+      window_(window),
+      frame_(frame),
+      title_(SDL_GetWindowTitle(window)) {}
 
 void Presenter::show_status(const std::string& status) {
     SDL_SetWindowTitle(window_, (status.empty() ? title_ : title_ + " - " + status).c_str());
@@ -64,7 +63,6 @@ Presenter::~Presenter() {
         if (c) SDL_FreeCursor(c);
     SDL_FreeSurface(frame_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 SDL_Rect Presenter::placement() const {

@@ -14,6 +14,7 @@
 
 #include "desktop/screen/display.h"
 #include "desktop/screen/screen.h"
+#include "frontends/sdl/video.h"
 
 namespace sdl {
 
@@ -58,9 +59,10 @@ class Presenter {
     Picture read_back() const;
 
   private:
-    Presenter(SDL_Window* window, SDL_Surface* frame);
+    Presenter(std::unique_ptr<Video> video, SDL_Window* window, SDL_Surface* frame);
     SDL_Rect placement() const;
 
+    std::unique_ptr<Video> video_;  // released after the window
     SDL_Window* window_;
     SDL_Surface* frame_;  // 640x400, 32-bit: the last frame shown
     SDL_SystemCursor cursor_ = SDL_SYSTEM_CURSOR_ARROW;

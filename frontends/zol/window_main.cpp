@@ -8,6 +8,7 @@
 #include "frontends/script/recorder.h"
 #include "frontends/script/runner.h"
 #include "frontends/sdl/interactive.h"
+#include "frontends/sdl/video.h"
 #include "frontends/session/options.h"
 #include "frontends/zol/command_line.h"
 #include "machine/dos/dos_clock.h"
@@ -20,6 +21,14 @@ int run_in_window(zol::CommandLine& line) {
                      missing.c_str());
         return 3;
     }
+    // The window's display is tried first: a display out of reach is said before anything
+    // else happens (no drive seeded, no print socket taken, nothing queued).
+    std::string error;
+    const auto video = sdl::Video::start(error);
+    if (!video) {
+        std::fprintf(stderr, "zol: cannot open a window %s\n", error.c_str());
+        return 1;
+    }
     line.session.virtual_time = false;
     script::LoadedScript played;
     if (!line.window.play.empty()) {
@@ -30,8 +39,9 @@ int run_in_window(zol::CommandLine& line) {
     }
     if (!line.window.record.empty()) {
         // The DOS clock starts on a whole second, which the recording's start line can say.
-        if (!line.given.date) line.session.dos.start_date = machine::dos::host_local_date();
-        if (!line.given.time) {
+        if (!line.given.has(session::Word::date))
+            line.session.dos.start_date = machine::dos::host_local_date();
+        if (!line.given.has(session::Word::time)) {
             auto now = machine::dos::host_local_time();
             now.hundredths = 0;
             line.session.dos.start_time = now;
@@ -46,12 +56,11 @@ int run_in_window(zol::CommandLine& line) {
     options.quit_after_ms = line.window.quit_after_ms;
     options.window_shot = line.window.window_shot;
     options.quit_without_asking = line.window.yes;
-    std::string error;
     auto window = sdl::Interactive::open(session, options, error);
     if (!window) {
         std::fprintf(stderr, "zol: cannot open a window (%s); run zol --headless instead\n",
                      error.c_str());
-        return 3;
+        return 1;
     }
     if (!line.window.record.empty()) {
         if (auto recorder = script::Recorder::open(line.window.record, error)) {

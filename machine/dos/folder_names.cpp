@@ -19,13 +19,22 @@ std::string case_clash(const std::vector<const HostEntry*>& group) {
 }  // namespace
 
 FolderNames::FolderNames(std::vector<HostEntry> entries, AliasBook& aliases) {
-    std::sort(entries.begin(), entries.end(),
-              [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
-    // Names equal in upper case are one DOS name: refused together, plain or long.
-    std::map<std::string, std::vector<const HostEntry*>> by_upper;
-    for (const HostEntry& e : entries) by_upper[upper_case(e.name)].push_back(&e);
+    // Names equal in upper case are one DOS name: sorted by it, each run is refused together,
+    // plain or long. Long names take their aliases in this order.
+    std::vector<std::pair<std::string, const HostEntry*>> sorted;
+    sorted.reserve(entries.size());
+    for (const HostEntry& e : entries) sorted.emplace_back(upper_case(e.name), &e);
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
+    });
     std::vector<const HostEntry*> long_names;
-    for (const auto& [upper, group] : by_upper) {
+    std::vector<const HostEntry*> group;
+    for (std::size_t i = 0; i < sorted.size();) {
+        group.clear();
+        std::size_t j = i;
+        for (; j < sorted.size() && sorted[j].first == sorted[i].first; ++j)
+            group.push_back(sorted[j].second);
+        i = j;
         const std::string plain = host_to_dos_name(group.front()->name);
         if (group.size() > 1) {
             const std::string why = case_clash(group);
@@ -40,11 +49,19 @@ FolderNames::FolderNames(std::vector<HostEntry> entries, AliasBook& aliases) {
         by_dos_[plain] = {group.front()->name, group.front()->folder, ""};
         dos_of_host_[group.front()->name] = plain;
     }
+    sorted = {};
+    // Names taken only grow while the aliases are given out, so the tails a stem has tried
+    // stay taken: each stem goes on from its first tail not yet tried, and a folder of many
+    // long names with one stem is named in one pass instead of probing ~1, ~2, ... each time.
+    // The stem's first alias (its ~1 name) stands for the stem: it holds every character the
+    // later tails keep.
+    std::map<std::string, int, std::less<>> next_tail;
     for (const HostEntry* e : long_names) {
         auto given = aliases.by_host.find(e->name);
         if (given == aliases.by_host.end()) {
+            int& n = next_tail.try_emplace(short_alias(e->name, 1), 1).first->second;
             std::string alias;
-            for (int n = 1; alias.empty(); ++n) {
+            for (; alias.empty(); ++n) {
                 alias = short_alias(e->name, n);
                 if (alias.empty()) break;  // every tail is taken
                 if (aliases.given.contains(alias) || by_dos_.contains(alias)) alias.clear();

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
 #include "machine/dos/dos_errors.h"
+#include "machine/dos/folder_names.h"
 #include "tests/dos/dos_fixture.h"
 
 namespace dos_test {
@@ -49,6 +51,43 @@ TEST(DriveNames, LongNamesGetStableAliasesAndCaseTwinsAreRefused) {
     const Drive copy = drive;
     EXPECT_EQ(copy.dos_path_of("My Long Aaaa.text").path, "C:\\MYLONG~4.TEX");
     EXPECT_EQ(copy.dos_path_of("Reports 2024/Q1 summary.doc").path, "C:\\REPORT~1\\Q1SUMM~1.DOC");
+}
+
+// Many long names on one stem: the tails count on past ~9 (where the stem gives up a
+// character), skipping a host name in use and an alias the folder gave out before, and stay
+// the same when the folder is read again with one name more.
+TEST(DriveNames, ManyLongNamesOnOneStemTakeTheFreeTailsInOrder) {
+    constexpr int COUNT = 120;
+    std::vector<HostEntry> entries{{"LONGDO~3.TXT", false}};
+    for (int k = 1; k <= COUNT; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Long document %03d.txt", k);
+        entries.push_back({name, false});
+    }
+    AliasBook book;
+    book.given.insert("LONGD~50.TXT");  // given to a file that has gone since
+    const auto alias_of_tail = [](int tail) {
+        const std::string t = "~" + std::to_string(tail);
+        return std::string("LONGDO").substr(0, 8 - t.size()) + t + ".TXT";
+    };
+    std::vector<std::string> expected;
+    for (int tail = 1; static_cast<int>(expected.size()) < COUNT; ++tail)
+        if (tail != 3 && tail != 50) expected.push_back(alias_of_tail(tail));
+
+    for (const bool again : {false, true}) {
+        if (again) entries.push_back({"Long document new.txt", false});
+        const FolderNames names(entries, book);
+        for (int k = 1; k <= COUNT; ++k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Long document %03d.txt", k);
+            EXPECT_EQ(names.dos_name_of(name).name, expected[static_cast<std::size_t>(k - 1)])
+                << name;
+        }
+        EXPECT_EQ(names.dos_name_of("LONGDO~3.TXT").name, "LONGDO~3.TXT");
+        if (again) {
+            EXPECT_EQ(names.dos_name_of("Long document new.txt").name, "LONG~123.TXT");
+        }
+    }
 }
 
 TEST(DriveNames, RefusalsSayWhy) {

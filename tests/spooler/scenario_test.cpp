@@ -12,6 +12,7 @@
 #include "frontends/print_service/print_requester.h"
 #include "frontends/script/driver.h"
 #include "frontends/session/session.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ class SpoolerWindow : public ::testing::Test {
     SpoolerWindow() {
         std::ofstream(dir_ / "MEMO.TXT") << "memo\r\n";
         std::ofstream(dir_ / "PLAN.TXT") << "plan\r\n";
-    }
-    ~SpoolerWindow() override { fs::remove_all(dir_); }
-    static fs::path make_folder() {
-        char name[] = "/tmp/zol-spool-window-XXXXXX";
-        return ::mkdtemp(name);
     }
     // Printers that stay off line: the jobs wait in the queue.
     static session::SessionOptions options(const fs::path& drive) {
@@ -42,7 +38,8 @@ class SpoolerWindow : public ::testing::Test {
     }
     void expect(const script::Outcome& outcome) { EXPECT_TRUE(outcome.ok) << outcome.error; }
 
-    fs::path dir_ = make_folder();
+    test_support::TempFolder temp_;
+    fs::path dir_ = temp_.path();
     session::Session session_{options(dir_)};
     script::Driver driver_{off_line(session_)};
 };
