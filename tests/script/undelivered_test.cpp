@@ -35,6 +35,7 @@ TEST(Undelivered, PrintedButHeldQueuedAndCutJobsAreListedAndTakenAwayOnesAreNot)
     options.dos.drive_c = drive.path();
     auto& port = options.printers.ports[0];
     port.sink = {host::SinkSpec::Kind::file, (drive / "lpt1.prn").string()};
+    options.printers.ports[1].sink = {host::SinkSpec::Kind::file, (drive / "lpt2.prn").string()};
     // A's 4 bytes (with its form feed), then 1,000 of B's: the printer goes off line there.
     port.faults = {{machine::printer::Condition::off_line, 1004, std::nullopt, 0}};
     session::Session session(options);
