@@ -431,6 +431,18 @@ async function phoneCase() {
         laid.right - laid.left > 300 && laid.keys,
         'a phone: no horizontal scroll, the desktop across the width, the side panel under it, the keys shown',
         JSON.stringify(laid));
+  const intro = await tab.evaluate(`(() => { const link = document.getElementById('tour-link'), r = link.getBoundingClientRect();
+      return [document.getElementById('intro').textContent.replace(/\\s+/g, ' '), link.search, r.bottom <= innerHeight && r.width > 0]; })()`);
+  check(intro[0].includes('click Desk to open the Calculator, Clock or Print Spooler') && intro[1] === '?tour' && intro[2],
+        'a first-time visitor is told what to do and sees the link to the tour', JSON.stringify(intro));
+  // A finger held still is the right button, which opens no menu; a tap is the left one.
+  const desk = await tab.evaluate(`Module.ccall('web_menu_point', 'number', ['string'], ['Desk'])`);
+  const [dx, dy] = await pagePoint(tab, desk % 65536, Math.floor(desk / 65536));
+  await tab.call('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: dx, y: dy, id: 1}]});
+  await tab.until('zolPage.presses.length > 0', 'a press from the held finger').catch(() => {});
+  await tab.call('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  check(JSON.stringify(await tab.evaluate('zolPage.presses')) === '[2]', 'a long press is the right button',
+        JSON.stringify(await tab.evaluate('zolPage.presses')));
   await clickMenu(tab, 'Desk', true);
   await clickMenu(tab, 'Calculator', true);
   const opened = await tab.until(`${readDisplay} !== ''`, 'a Calculator window').catch(() => false);
