@@ -47,6 +47,19 @@ inline constexpr int16_t MSG_ACC_CLOSE = 41;
 inline constexpr int16_t MSG_PRINT_FILE = 100;
 inline constexpr int16_t MSG_PRINT_ACK = 101;
 
+// The print request (MSG_PRINT_FILE): the word positions after the message number and the
+// sender, the option bits of its printer word (the port 0..2 is the low byte), and how many
+// jobs the spooler's queue holds.
+inline constexpr int PRINT_WORD_OPTIONS = 2;
+inline constexpr int PRINT_WORD_PATH_LENGTH = 3;
+inline constexpr int PRINT_WORD_PATH_OFFSET = 4;
+inline constexpr int PRINT_WORD_PATH_SEGMENT = 5;
+inline constexpr int PRINT_WORD_COPIES = 6;
+inline constexpr int PRINT_WORD_DELETE = 7;
+inline constexpr int16_t PRINT_PORT_MASK = 0x00ff;
+inline constexpr int16_t PRINT_UNFORMATTED = 0x0100;
+inline constexpr int16_t PRINT_QUEUE_JOBS = 12;
+
 // Window fields of win_get and win_set.
 inline constexpr int16_t WIN_TITLE = 2;
 inline constexpr int16_t WIN_WORK_AREA = 4;

@@ -75,8 +75,10 @@ void dispatch_message() {
             dispatch_acc_close(w[4]);
             break;
         case MSG_PRINT_FILE:
-            spool_request(w[3], {static_cast<uint16_t>(w[4]), static_cast<uint16_t>(w[5])}, w[6],
-                          w[7], w[2]);
+            spool_request(w[PRINT_WORD_PATH_LENGTH],
+                          {static_cast<uint16_t>(w[PRINT_WORD_PATH_OFFSET]),
+                           static_cast<uint16_t>(w[PRINT_WORD_PATH_SEGMENT])},
+                          w[PRINT_WORD_COPIES], w[PRINT_WORD_DELETE], w[PRINT_WORD_OPTIONS]);
             spool_reply(w[1]);  // answered whatever became of the request
             break;
         default:

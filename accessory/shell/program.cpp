@@ -7,6 +7,7 @@
 #include "accessory/platform/cpu_bind.h"
 #include "accessory/platform/segment.h"
 #include "accessory/shell/accessory_main.h"
+#include "accessory/spooler/spooler.h"
 
 namespace {
 
@@ -44,5 +45,7 @@ machine::GuestProgram accessory_program() {
     program.initial = acc_initial_image;
     program.restore = acc_restore;
     program.entry = acc_entry;
+    // What the desktop's print service may read: how many jobs the spooler holds.
+    program.exports = {{"spool_count", far_of(&spool_count).offset, sizeof spool_count}};
     return program;
 }

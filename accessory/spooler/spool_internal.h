@@ -11,7 +11,7 @@
 #include "accessory/platform/far.h"
 #include "accessory/spooler/spooler.h"
 
-inline constexpr int16_t SPOOL_JOBS = 12;
+inline constexpr int16_t SPOOL_JOBS = PRINT_QUEUE_JOBS;
 inline constexpr uint16_t SPOOL_PATH_SIZE = 72;  // 71 characters and the terminator
 inline constexpr uint16_t SPOOL_LINE_SIZE = 15;  // 14 characters and the terminator
 inline constexpr uint16_t SPOOL_BLOCK = 2048;
@@ -25,7 +25,6 @@ inline constexpr int16_t SPOOL_ADD = 14;
 inline constexpr int16_t SPOOL_DELETE = 15;
 inline constexpr int16_t SPOOL_OBJECTS = 16;
 
-inline constexpr uint16_t SPOOL_UNFORMATTED = 0x0100;  // request option bit
 inline constexpr uint8_t SPOOL_TAB = 9, SPOOL_LF = 10, SPOOL_FF = 12, SPOOL_CR = 13;
 
 // The queue (spool_count is in spooler.h). spool_path holds the near address of the job's

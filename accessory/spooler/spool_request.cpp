@@ -23,8 +23,8 @@ static void spool_queue_job(uint16_t length, FarAddr path, uint16_t copies, int1
     }
     buffer[length] = 0;
     if (buffer[0] == 0) return;  // an empty path: the buffer stays free
-    const uint16_t printer = (options & 0x00ff) <= 2 ? (options & 0x00ff) : 0;
-    const int16_t format = (options & SPOOL_UNFORMATTED) != 0 ? 0 : 1;
+    const uint16_t printer = (options & PRINT_PORT_MASK) <= 2 ? (options & PRINT_PORT_MASK) : 0;
+    const int16_t format = (options & PRINT_UNFORMATTED) != 0 ? 0 : 1;
     const int16_t k = spool_count;
     spool_path[k] = far_of(buffer).offset;
     spool_delete[k] = delete_after;

@@ -98,7 +98,8 @@ static void spool_add_name() {
 
 // Jobs leave from the first selected line on; the line then shows the next job and is looked
 // at again. Only the first removal at position 0 is the job being printed, and only it decides
-// whether an unformatted page still needs its eject.
+// whether an unformatted page still needs its eject. A job queued with delete has its file
+// deleted as it leaves: the sender handed the file over for the spooler to dispose of.
 static void spool_delete_selected() {
     int16_t removed = 0, first = 0, eject = 0;
     int16_t i = SPOOL_FIRST_LINE;
@@ -115,7 +116,6 @@ static void spool_delete_selected() {
             first = 1;
             eject = spool_format[0] == 0 ? 1 : 0;
         }
-        spool_delete[k] = 0;  // a job the user takes away keeps its file: it was not printed
         spool_remove(k);
         removed += 1;
     }

@@ -51,14 +51,48 @@ DeskSetup desk_setup(session::Session& session) {
 PrintDesk::PrintDesk(desktop::Desktop& desktop, DeskSetup setup)
     : desktop_(desktop), setup_(std::move(setup)), requester_(desktop, "zol print") {}
 
+namespace {
+uint64_t fingerprint(const PrintArgs& args) {
+    return std::hash<std::string>{}(encode_request(args));
+}
+}  // namespace
+
 PrintDesk::Request* PrintDesk::find(const std::string& id) {
-    for (auto& r : requests_)
-        if (r.args.id == id) return &r;
-    return nullptr;
+    const auto it = live_.find(id);
+    return it == live_.end() ? nullptr : &it->second;
 }
 
 const PrintDesk::Request* PrintDesk::find(const std::string& id) const {
     return const_cast<PrintDesk*>(this)->find(id);
+}
+
+void PrintDesk::settle(const std::string& id, uint64_t asked, Answer answer) {
+    live_.erase(id);
+    settled_[id] = {asked, ++serial_, std::move(answer)};
+    settled_order_.emplace_back(id, serial_);
+    while (settled_.size() > REMEMBERED && !settled_order_.empty()) {
+        const auto [oldest, serial] = settled_order_.front();
+        settled_order_.pop_front();
+        if (const auto it = settled_.find(oldest);
+            it != settled_.end() && it->second.serial == serial)
+            settled_.erase(it);
+    }
+    // Entries passed over by retries are dropped as they reach the front.
+    while (!settled_order_.empty()) {
+        const auto it = settled_.find(settled_order_.front().first);
+        if (it != settled_.end() && it->second.serial == settled_order_.front().second) break;
+        settled_order_.pop_front();
+    }
+}
+
+std::vector<PrintJob> PrintDesk::unqueued_jobs() const {
+    std::vector<PrintJob> jobs;
+    for (const auto* ids : {&sent_, &waiting_})
+        for (const std::string& id : *ids)
+            if (const Request* r = find(id))
+                jobs.push_back({r->dos_path, r->args.printer, r->args.copies, r->args.raw,
+                                r->args.delete_after});
+    return jobs;
 }
 
 void PrintDesk::report(const std::string& line) {
@@ -81,58 +115,49 @@ std::string PrintDesk::refusal(const PrintArgs& args, std::string& dos_path) con
 
 Answer PrintDesk::submit(const PrintArgs& args) {
     if (!valid_request_id(args.id)) return {Answer::State::refused, 0, "the request has no id"};
+    const uint64_t asked = fingerprint(args);
     if (Request* known = find(args.id)) {
-        const bool again = known->state == Request::State::refused;
-        if (!again && known->args != args)
+        if (known->args != args)
             return {Answer::State::refused, 0, "the id " + args.id + " names another request"};
-        if (!again) {
-            known->client_waits = true;
-            return answer_of(*known);
+        known->client_waits = true;
+        return answer_of(*known);
+    }
+    if (const auto done = settled_.find(args.id); done != settled_.end()) {
+        // A refused request printed nothing: this try starts afresh.
+        if (done->second.answer.state != Answer::State::refused) {
+            if (done->second.asked != asked)
+                return {Answer::State::refused, 0, "the id " + args.id + " names another request"};
+            return done->second.answer;
         }
-        // Nothing of it was printed: this try starts afresh.
-        requests_.erase(std::find_if(requests_.begin(), requests_.end(),
-                                     [&](const Request& r) { return &r == known; }));
+        settled_.erase(done);
     }
     Request r;
     r.args = args;
-    r.reason = refusal(args, r.dos_path);
-    if (r.reason.empty() && waiting_.size() >= WAITING_MAX)
-        r.reason =
+    std::string reason = refusal(args, r.dos_path);
+    if (reason.empty() && waiting_.size() >= WAITING_MAX)
+        reason =
             "the desktop's waiting list is full (" + std::to_string(WAITING_MAX) + " requests)";
-    if (!r.reason.empty()) {
-        r.state = Request::State::refused;
-    } else {
-        waiting_.push_back(args.id);
+    if (!reason.empty()) {
+        settle(args.id, asked, {Answer::State::refused, 0, reason});
+        return {Answer::State::refused, 0, reason};
     }
-    requests_.push_back(std::move(r));
-    while (requests_.size() > REMEMBERED && (requests_.front().state == Request::State::queued ||
-                                             requests_.front().state == Request::State::refused))
-        requests_.pop_front();
+    live_.emplace(args.id, std::move(r));
+    waiting_.push_back(args.id);
     hand_over();
     return answer(args.id);
 }
 
 Answer PrintDesk::answer_of(const Request& r) const {
-    switch (r.state) {
-        case Request::State::waiting: {
-            // Its place: how many lines must free before it goes in (at least 1).
-            return {Answer::State::waiting, std::max(1, lines_ahead(r.args.id) - SPOOLER_LINES + 1),
-                    r.dos_path};
-        }
-        case Request::State::sent:
-            return {Answer::State::sent, 0, r.dos_path};
-        case Request::State::queued:
-            return {Answer::State::queued, r.place, r.dos_path};
-        case Request::State::refused:
-            break;
-    }
-    return {Answer::State::refused, 0, r.reason};
+    if (r.state == Request::State::sent) return {Answer::State::sent, 0, r.dos_path};
+    // Waiting; its place: how many lines must free before it goes in (at least 1).
+    return {Answer::State::waiting, std::max(1, lines_ahead(r.args.id) - SPOOLER_LINES + 1),
+            r.dos_path};
 }
 
 Answer PrintDesk::answer(const std::string& id) const {
-    const Request* r = find(id);
-    if (r == nullptr) return {Answer::State::refused, 0, "no request has the id " + id};
-    return answer_of(*r);
+    if (const Request* r = find(id)) return answer_of(*r);
+    if (const auto done = settled_.find(id); done != settled_.end()) return done->second.answer;
+    return {Answer::State::refused, 0, "no request has the id " + id};
 }
 
 int PrintDesk::lines_ahead(const std::string& id) const {
@@ -143,15 +168,9 @@ int PrintDesk::lines_ahead(const std::string& id) const {
 
 bool PrintDesk::settled(const std::string& id) const {
     const Request* r = find(id);
-    if (r == nullptr) return true;
-    switch (r->state) {
-        case Request::State::sent:
-            return false;
-        case Request::State::waiting:
-            return lines_ahead(id) >= SPOOLER_LINES;  // else it goes in within a few turns
-        default:
-            return true;
-    }
+    if (r == nullptr) return true;  // queued, refused or unknown
+    if (r->state == Request::State::sent) return false;
+    return lines_ahead(id) >= SPOOLER_LINES;  // waiting: else it goes in within a few turns
 }
 
 void PrintDesk::client_left(const std::string& id) {
@@ -160,9 +179,10 @@ void PrintDesk::client_left(const std::string& id) {
     r->client_waits = false;
     if (r->state != Request::State::waiting) return;
     waiting_.erase(std::find(waiting_.begin(), waiting_.end(), id));
-    r->state = Request::State::refused;
-    r->reason = "withdrawn: its client stopped waiting before it reached the spooler";
-    report("zol print: " + r->dos_path + " " + r->reason);
+    const std::string reason =
+        "withdrawn: its client stopped waiting before it reached the spooler";
+    report("zol print: " + r->dos_path + " " + reason);
+    settle(id, fingerprint(r->args), {Answer::State::refused, 0, reason});
 }
 
 // The guest is in its multi-event wait, listening for messages: the pass that wait begins
@@ -180,31 +200,33 @@ void PrintDesk::hand_over() {
     while (!waiting_.empty() && sent_.empty() && spooler_listens()) {
         const int in_use = setup_.queued_jobs ? setup_.queued_jobs() : 0;
         if (in_use >= SPOOLER_LINES) return;
-        Request* r = find(waiting_.front());
+        const std::string id = waiting_.front();
         waiting_.pop_front();
+        Request* r = find(id);
         const PrintJob job{r->dos_path, r->args.printer, r->args.copies, r->args.raw,
                            r->args.delete_after};
         if (std::string error = requester_.send(job); !error.empty()) {
-            r->state = Request::State::refused;
-            r->reason = error;
+            settle(id, fingerprint(r->args), {Answer::State::refused, 0, error});
             continue;
         }
         if (handed_over_) handed_over_(job);
         r->state = Request::State::sent;
         r->place = in_use + 1;
-        sent_.push_back(r->args.id);
+        sent_.push_back(id);
     }
 }
 
 void PrintDesk::poll() {
     // The spooler answers in the order of the requests.
     for (int replies = requester_.take_replies(); replies > 0 && !sent_.empty(); --replies) {
-        Request* r = find(sent_.front());
+        const std::string id = sent_.front();
         sent_.pop_front();
-        r->state = Request::State::queued;
+        Request* r = find(id);
+        if (r == nullptr) continue;
         if (!r->client_waits)
             report("zol print: " + r->dos_path + " queued as job " + std::to_string(r->place) +
                    " after its client stopped waiting");
+        settle(id, fingerprint(r->args), {Answer::State::queued, r->place, r->dos_path});
     }
     hand_over();
 }

@@ -11,10 +11,19 @@
 // spooler withdraws it (the server does not even submit a request it finds together with
 // the client's end). One whose request was handed over already cannot take it back; its
 // queueing is reported on the desktop instead.
+//
+// Its memory is bounded whatever clients send: at most WAITING_MAX requests wait (and one is
+// handed over); of a request that was queued or refused only its id, a fingerprint of what it
+// asked and its answer are kept, for the REMEMBERED newest, so that a retry is answered
+// again. Every lookup is by id in a hash map.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "desktop/protocol.h"
 #include "frontends/print_service/print_protocol.h"
 #include "frontends/print_service/print_requester.h"
 #include "frontends/session/session.h"
@@ -33,7 +42,7 @@ DeskSetup desk_setup(session::Session& session);
 
 class PrintDesk {
   public:
-    static constexpr int SPOOLER_LINES = 12;
+    static constexpr int SPOOLER_LINES = desktop::PRINT_QUEUE_JOBS;
     static constexpr std::size_t WAITING_MAX = 256;
     static constexpr std::size_t REMEMBERED = 1024;  // requests whose ids a retry can find
 
@@ -54,6 +63,12 @@ class PrintDesk {
     void poll();
 
     std::size_t waiting() const { return waiting_.size(); }
+    // The requests waiting for a line and the one handed over without a reply yet, in order:
+    // what a quit leaves unprinted.
+    std::vector<PrintJob> unqueued_jobs() const;
+    // Requests kept in full (waiting or handed over), and answers kept for retries.
+    std::size_t requests_held() const { return live_.size(); }
+    std::size_t answers_remembered() const { return settled_.size(); }
     // Waiting, or handed over with the spooler's reply still to come.
     std::size_t not_yet_queued() const { return waiting_.size() + sent_.size(); }
     const PortKinds& ports() const { return setup_.ports; }
@@ -66,13 +81,18 @@ class PrintDesk {
 
   private:
     struct Request {
-        enum class State { waiting, sent, queued, refused };
+        enum class State { waiting, sent };
         PrintArgs args;
         std::string dos_path;
         State state = State::waiting;
-        int place = 0;       // in the spooler's queue, once sent
-        std::string reason;  // of a refusal
+        int place = 0;  // in the spooler's queue, once sent
         bool client_waits = true;
+    };
+    // What is kept of a request once it was queued or refused.
+    struct Settled {
+        uint64_t asked = 0;   // fingerprint of its PrintArgs
+        uint64_t serial = 0;  // its entry in settled_order_
+        Answer answer;
     };
     Request* find(const std::string& id);
     const Request* find(const std::string& id) const;
@@ -81,12 +101,20 @@ class PrintDesk {
     int lines_ahead(const std::string& id) const;  // queued, handed over, and waiting before it
     bool spooler_listens();
     void hand_over();
+    // The request leaves the live ones with its final answer, the oldest answer forgotten
+    // beyond REMEMBERED.
+    void settle(const std::string& id, uint64_t asked, Answer answer);
     void report(const std::string& line);
 
     desktop::Desktop& desktop_;
     DeskSetup setup_;
     PrintRequester requester_;
-    std::deque<Request> requests_;     // the newest last; the oldest forgotten first
+    std::unordered_map<std::string, Request> live_;     // waiting or handed over
+    std::unordered_map<std::string, Settled> settled_;  // queued or refused
+    // Ids of settled_ with their serials, the oldest first; an entry whose serial is no longer
+    // its request's (tried again since) is passed over.
+    std::deque<std::pair<std::string, uint64_t>> settled_order_;
+    uint64_t serial_ = 0;
     std::deque<std::string> waiting_;  // ids, in order
     std::deque<std::string> sent_;     // ids handed over whose reply has not come, in order
     std::function<void(const std::string&)> report_;

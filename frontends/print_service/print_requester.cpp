@@ -7,12 +7,6 @@
 
 namespace print_service {
 
-namespace {
-using desktop::MSG_PRINT_ACK;
-using desktop::MSG_PRINT_FILE;
-constexpr int16_t UNFORMATTED = 0x0100;
-}  // namespace
-
 PrintRequester::PrintRequester(desktop::Desktop& desktop, std::string name)
     : desktop_(desktop), id_(desktop.add_host_application(std::move(name)).id) {
     auto& memory = desktop.memory();
@@ -37,14 +31,15 @@ std::string PrintRequester::send(const PrintJob& job) {
     desktop_.memory().write(at, bytes, "print request path");
 
     desktop::Message m;
-    m.words = {MSG_PRINT_FILE,
-               id_,
-               static_cast<int16_t>(job.printer | (job.raw ? UNFORMATTED : 0)),
-               static_cast<int16_t>(job.dos_path.size()),
-               static_cast<int16_t>(at.offset),
-               static_cast<int16_t>(at.segment),
-               static_cast<int16_t>(job.copies),
-               static_cast<int16_t>(job.delete_after ? 1 : 0)};
+    m.words[0] = desktop::MSG_PRINT_FILE;
+    m.words[1] = id_;
+    m.words[desktop::PRINT_WORD_OPTIONS] =
+        static_cast<int16_t>(job.printer | (job.raw ? desktop::PRINT_UNFORMATTED : 0));
+    m.words[desktop::PRINT_WORD_PATH_LENGTH] = static_cast<int16_t>(job.dos_path.size());
+    m.words[desktop::PRINT_WORD_PATH_OFFSET] = static_cast<int16_t>(at.offset);
+    m.words[desktop::PRINT_WORD_PATH_SEGMENT] = static_cast<int16_t>(at.segment);
+    m.words[desktop::PRINT_WORD_COPIES] = static_cast<int16_t>(job.copies);
+    m.words[desktop::PRINT_WORD_DELETE] = static_cast<int16_t>(job.delete_after ? 1 : 0);
     if (!desktop_.send(id_, accessory->id, m)) return "the accessory could not be reached";
     ++waiting_;
     return "";
@@ -56,7 +51,7 @@ int PrintRequester::take_replies() {
     while (self != nullptr && !self->messages.empty()) {
         const desktop::Message m = self->messages.front();
         self->messages.pop_front();
-        if (m.words[0] == MSG_PRINT_ACK && waiting_ > 0) {
+        if (m.words[0] == desktop::MSG_PRINT_ACK && waiting_ > 0) {
             --waiting_;
             ++replies;
         }

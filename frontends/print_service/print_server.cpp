@@ -37,9 +37,12 @@ PrintServer::PrintServer(desktop::Desktop& desktop, DeskSetup setup, ServerLimit
 
 PrintServer::~PrintServer() {
     if (listener_) ::unlink(socket_.c_str());
-    if (desk_.waiting() > 0 && report_)
-        report_("zol print: " + std::to_string(desk_.waiting()) +
-                " requests were still waiting for the spooler and are not printed");
+    if (const std::size_t waiting = desk_.waiting(); waiting > 0 && report_)
+        report_("zol print: " +
+                (waiting == 1 ? std::string("1 request was")
+                              : std::to_string(waiting) + " requests were") +
+                " still waiting for the spooler and " + (waiting == 1 ? "is" : "are") +
+                " not printed");
 }
 
 void PrintServer::on_event(std::function<void(const std::string&)> report) {

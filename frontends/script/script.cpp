@@ -1,9 +1,9 @@
 #include "frontends/script/script.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include "frontends/script/print_script.h"
+#include "frontends/session/words.h"
 #include "machine/dos/dos_clock.h"
 
 namespace script {
@@ -14,17 +14,7 @@ using Kind = Command::Kind;
 
 // The line without its comment; quotes and backslashes protect a `#`.
 std::string_view strip_comment(std::string_view line) {
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\') {
-            ++i;
-        } else if (line[i] == '"') {
-            quoted = !quoted;
-        } else if (line[i] == '#' && !quoted) {
-            return line.substr(0, i);
-        }
-    }
-    return line;
+    return line.substr(0, session::comment_start(line));
 }
 
 std::string_view trim(std::string_view s) {
@@ -55,11 +45,9 @@ std::string join(const std::vector<std::string_view>& words, std::size_t from, s
 }
 
 bool integer(std::string_view s, int64_t& v) {
-    int base = 10;
-    if (s.starts_with("0x") || s.starts_with("0X")) s.remove_prefix(2), base = 16;
-    if (s.empty()) return false;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-    return ec == std::errc() && end == s.data() + s.size();
+    const auto n = session::parse_integer(s, session::NumberForm::signed_or_hex);
+    if (n) v = *n;
+    return n.has_value();
 }
 
 // Numbers separated by `sep`, exactly `count` of them.

@@ -25,6 +25,7 @@
 #include "desktop/screen/screen_painter.h"
 #include "frontends/print_service/print_server.h"
 #include "frontends/script/recorder.h"
+#include "frontends/sdl/attention.h"
 #include "frontends/sdl/bell.h"
 #include "frontends/sdl/fd_watch.h"
 #include "frontends/sdl/presenter.h"
@@ -39,6 +40,10 @@ struct InteractiveOptions {
     int64_t quit_after_ms = -1;  // for demos and tests: close by itself after this long
     std::string window_shot;     // for tests: at the end, what the window shows, as PNG
     bool quit_without_asking = false;
+    // Desktop notifications while the user looks elsewhere; none: none are sent.
+    std::shared_ptr<host::notify::Notifier> notifier;
+    // For tests: whether the user looks at the window; by default, the window's own state.
+    std::function<bool()> looking;
 };
 
 class Interactive {
@@ -112,6 +117,7 @@ class Interactive {
     Uint32 print_event_ = 0;                                    // pushed when a zol print connects
     std::unique_ptr<FdWatch> print_watch_;
     Bell bell_;
+    Attention attention_;
     uint64_t bells_rung_ = 0;
     uint64_t visual_bell_until_us_ = 0;
     bool bell_shown_ = false;  // the picture is shown inverted

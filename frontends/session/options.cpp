@@ -1,7 +1,8 @@
 #include "frontends/session/options.h"
 
-#include <charconv>
 #include <cstdlib>
+
+#include "frontends/session/words.h"
 
 namespace session {
 
@@ -19,10 +20,9 @@ Parsed<T> fail(std::string error) {
 
 // A whole unsigned decimal number, nothing before or after it.
 std::optional<uint64_t> number(std::string_view text) {
-    uint64_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return v;
+    const auto v = parse_integer(text);
+    if (!v) return std::nullopt;
+    return static_cast<uint64_t>(*v);
 }
 
 // "10s" or "250ms" in microseconds.
@@ -77,10 +77,23 @@ Parsed<SinkSpec> parse_sink(std::string_view text) {
         if (spec.target.find_first_of("/?# ") != std::string::npos)
             return fail<SinkSpec>("a print queue's name has no /, ?, # or space: \"" + spec.target +
                                   "\"");
+    } else if (text.starts_with("pdf:")) {
+        spec.kind = SinkSpec::Kind::pdf;
+        spec.target = std::string(text.substr(4));
+        if (const auto q = spec.target.find('?'); q != std::string::npos) {
+            const std::string paper = spec.target.substr(q + 1);
+            if (paper != "paper=a4" && paper != "paper=letter")
+                return fail<SinkSpec>("a pdf: sink's paper is ?paper=a4 or ?paper=letter, not \"?" +
+                                      paper + "\"");
+            spec.a4 = paper == "paper=a4";
+            spec.target.resize(q);
+        }
+        if (spec.target.empty() || spec.target == "/")
+            return fail<SinkSpec>("a pdf: sink is pdf:FILE.pdf or pdf:FOLDER/");
     } else {
         return fail<SinkSpec>(
-            "a printer is file:PATH, file:FOLDER/, pipe:COMMAND, cups:QUEUE, cups: or none, "
-            "not \"" +
+            "a printer is file:PATH, file:FOLDER/, pipe:COMMAND, cups:QUEUE, cups:, pdf:FILE.pdf, "
+            "pdf:FOLDER/ or none, not \"" +
             std::string(text) + "\"");
     }
     if (const std::string problem = host::check_sink(spec); !problem.empty())
@@ -154,62 +167,40 @@ Parsed<ScheduledFault> parse_fault(std::string_view text) {
 }
 
 Parsed<machine::dos::DosDate> parse_date(std::string_view text) {
+    using machine::dos::DosDate;
+    static constexpr std::string_view MONTHS[] = {"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
     const auto f = fields(text, '/');
-    if (f.size() == 3 && f[0] && f[1] && f[2] && *f[0] <= 12 && *f[1] <= 31 && *f[2] <= 9999) {
-        const machine::dos::DosDate d{static_cast<int>(*f[2]), static_cast<int>(*f[0]),
-                                      static_cast<int>(*f[1])};
-        if (machine::dos::valid_date(d)) return {d, ""};
+    if (f.size() != 3 || !f[0] || !f[1] || !f[2])
+        return fail<DosDate>("a date is M/D/YYYY, not \"" + std::string(text) + "\"");
+    if (*f[0] < 1 || *f[0] > 12)
+        return fail<DosDate>("there is no month " + std::to_string(*f[0]) +
+                             " (a date is M/D/YYYY)");
+    if (*f[2] < 1980 || *f[2] > 2099)
+        return fail<DosDate>("DOS dates run from 1/1/1980 to 12/31/2099");
+    const int year = static_cast<int>(*f[2]), month = static_cast<int>(*f[0]);
+    const int days = machine::dos::days_in_month(year, month);
+    if (*f[1] < 1 || *f[1] > static_cast<uint64_t>(days)) {
+        std::string month_name(MONTHS[month - 1]);
+        if (month == 2) month_name += " " + std::to_string(year);
+        return fail<DosDate>(month_name + " has " + std::to_string(days) + " days");
     }
-    return fail<machine::dos::DosDate>("a date is M/D/YYYY, from 1/1/1980 to 12/31/2099");
+    return {DosDate{year, month, static_cast<int>(*f[1])}, ""};
 }
 
 Parsed<machine::dos::DosTime> parse_time(std::string_view text) {
+    using machine::dos::DosTime;
     const auto f = fields(text, ':');
     bool ok = (f.size() == 2 || f.size() == 3);
-    for (const auto& v : f) ok = ok && v && *v < 60;
-    if (ok) {
-        const machine::dos::DosTime t{static_cast<int>(*f[0]), static_cast<int>(*f[1]),
-                                      f.size() == 3 ? static_cast<int>(*f[2]) : 0, 0};
-        if (machine::dos::valid_time(t)) return {t, ""};
-    }
-    return fail<machine::dos::DosTime>("a time is HH:MM or HH:MM:SS, from 00:00 to 23:59:59");
-}
-
-std::string* OptionTexts::text_of(std::string_view option) {
-    const std::pair<std::string_view, std::string*> words[] = {
-        {"--drive", &drive},   {"--date", &date},       {"--time", &time},
-        {"--planes", &planes}, {"--lpt1", &lpt[0]},     {"--lpt2", &lpt[1]},
-        {"--lpt3", &lpt[2]},   {"--lpt-speed", &speed}, {"--lpt-buffer", &buffer},
-        {"--lpt-idle", &idle},
-    };
-    for (const auto& [word, text] : words)
-        if (word == option) return text;
-    return nullptr;
-}
-
-GivenOptions given_options(const OptionTexts& t) {
-    GivenOptions given;
-    given.drive = !t.drive.empty(), given.date = !t.date.empty(), given.time = !t.time.empty();
-    given.planes = !t.planes.empty(), given.speed = !t.speed.empty();
-    given.buffer = !t.buffer.empty(), given.idle = !t.idle.empty();
-    for (std::size_t i = 0; i < 3; ++i) given.lpt[i] = !t.lpt[i].empty();
-    return given;
-}
-
-namespace {
-
-// Parses a text that is given and not kept into `into`; false with `error` set when it is bad.
-template <typename Parse, typename Into>
-bool take(const std::string& text, bool kept, std::string_view option, Parse parse, Into& into,
-          std::string& error) {
-    if (text.empty() || kept) return true;
-    const auto parsed = parse(text);
-    if (!parsed) {
-        error = std::string(option) + ": " + parsed.error;
-        return false;
-    }
-    into = *parsed.value;
-    return true;
+    for (const auto& v : f) ok = ok && v;
+    if (!ok) return fail<DosTime>("a time is HH:MM or HH:MM:SS, not \"" + std::string(text) + "\"");
+    if (*f[0] > 23) return fail<DosTime>("an hour is 0 to 23");
+    if (*f[1] > 59) return fail<DosTime>("a minute is 0 to 59");
+    if (f.size() == 3 && *f[2] > 59) return fail<DosTime>("a second is 0 to 59");
+    return {DosTime{static_cast<int>(*f[0]), static_cast<int>(*f[1]),
+                    f.size() == 3 ? static_cast<int>(*f[2]) : 0, 0},
+            ""};
 }
 
 Parsed<int16_t> parse_planes(std::string_view text) {
@@ -217,28 +208,94 @@ Parsed<int16_t> parse_planes(std::string_view text) {
     return fail<int16_t>("the screen has 1, 2 or 4 colour planes");
 }
 
+namespace {
+
+constexpr Word SESSION_WORDS[] = {Word::planes, Word::drive,     Word::lpt1,     Word::lpt2,
+                                  Word::lpt3,   Word::lpt_speed, Word::lpt_idle, Word::lpt_buffer,
+                                  Word::date,   Word::time};
+
 }  // namespace
 
-std::string apply_option_texts(const OptionTexts& t, const GivenOptions& kept,
+bool is_session_word(Word w) {
+    for (const Word s : SESSION_WORDS)
+        if (s == w) return true;
+    return false;
+}
+
+GivenOptions given_options(const OptionValues& values) {
+    GivenOptions given;
+    for (const OptionWord& w : OPTION_WORDS)
+        if (values.given(w.word)) given.with(w.word);
+    return given;
+}
+
+OptionValues with_fallbacks(OptionValues values) {
+    for (const Word w : SESSION_WORDS)
+        if (!values.given(w)) values[w] = std::string(option_word(w).fallback);
+    return values;
+}
+
+namespace {
+
+// Parses a text into `into`; false with `error` set when it is bad.
+template <typename Parse, typename Into>
+bool take(const std::string& text, Word word, Parse parse, Into& into, std::string& error) {
+    const auto parsed = parse(text);
+    if (!parsed) {
+        error = "--" + std::string(option_word(word).name) + ": " + parsed.error;
+        return false;
+    }
+    into = *parsed.value;
+    return true;
+}
+
+}  // namespace
+
+std::string apply_option_texts(const OptionValues& values, const GivenOptions& kept,
                                SessionOptions& options) {
-    static constexpr std::string_view lpt_words[] = {"--lpt1", "--lpt2", "--lpt3"};
     auto& ports = options.printers.ports;
     std::optional<uint32_t> cps, buffer;
     std::optional<uint64_t> idle_us;
     std::string error;
-    const bool good =
-        take(t.planes, kept.planes, "--planes", parse_planes, options.desktop.colour_planes,
-             error) &&
-        take(t.drive, kept.drive, "--drive", parse_drive, options.dos.drive_c, error) &&
-        take(t.lpt[0], kept.lpt[0], lpt_words[0], parse_sink, ports[0].sink, error) &&
-        take(t.lpt[1], kept.lpt[1], lpt_words[1], parse_sink, ports[1].sink, error) &&
-        take(t.lpt[2], kept.lpt[2], lpt_words[2], parse_sink, ports[2].sink, error) &&
-        take(t.speed, kept.speed, "--lpt-speed", parse_speed, cps, error) &&
-        take(t.idle, kept.idle, "--lpt-idle", parse_idle, idle_us, error) &&
-        take(t.buffer, kept.buffer, "--lpt-buffer", parse_buffer, buffer, error) &&
-        take(t.date, kept.date, "--date", parse_date, options.dos.start_date, error) &&
-        take(t.time, kept.time, "--time", parse_time, options.dos.start_time, error);
-    if (!good) return error;
+    for (const Word w : SESSION_WORDS) {
+        if (!values.given(w) || kept.has(w)) continue;
+        const std::string& text = values[w];
+        bool good = true;
+        switch (w) {
+            case Word::planes:
+                good = take(text, w, parse_planes, options.desktop.colour_planes, error);
+                break;
+            case Word::drive:
+                good = take(text, w, parse_drive, options.dos.drive_c, error);
+                break;
+            case Word::lpt1:
+            case Word::lpt2:
+            case Word::lpt3:
+                good = take(
+                    text, w, parse_sink,
+                    ports[static_cast<std::size_t>(w) - static_cast<std::size_t>(Word::lpt1)].sink,
+                    error);
+                break;
+            case Word::lpt_speed:
+                good = take(text, w, parse_speed, cps, error);
+                break;
+            case Word::lpt_idle:
+                good = take(text, w, parse_idle, idle_us, error);
+                break;
+            case Word::lpt_buffer:
+                good = take(text, w, parse_buffer, buffer, error);
+                break;
+            case Word::date:
+                good = take(text, w, parse_date, options.dos.start_date, error);
+                break;
+            case Word::time:
+                good = take(text, w, parse_time, options.dos.start_time, error);
+                break;
+            default:
+                break;
+        }
+        if (!good) return error;
+    }
     for (auto& port : ports) {
         if (cps) port.chars_per_second = *cps;
         if (idle_us) port.idle_us = *idle_us;

@@ -5,14 +5,17 @@
 // error text for the user; nothing here exits or prints. The session itself never reads the
 // environment: only `user_data_folder` does, for the front-ends.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "frontends/session/option_words.h"
 #include "frontends/session/session.h"
 
 namespace session {
@@ -27,46 +30,55 @@ struct Parsed {
 // "C=DIR" (the only drive there is); the folder must exist.
 Parsed<std::filesystem::path> parse_drive(std::string_view text);
 // "file:PATH", "file:FOLDER/" (a file per job), "pipe:COMMAND", "cups:QUEUE", "cups:" (the
-// default destination), either with "?raw", or "none"; a file's folder must exist.
+// default destination), either with "?raw", "pdf:FILE.pdf", "pdf:FOLDER/" (a PDF per job),
+// either with "?paper=a4", or "none"; a file's folder must exist.
 Parsed<host::SinkSpec> parse_sink(std::string_view text);
 // "LPT1=file:PATH" ... "LPT3=none": the port number (0..2) and its sink.
 Parsed<std::pair<int, host::SinkSpec>> parse_port(std::string_view text);
 // Characters per second, 1..1000000 ("0" or "off": no simulated speed).
 Parsed<uint32_t> parse_speed(std::string_view text);
-// The idle time that ends a host job, whole seconds (0: one job for the session).
+// The idle time that ends a host job, whole seconds (0: one job for the session), in us.
 Parsed<uint64_t> parse_idle(std::string_view text);
 // The simulated printer's input buffer in bytes (0: none).
 Parsed<uint32_t> parse_buffer(std::string_view text);
 // "KIND@WHEN[+FOR]": KIND busy, offline, paperout or timeout; WHEN a byte count ("2048") or
 // a time ("10s", "250ms"); FOR how long ("5s", "1ms"; without it, until cleared).
 Parsed<machine::printer::ScheduledFault> parse_fault(std::string_view text);
-// "M/D/YYYY" and "HH:MM[:SS]", as DOS would accept them.
+// "M/D/YYYY" and "HH:MM[:SS]", as DOS would accept them; the error names the reason
+// ("February 2021 has 28 days").
 Parsed<machine::dos::DosDate> parse_date(std::string_view text);
 Parsed<machine::dos::DosTime> parse_time(std::string_view text);
+// 1, 2 or 4.
+Parsed<int16_t> parse_planes(std::string_view text);
 
-// The session's options as a user writes them, in zol's option words (--drive, --date,
-// --time, --planes, --lpt1 to --lpt3, --lpt-speed, --lpt-buffer, --lpt-idle): an empty text
-// is an option not given.
-struct OptionTexts {
-    std::string drive, date, time, planes;
-    std::array<std::string, 3> lpt;
-    std::string speed, buffer, idle;
-    // The text that holds an option word's value; nullptr for a word that is no option.
-    std::string* text_of(std::string_view option);
+// Which of the session's words a front-end gave itself (or, for a script, which it may not
+// take from the script): those are not taken from elsewhere.
+class GivenOptions {
+  public:
+    GivenOptions() = default;
+    GivenOptions(std::initializer_list<Word> words) {
+        for (const Word w : words) with(w);
+    }
+    GivenOptions& with(Word w) {
+        words_.set(static_cast<std::size_t>(w));
+        return *this;
+    }
+    bool has(Word w) const { return words_.test(static_cast<std::size_t>(w)); }
+
+  private:
+    std::bitset<WORD_COUNT> words_;
 };
+// The words given in `values`.
+GivenOptions given_options(const OptionValues& values);
+// The words of the session: those apply_option_texts reads.
+bool is_session_word(Word w);
+// `values` with each session word not given set to its table default.
+OptionValues with_fallbacks(OptionValues values);
 
-// Which of the options a front-end gave itself: those are not taken from elsewhere.
-struct GivenOptions {
-    bool drive = false, date = false, time = false, planes = false, speed = false;
-    bool buffer = false, idle = false;
-    std::array<bool, 3> lpt = {false, false, false};
-};
-GivenOptions given_options(const OptionTexts& texts);
-
-// Puts the given texts into `options`, leaving alone those in `kept`: they are the caller's
-// own, so their texts are not even checked (a recording's folders need not exist where it is
-// played). "" when all were good, else "--option: what is wrong" for the user.
-std::string apply_option_texts(const OptionTexts& texts, const GivenOptions& kept,
+// Puts the session's words of `values` into `options`, leaving alone those in `kept`: they
+// are the caller's own, so their texts are not even checked (a recording's folders need not
+// exist where it is played). "" when all were good, else "--option: what is wrong".
+std::string apply_option_texts(const OptionValues& values, const GivenOptions& kept,
                                SessionOptions& options);
 
 // The bundled sample folder of text files.

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "accessory/accessory.h"
-#include "accessory/spooler/spooler.h"
 #include "desktop/dialogs/file_source.h"
 
 namespace session {
@@ -54,7 +53,11 @@ Session::~Session() {
 }
 
 int Session::queued_print_jobs() const {
-    return started_ ? spool_count : 0;
+    if (!started_) return 0;
+    const machine::GuestExport* count = machine_->guest().find_export("spool_count");
+    if (count == nullptr) return 0;
+    return static_cast<int16_t>(
+        machine_->memory().read_word({count->offset, machine_->guest().data_segment}));
 }
 
 void Session::start() {

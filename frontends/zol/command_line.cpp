@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "frontends/session/options.h"
+#include "frontends/session/words.h"
 #include "host/cups/cups_service.h"
 
 namespace zol {
@@ -37,36 +38,27 @@ std::string list_printers(int& exit_code) {
     return out;
 }
 
-void add_session_options(CLI::App& app, session::OptionTexts& t) {
-    app.add_option("--drive", t.drive,
-                   "Drive C: as a host folder, C=DIR (window default: DATA/drive-c, seeded "
-                   "with sample text files; headless: an empty drive)");
-    app.add_option("--lpt1", t.lpt[0],
-                   "LPT1: file:PATH (appends), file:FOLDER/ (a file per job), pipe:COMMAND (run "
-                   "once per job), cups:QUEUE or cups: (the default printer; ?raw sends every "
-                   "job raw), or none (window default: file:DATA/lpt1.txt; headless: off line)");
-    app.add_option("--lpt2", t.lpt[1], "LPT2, as --lpt1");
-    app.add_option("--lpt3", t.lpt[2], "LPT3, as --lpt1");
-    app.add_option("--lpt-speed", t.speed, "Simulated printer speed in characters per second");
-    app.add_option("--lpt-buffer", t.buffer,
-                   "The simulated printer's input buffer in bytes (default 2048; 0: none)");
-    app.add_option("--lpt-idle", t.idle,
-                   "Seconds a port is idle before its output is handed on as one job "
-                   "(default 5; 0: one job for the whole session)");
-    app.add_option("--planes", t.planes, "Colour planes of the screen")
-        ->type_name("INT")
-        ->check(CLI::IsMember({"1", "2", "4"}));
-    app.add_option("--date", t.date, "DOS start date, M/D/YYYY");
-    app.add_option("--time", t.time, "DOS start time, HH:MM[:SS]");
+void add_option_words(CLI::App& app, session::OptionValues& values, uint16_t place) {
+    using session::Word;
+    for (const session::OptionWord& w : session::OPTION_WORDS) {
+        if (!(w.places & place)) continue;
+        const std::string name = "--" + std::string(w.name);
+        const std::string help = session::help_of(w);
+        if (w.word == Word::help) {
+            app.set_help_flag(name + ",-h", help);
+        } else if (w.word == Word::version) {
+            app.set_version_flag(name, VERSION, help);
+        } else if (w.value.empty()) {
+            app.add_flag(name, values[w.word], help);
+        } else {
+            app.add_option(name, values[w.word], help)->type_name(std::string(w.value));
+        }
+    }
 }
 
-std::string apply_session_options(const session::OptionTexts& t, bool headless,
+std::string apply_session_options(const session::OptionValues& values, bool headless,
                                   session::SessionOptions& options) {
-    for (auto& port : options.printers.ports) {
-        port.idle_us = 5'000'000;
-        port.buffer_bytes = 2048;
-    }
-    if (t.drive.empty() && !headless) {
+    if (!values.given(session::Word::drive) && !headless) {
         const auto data = session::user_data_folder();
         if (data.empty())
             return "zol: no data folder (neither XDG_DATA_HOME nor HOME is set); give --drive "
@@ -74,73 +66,90 @@ std::string apply_session_options(const session::OptionTexts& t, bool headless,
         if (auto failed = session::use_data_folder(options, data); !failed.empty())
             return "zol: " + failed + "\n";
     }
-    const std::string error = session::apply_option_texts(t, {}, options);
+    const std::string error =
+        session::apply_option_texts(session::with_fallbacks(values), {}, options);
     return error.empty() ? "" : "zol: " + error + "\n";
 }
 
+namespace {
+
+// The window's words, parsed; an error text for the user, or "".
+std::string window_options(const session::OptionValues& v, WindowOptions& w) {
+    using session::Word;
+    std::string error;
+    if (v.given(Word::scale)) {
+        const auto n = session::number_in_range(v[Word::scale], 1, 16, "the scale", error);
+        if (!n) return "--scale: " + error;
+        w.scale = static_cast<int>(*n);
+    }
+    if (v.given(Word::quit_after)) {
+        const auto n = session::number_in_range(v[Word::quit_after], 0, INT32_MAX,
+                                                "the time in milliseconds", error);
+        if (!n) return "--quit-after: " + error;
+        w.quit_after_ms = *n;
+    }
+    w.fullscreen = v.flag(Word::fullscreen);
+    w.yes = v.flag(Word::yes);
+    w.window_shot = v[Word::window_shot];
+    w.record = v[Word::record];
+    w.play = v[Word::play];
+    return "";
+}
+
+// Every wrong command line ends so: the message and the usage error's exit code.
+ParsedCommandLine usage_error(ParsedCommandLine parsed, std::string message) {
+    parsed.exit_code = USAGE_ERROR;
+    parsed.message = "zol: " + std::move(message) + "\n";
+    return parsed;
+}
+
+}  // namespace
+
 ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
+    using session::Word;
     ParsedCommandLine parsed;
     CLI::App app{
         "The ZOL desktop with its desk accessory: Calculator, Clock, Print Spooler.\n"
         "Also: zol print FILE [--printer N] [--copies N] [--raw] [--delete]",
         "zol"};
-    app.set_version_flag("--version", VERSION);
     app.footer("DATA is $XDG_DATA_HOME/zol, or ~/.local/share/zol without XDG_DATA_HOME.");
-    app.add_flag("--headless", parsed.line.headless,
-                 "Run without a window, on virtual time, playing a script");
-    app.add_option("--script", parsed.line.script,
-                   "The script to play with --headless (- reads standard input)");
-    app.add_flag("--list-printers", parsed.line.list_printers,
-                 "List the print queues of the host's print service (CUPS) and exit");
-    auto& w = parsed.line.window;
-    app.add_option("--scale", w.scale, "Whole scale factor of the window (default: fits)")
-        ->check(CLI::Range(1, 16));
-    app.add_flag("--fullscreen", w.fullscreen, "Start full screen (F11 toggles)");
-    app.add_option("--quit-after", w.quit_after_ms, "Close the window after this many ms");
-    app.add_option("--window-shot", w.window_shot, "At the end, write what the window shows");
-    app.add_flag("--yes", w.yes, "Close the window without asking, even with print jobs queued");
-    app.add_option("--record", w.record,
-                   "Write the window session as a script for --headless or --play (F12 adds a "
-                   "screenshot)");
-    app.add_option("--play", w.play, "Play a script in the window in real time (Escape stops it)");
-    session::OptionTexts texts;
-    add_session_options(app, texts);
+    session::OptionValues& values = parsed.line.values;
+    add_option_words(app, values, session::COMMAND_LINE);
     std::ostringstream out, err;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // Help and version exit 0; every usage error exits 2, whichever check found it.
-        parsed.exit_code = app.exit(e, out, err) == 0 ? 0 : USAGE_ERROR;
-        parsed.message = out.str() + err.str();
-        return parsed;
+        if (app.exit(e, out, err) == 0) {
+            parsed.message = out.str();
+            return parsed;
+        }
+        return usage_error(std::move(parsed),
+                           std::string(e.what()) + " (zol --help lists the options)");
     }
-    if (parsed.line.list_printers) {
+    CommandLine& line = parsed.line;
+    line.headless = values.flag(Word::headless);
+    line.list_printers = values.flag(Word::list_printers);
+    line.script = values[Word::script];
+    if (line.list_printers) {
         parsed.message = list_printers(parsed.exit_code);
         return parsed;
     }
-    if (parsed.line.headless && parsed.line.script.empty()) {
-        parsed.exit_code = USAGE_ERROR;
-        parsed.message = "zol: --headless needs --script FILE (or - for standard input)\n";
-        return parsed;
-    }
-    if (!parsed.line.headless && !parsed.line.script.empty()) {
-        parsed.exit_code = USAGE_ERROR;
-        parsed.message = "zol: --script runs only with --headless\n";
-        return parsed;
-    }
-    if (parsed.line.headless && !(w.record.empty() && w.play.empty())) {
-        parsed.exit_code = 2;
-        parsed.message = "zol: --record and --play are for the window; headless, use --script\n";
-        return parsed;
-    }
-    if (!w.record.empty() && !w.play.empty()) {
-        parsed.exit_code = 2;
-        parsed.message = "zol: --record and --play do not go together\n";
-        return parsed;
-    }
-    parsed.line.given = session::given_options(texts);
-    if (auto failed = apply_session_options(texts, parsed.line.headless, parsed.line.session);
-        !failed.empty()) {
+    auto& w = line.window;
+    if (std::string failed = window_options(values, w); !failed.empty())
+        return usage_error(std::move(parsed), failed);
+    if (line.headless && line.script.empty())
+        return usage_error(std::move(parsed),
+                           "--headless needs --script FILE (or - for standard input)");
+    if (!line.headless && !line.script.empty())
+        return usage_error(std::move(parsed), "--script runs only with --headless");
+    if (line.headless && !(w.record.empty() && w.play.empty()))
+        return usage_error(std::move(parsed),
+                           "--record and --play are for the window; headless, use --script");
+    if (!w.record.empty() && !w.play.empty())
+        return usage_error(std::move(parsed), "--record and --play do not go together");
+    line.given = session::given_options(values);
+    if (auto failed = apply_session_options(values, line.headless, line.session); !failed.empty()) {
         parsed.exit_code = USAGE_ERROR;
         parsed.message = failed;
         return parsed;

@@ -31,7 +31,8 @@ struct CommandLine {
     std::string script;  // a file, or "-" for standard input
     WindowOptions window;
     session::SessionOptions session;
-    session::GivenOptions given;  // the session options the line gave itself
+    session::GivenOptions given;   // the session options the line gave itself
+    session::OptionValues values;  // every word as the line wrote it
 };
 
 inline constexpr int USAGE_ERROR = 2;  // the exit code of every wrong command line
@@ -49,12 +50,13 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv);
 // code is 1 when the service cannot be asked.
 std::string list_printers(int& exit_code);
 
-// The session's options are read as texts and parsed once the whole line is read.
-void add_session_options(CLI::App& app, session::OptionTexts& texts);
-// Puts the texts into `options`; an error text for the user, or "" when all were good.
-// Without --drive, a window run uses the user's data folder (drive C: seeded from the sample
-// files, LPT1 into a file there); a headless run has an empty drive and printers off line.
-std::string apply_session_options(const session::OptionTexts& texts, bool headless,
+// Adds the table's words of `place` to `app`, their values read as texts into `values`.
+void add_option_words(CLI::App& app, session::OptionValues& values, uint16_t place);
+// Puts the texts into `options`, the table's defaults for those not given; an error text for
+// the user, or "" when all were good. Without --drive, a window run uses the user's data
+// folder (drive C: seeded from the sample files, LPT1 into a file there); a headless run has
+// an empty drive and printers off line.
+std::string apply_session_options(const session::OptionValues& values, bool headless,
                                   session::SessionOptions& options);
 
 }  // namespace zol

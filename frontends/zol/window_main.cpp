@@ -38,8 +38,9 @@ int run_in_window(zol::CommandLine& line) {
     }
     if (!line.window.record.empty()) {
         // The DOS clock starts on a whole second, which the recording's start line can say.
-        if (!line.given.date) line.session.dos.start_date = machine::dos::host_local_date();
-        if (!line.given.time) {
+        if (!line.given.has(session::Word::date))
+            line.session.dos.start_date = machine::dos::host_local_date();
+        if (!line.given.has(session::Word::time)) {
             auto now = machine::dos::host_local_time();
             now.hundredths = 0;
             line.session.dos.start_time = now;
@@ -54,6 +55,7 @@ int run_in_window(zol::CommandLine& line) {
     options.quit_after_ms = line.window.quit_after_ms;
     options.window_shot = line.window.window_shot;
     options.quit_without_asking = line.window.yes;
+    options.notifier = std::make_shared<host::notify::Notifier>();
     auto window = sdl::Interactive::open(session, options, error);
     if (!window) {
         std::fprintf(stderr, "zol: cannot open a window (%s); run zol --headless instead\n",

@@ -91,7 +91,7 @@ TEST(Machine, AWaitingRoutineSuspendsTheGuestAndIsCalledAgain) {
         return machine::Completion::done;
     });
     guest_answers.clear();
-    m.load({"guest", 0x2000, guest_data, guest_data, nullptr, guest_entry});
+    m.load({"guest", 0x2000, guest_data, guest_data, nullptr, guest_entry, {}});
     int resumes = 0;
     while (!m.guest_finished() && resumes < 20) {
         m.resume_guest();

@@ -1,6 +1,6 @@
 // The print server under load and abuse: a cap on clients served together, a time limit for
 // each, no wake-ups for a client that says nothing, and a pause instead of a busy loop when
-// accept runs out of descriptors.
+// accept runs out of descriptors; the desk's memory stays bounded however many requests come.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -108,6 +108,42 @@ TEST_F(PrintServerTest, OutOfDescriptorsItPausesInsteadOfSpinning) {
     ASSERT_FALSE(events_.empty());
     EXPECT_EQ(events_.front(),
               "zol print: cannot take connections (Too many open files); trying again shortly");
+}
+
+// A flood of requests behind one that waits for a line: the desk keeps in full only the
+// requests still to be queued, and of the others only the newest answers, so a retry of a
+// recent one is answered as before and the oldest are forgotten.
+TEST_F(PrintServerTest, AFloodOfRequestsKeepsTheDeskBounded) {
+    add_file("A.TXT", "a");
+    session().printers().port(0).set_condition(machine::printer::Condition::off_line);
+    PrintDesk& desk = server_->desk();
+    for (int k = 0; k < 13; ++k) desk.submit(request("A.TXT", "line" + std::to_string(k)));
+    for (int turn = 0; turn < 100 && desk.answer("line11").state != Answer::State::queued; ++turn)
+        pump_ms(10);
+    ASSERT_EQ(desk.answer("line12").state, Answer::State::waiting);
+    constexpr int FLOOD = 100'000;
+    for (int k = 0; k < FLOOD; ++k) {
+        PrintArgs refused = request("A.TXT", "lpt2-" + std::to_string(k));
+        refused.printer = 1;  // LPT2 is none here
+        ASSERT_EQ(desk.submit(refused).state, Answer::State::refused);
+    }
+    EXPECT_EQ(desk.requests_held(), 1u);  // the one still waiting
+    EXPECT_EQ(desk.answers_remembered(), PrintDesk::REMEMBERED);
+    EXPECT_EQ(desk.answer("line12").state, Answer::State::waiting);
+    const std::string newest = "lpt2-" + std::to_string(FLOOD - 1);
+    EXPECT_EQ(desk.answer(newest).text, "LPT2 has no printer on this desktop (its port is none)");
+    EXPECT_EQ(desk.answer("line0").text, "no request has the id line0");
+    session().printers().port(0).set_condition(machine::printer::Condition::ready);
+    ASSERT_TRUE(print_all());
+    EXPECT_EQ(desk.requests_held(), 0u);
+    // The last one queued is remembered: tried again, it is answered and not printed twice.
+    const Answer queued = desk.answer("line12");
+    EXPECT_EQ(queued.state, Answer::State::queued);
+    EXPECT_EQ(desk.submit(request("A.TXT", "line12")), queued);
+    ASSERT_TRUE(print_all());
+    std::string thirteen;
+    for (int k = 0; k < 13; ++k) thirteen += "a\f";
+    EXPECT_EQ(printed(0), thirteen);
 }
 
 }  // namespace

@@ -138,8 +138,7 @@ TEST(StartLine, WordsAndOptionsGoBothWaysAndTheCommandLineWins) {
     session::SessionOptions own;
     own.desktop.colour_planes = 1;
     own.dos.drive_c = "/elsewhere";  // need not exist: it is the replay's own, not checked here
-    session::GivenOptions given;
-    given.planes = given.drive = true;
+    const session::GivenOptions given{session::Word::planes, session::Word::drive};
     ASSERT_EQ(apply_start_words(words, given, own), "");
     EXPECT_EQ(own.desktop.colour_planes, 1);
     EXPECT_EQ(own.dos.drive_c, "/elsewhere");
@@ -153,13 +152,13 @@ TEST(StartLine, WhatTheReplayBringsItselfIsNotChecked) {
         "--date 1/2/1990 --drive C=/no/such/folder --lpt1 file:/no/such/folder/lpt1.txt "
         "--lpt2 file:/no/such/folder/ --planes 4";
     session::SessionOptions own;
-    session::GivenOptions given;
-    given.drive = given.lpt[0] = given.lpt[1] = true;
+    using session::Word;
+    const session::GivenOptions given{Word::drive, Word::lpt1, Word::lpt2};
     ASSERT_EQ(apply_start_words(words, given, own), "");
     EXPECT_EQ(own.dos.start_date, (machine::dos::DosDate{1990, 1, 2}));
     EXPECT_EQ(own.printers.ports[0].sink.kind, host::SinkSpec::Kind::none);
-    given.lpt[1] = false;
-    EXPECT_THAT(apply_start_words(words, given, own), HasSubstr("start: --lpt2: "));
+    EXPECT_THAT(apply_start_words(words, {Word::drive, Word::lpt1}, own),
+                HasSubstr("start: --lpt2: "));
 }
 
 TEST(StartLine, AScriptStartsWhereItsStartLineSays) {

@@ -209,8 +209,7 @@ TEST_F(RecordReplay, TheReplayShowsTheSameScreenAndPrintsTheSameBytes) {
     session::SessionOptions replay;
     replay.dos.drive_c = dir / "drive";
     replay.printers.ports[0].sink = {host::SinkSpec::Kind::file, (dir / "replay.txt").string()};
-    session::GivenOptions given;
-    given.drive = given.lpt[0] = true;
+    const session::GivenOptions given{session::Word::drive, session::Word::lpt1};
     const fs::path here = fs::current_path();
     fs::current_path(dir / "replay");
     std::ostringstream out, err;

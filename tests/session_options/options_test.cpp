@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "frontends/session/options.h"
-#include "tests/dos/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -41,6 +41,7 @@ TEST(Options, Sinks) {
         host::SinkSpec::Kind kind;
         const char* target;
         bool raw = false;
+        bool a4 = false;
     };
     const Case cases[] = {
         {"file:/tmp/out.prn", true, host::SinkSpec::Kind::file, "/tmp/out.prn"},
@@ -50,7 +51,13 @@ TEST(Options, Sinks) {
         {"cups:office?raw", true, host::SinkSpec::Kind::cups, "office", true},
         {"cups:", true, host::SinkSpec::Kind::cups, ""},
         {"none", true, host::SinkSpec::Kind::none, ""},
+        {"pdf:/tmp/out.pdf", true, host::SinkSpec::Kind::pdf, "/tmp/out.pdf"},
+        {"pdf:/tmp/", true, host::SinkSpec::Kind::pdf, "/tmp/"},
+        {"pdf:/tmp/out.pdf?paper=a4", true, host::SinkSpec::Kind::pdf, "/tmp/out.pdf", false, true},
         {"file:", false, {}, ""},
+        {"pdf:", false, {}, ""},
+        {"pdf:/tmp/out.pdf?paper=legal", false, {}, ""},
+        {"pdf:/no/such/folder/", false, {}, ""},
         {"file:/no/such/folder/out.prn", false, {}, ""},  // checked at the start
         {"file:/no/such/folder/", false, {}, ""},
         {"cups:a/b", false, {}, ""},
@@ -68,6 +75,7 @@ TEST(Options, Sinks) {
         EXPECT_EQ(p.value->kind, c.kind);
         EXPECT_EQ(p.value->target, c.target);
         EXPECT_EQ(p.value->raw, c.raw);
+        EXPECT_EQ(p.value->a4, c.a4);
         EXPECT_EQ(describe(*p.value), c.text);
     }
     EXPECT_EQ(parse_sink("file:/no/such/folder/out.prn").error,
@@ -107,6 +115,20 @@ TEST(Options, DatesAndTimesAsDosTakesThem) {
             EXPECT_EQ(*p.value, c.date) << c.text;
         }
     }
+    // A date that is not there says why.
+    const std::pair<const char*, const char*> reasons[] = {
+        {"2/30/2020", "February 2020 has 29 days"},
+        {"2/29/2021", "February 2021 has 28 days"},
+        {"4/31/2024", "April has 30 days"},
+        {"13/1/2024", "there is no month 13"},
+        {"1/1/2100", "DOS dates run from 1/1/1980 to 12/31/2099"},
+        {"2024-06-15", "a date is M/D/YYYY"},
+    };
+    for (const auto& [text, reason] : reasons)
+        EXPECT_NE(parse_date(text).error.find(reason), std::string::npos)
+            << text << ": " << parse_date(text).error;
+    EXPECT_NE(parse_time("24:00").error.find("an hour is 0 to 23"), std::string::npos);
+    EXPECT_NE(parse_time("12:60").error.find("a minute is 0 to 59"), std::string::npos);
     struct TimeCase {
         const char* text;
         bool ok;
@@ -171,7 +193,7 @@ TEST(Options, DriveMustBeAnExistingFolderOnC) {
 // anything, and a kept option keeps the caller's value.
 TEST(OptionTexts, GivenTextsOverrideAndKeptOnesStay) {
     test_support::TempFolder drive;
-    OptionTexts texts;
+    OptionValues texts;
     const std::pair<const char*, std::string> words[] = {
         {"--drive", "C=" + drive.path().string()},
         {"--date", "3/14/1988"},
@@ -185,11 +207,13 @@ TEST(OptionTexts, GivenTextsOverrideAndKeptOnesStay) {
         {"--lpt-idle", "3"},
     };
     for (const auto& [option, value] : words) {
-        ASSERT_NE(texts.text_of(option), nullptr) << option;
-        *texts.text_of(option) = value;
+        const OptionWord* word = find_option_word(option);
+        ASSERT_NE(word, nullptr) << option;
+        EXPECT_TRUE(is_session_word(word->word)) << option;
+        texts[word->word] = value;
     }
-    EXPECT_EQ(texts.text_of("--colour"), nullptr);
-    EXPECT_EQ(texts.text_of("drive"), nullptr);
+    EXPECT_EQ(find_option_word("--colour"), nullptr);
+    EXPECT_FALSE(is_session_word(Word::scale));
 
     SessionOptions all;
     all.printers.ports[0].sink = {host::SinkSpec::Kind::file, "/before"};
@@ -207,8 +231,8 @@ TEST(OptionTexts, GivenTextsOverrideAndKeptOnesStay) {
         EXPECT_EQ(port.idle_us, 3'000'000u);
     }
     const GivenOptions given = given_options(texts);
-    EXPECT_TRUE(given.drive && given.date && given.time && given.planes && given.speed &&
-                given.buffer && given.idle && given.lpt[0] && given.lpt[1] && given.lpt[2]);
+    for (const auto& [option, value] : words)
+        EXPECT_TRUE(given.has(find_option_word(option)->word)) << option;
 
     // Nothing given changes nothing; what is kept stays as it was.
     SessionOptions none;
@@ -216,13 +240,12 @@ TEST(OptionTexts, GivenTextsOverrideAndKeptOnesStay) {
     ASSERT_EQ(apply_option_texts({}, {}, none), "");
     EXPECT_EQ(none.desktop.colour_planes, 1);
     EXPECT_FALSE(none.dos.start_date);
-    EXPECT_FALSE(given_options({}).drive);
+    EXPECT_FALSE(given_options({}).has(Word::drive));
 
     SessionOptions own;
     own.dos.drive_c = "/elsewhere";  // need not exist: it is the caller's own
-    GivenOptions kept;
-    kept.drive = kept.planes = kept.speed = kept.lpt[1] = true;
-    texts.drive = "C=/no/such/folder";
+    const GivenOptions kept{Word::drive, Word::planes, Word::lpt_speed, Word::lpt2};
+    texts[Word::drive] = "C=/no/such/folder";
     ASSERT_EQ(apply_option_texts(texts, kept, own), "");
     EXPECT_EQ(own.dos.drive_c, "/elsewhere");
     EXPECT_EQ(own.desktop.colour_planes, SessionOptions{}.desktop.colour_planes);
@@ -233,22 +256,35 @@ TEST(OptionTexts, GivenTextsOverrideAndKeptOnesStay) {
 }
 
 TEST(OptionTexts, ABadTextIsNamedByItsOption) {
-    const std::pair<std::string OptionTexts::*, const char*> cases[] = {
-        {&OptionTexts::planes, "--planes: "},   {&OptionTexts::drive, "--drive: "},
-        {&OptionTexts::date, "--date: "},       {&OptionTexts::time, "--time: "},
-        {&OptionTexts::speed, "--lpt-speed: "}, {&OptionTexts::buffer, "--lpt-buffer: "},
-        {&OptionTexts::idle, "--lpt-idle: "},
+    const std::pair<Word, const char*> cases[] = {
+        {Word::planes, "--planes: "},       {Word::drive, "--drive: "},
+        {Word::date, "--date: "},           {Word::time, "--time: "},
+        {Word::lpt_speed, "--lpt-speed: "}, {Word::lpt_buffer, "--lpt-buffer: "},
+        {Word::lpt_idle, "--lpt-idle: "},
     };
-    for (const auto& [text, named] : cases) {
-        OptionTexts texts;
-        texts.*text = "3/x";
+    for (const auto& [word, named] : cases) {
+        OptionValues texts;
+        texts[word] = "3/x";
         SessionOptions options;
         EXPECT_TRUE(apply_option_texts(texts, {}, options).starts_with(named)) << named;
     }
-    OptionTexts sink;
-    sink.lpt[2] = "paper";
+    OptionValues sink;
+    sink[Word::lpt3] = "paper";
     SessionOptions options;
     EXPECT_TRUE(apply_option_texts(sink, {}, options).starts_with("--lpt3: "));
+}
+
+// The defaults a user gets without options are the table's, in one place.
+TEST(OptionTexts, TheTableHoldsTheDefaults) {
+    SessionOptions options;
+    ASSERT_EQ(apply_option_texts(with_fallbacks({}), {}, options), "");
+    for (const auto& port : options.printers.ports) {
+        EXPECT_EQ(port.idle_us, 5'000'000u);
+        EXPECT_EQ(port.buffer_bytes, 2048u);
+        EXPECT_EQ(port.chars_per_second, 0u);
+    }
+    EXPECT_EQ(options.desktop.colour_planes, 4);
+    EXPECT_FALSE(options.dos.start_date);
 }
 
 TEST(Options, TheDataFolderIsSeededOnceFromTheSample) {

@@ -95,25 +95,29 @@ TEST_F(SelectTest, DeleteNameRemovesTheSelectedJobsOnly) {
 }
 
 // The job being printed stops at once, its page is ejected once, and the next job starts from
-// its first byte. Jobs the user takes away keep their files, even those queued with delete:
-// they were not printed, the one printing only in part.
+// its first byte. A job taken away that was queued with delete has its file deleted at once,
+// printed or not: the sender left the file to the spooler to dispose of.
 TEST_F(SelectTest, DeletingThePrintingJobStopsEjectsAndStartsTheNext) {
     world().files["C:\\FIRST.TXT"] = std::string(500, 'f');
     world().files["C:\\QUEUED.TXT"] = "queued";
+    world().files["C:\\KEPT.TXT"] = "kept";
     world().files["C:\\SECOND.TXT"] = "second";
     world().files["C:\\GONE.TXT"] = "gone";
     request("C:\\FIRST.TXT", 1, 1, 0x0100);
     request("C:\\QUEUED.TXT", 1, 1, 0);
+    request("C:\\KEPT.TXT", 1, 0, 0);
     request("C:\\SECOND.TXT", 1, 0, 0);
     request("C:\\GONE.TXT", 1, 1, 0);
     for (int i = 0; i < 4; ++i) spool_print_step();
     click(SPOOL_FIRST_LINE + 0);
     click(SPOOL_FIRST_LINE + 1, SHIFT);
+    click(SPOOL_FIRST_LINE + 2, SHIFT);
     spool_button(SPOOL_DELETE);
-    EXPECT_EQ(world().deleted, std::vector<std::string>{});
+    EXPECT_EQ(world().deleted, (std::vector<std::string>{"C:\\FIRST.TXT", "C:\\QUEUED.TXT"}));
     ASSERT_TRUE(print_all());
     EXPECT_EQ(world().ports[0].accepted, std::string(32, 'f') + "\fsecond\fgone\f");
-    EXPECT_EQ(world().deleted, std::vector<std::string>{"C:\\GONE.TXT"});  // printed whole
+    EXPECT_EQ(world().deleted,
+              (std::vector<std::string>{"C:\\FIRST.TXT", "C:\\QUEUED.TXT", "C:\\GONE.TXT"}));
 }
 
 // Two selected jobs at the top: the unformatted job being printed still gets its eject, even

@@ -47,5 +47,36 @@ TEST(CommandLine, HelpNamesTheDefaultDriveFolderAndPrinterFile) {
         EXPECT_NE(parsed.message.find(named), std::string::npos) << named;
 }
 
+// The help names what each value looks like, and the defaults from the option table.
+TEST(CommandLine, HelpNamesTheValuesAndDefaults) {
+    const char* args[] = {"zol", "--help"};
+    const auto parsed = parse_command_line(2, args);
+    for (const char* named :
+         {"--lpt-speed CPS|off", "--scale N", "--planes 1|2|4", "--lpt-idle SECONDS",
+          "(default: 5)", "(default: 2048)", "--date M/D/YYYY"})
+        EXPECT_NE(parsed.message.find(named), std::string::npos) << named;
+}
+
+// Every usage error says it is zol's and exits 2, the command-line library's as well.
+TEST(CommandLine, UsageErrorsSayZolAndTheReason) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"zol", "--frobnicate"}, "zol: "},
+        {{"zol", "--lpt-speed"}, "zol: --lpt-speed"},
+        {{"zol", "--scale", "0"}, "zol: --scale: the scale is 1 to 16"},
+        {{"zol", "--date", "2/30/2020"}, "zol: --date: February 2020 has 29 days"},
+        {{"zol", "--headless", "--script", "x", "--planes", "3"}, "zol: --planes: "},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parse_command_line(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_FALSE(parsed.run);
+        EXPECT_EQ(parsed.exit_code, USAGE_ERROR) << c.says;
+        EXPECT_EQ(parsed.message.rfind(c.says, 0), 0u) << parsed.message;
+    }
+}
+
 }  // namespace
 }  // namespace zol
