@@ -21,7 +21,7 @@ namespace {
 
 constexpr char USAGE[] =
     "usage: zol print FILE [--printer N] [--copies N] [--raw] [--delete] [--timeout SECONDS]\n"
-    "                      [--id ID]\n"
+    "                      [--id ID] [--instance NAME]\n"
     "  FILE         a DOS path on drive C: (C:\\DIR\\FILE.TXT) or a host file inside its folder\n"
     "  --printer N  LPT1, LPT2 or LPT3 (N = 1, 2 or 3; default 1)\n"
     "  --copies N   how many times to print it (default 1)\n"
@@ -30,6 +30,7 @@ constexpr char USAGE[] =
     "  --timeout S  how long to wait for the desktop, connecting included (default 10)\n"
     "  --id ID      the request's id (A-Z a-z 0-9 - _, at most 64): a request sent again\n"
     "               with the id of an earlier one is not printed twice (default: a new id)\n"
+    "  --instance NAME  the desktop started with zol --instance NAME (default: the user's one)\n"
     "exit status: 0 queued or waiting for a free line, 1 refused or no answer, 2 usage\n";
 
 using Clock = std::chrono::steady_clock;
@@ -186,6 +187,7 @@ int request_print(const print_service::PrintArgs& args, const fs::path& socket, 
 int print_command(int argc, char** argv) {
     print_service::PrintArgs args;
     int timeout_s = 10;
+    std::string instance;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool has_value = i + 1 < argc;
@@ -207,6 +209,9 @@ int print_command(int argc, char** argv) {
             ++i;
         } else if (arg == "--id" && has_value && print_service::valid_request_id(argv[i + 1])) {
             args.id = argv[++i];
+        } else if (arg == "--instance" && has_value &&
+                   print_service::valid_instance_name(argv[i + 1])) {
+            instance = argv[++i];
         } else if (arg.rfind("--", 0) != 0 && args.file.empty()) {
             args.file = arg;
         } else {
@@ -222,8 +227,8 @@ int print_command(int argc, char** argv) {
     std::error_code ec;
     args.cwd = fs::current_path(ec).string();
     std::string message;
-    const int code =
-        request_print(args, print_service::default_socket_path(), timeout_s * 1000, message);
+    const int code = request_print(args, print_service::default_socket_path(instance),
+                                   timeout_s * 1000, message);
     std::fprintf(code == 0 ? stdout : stderr, "zol print: %s\n", message.c_str());
     return code;
 }

@@ -88,6 +88,10 @@ bool port_kind_word(std::string_view kind) {
 
 }  // namespace
 
+bool valid_instance_name(std::string_view name) {
+    return name.size() <= 32 && valid_request_id(name);
+}
+
 bool valid_request_id(std::string_view id) {
     return !id.empty() && id.size() <= ID_MAX && std::all_of(id.begin(), id.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';

@@ -38,6 +38,8 @@ struct PrintArgs {
 
 // 1 to 64 of A-Z a-z 0-9 - _.
 bool valid_request_id(std::string_view id);
+// The name of a desktop started with --instance: 1 to 32 of A-Z a-z 0-9 - _.
+bool valid_instance_name(std::string_view name);
 
 std::string encode_request(const PrintArgs& args);
 enum class Decoded { incomplete, complete, bad };

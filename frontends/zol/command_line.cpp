@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "frontends/print_service/print_protocol.h"
 #include "frontends/session/options.h"
 #include "frontends/session/words.h"
 #include "host/cups/cups_service.h"
@@ -94,6 +95,7 @@ std::string window_options(const session::OptionValues& v, WindowOptions& w) {
     w.window_shot = v[Word::window_shot];
     w.record = v[Word::record];
     w.play = v[Word::play];
+    w.resume = !v.flag(Word::no_resume);
     return "";
 }
 
@@ -133,6 +135,9 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     line.list_printers = values.flag(Word::list_printers);
     line.script = values[Word::script];
     line.shots = values[Word::shots];
+    line.instance = values[Word::instance];
+    if (!line.instance.empty() && !print_service::valid_instance_name(line.instance))
+        return usage_error(std::move(parsed), "--instance: the name is 1 to 32 of A-Z a-z 0-9 - _");
     if (line.list_printers) {
         parsed.message = list_printers(parsed.exit_code);
         return parsed;

@@ -23,13 +23,15 @@ struct WindowOptions {
     bool yes = false;    // closing the window does not ask, even with print jobs queued
     std::string record;  // the session written down as a script
     std::string play;    // a script played in the window, in real time
+    bool resume = true;  // the print jobs kept at the last quit are queued again
 };
 
 struct CommandLine {
     bool headless = false;
     bool list_printers = false;
-    std::string script;  // a file, or "-" for standard input
-    std::string shots;   // where a played script's screenshots go; empty: beside it
+    std::string script;    // a file, or "-" for standard input
+    std::string shots;     // where a played script's screenshots go; empty: beside it
+    std::string instance;  // a desktop of its own beside the user's one; empty: that one
     WindowOptions window;
     session::SessionOptions session;
     session::GivenOptions given;   // the session options the line gave itself
