@@ -440,6 +440,7 @@ function takeJobs() {
     link.textContent = 'download';
     const item = document.createElement('li');
     item.append('Job ' + number + ', ' + size + (size === 1 ? ' byte ' : ' bytes '), link);
+    zolPages.addPreview(job, item);
     document.getElementById('tray').append(item);
     document.getElementById('tray-empty').hidden = true;
   }
