@@ -11,9 +11,9 @@
 //
 // The desktop answers one line, "STATE PLACE TEXT": QUEUED (PLACE is the job's line in the
 // spooler's queue), WAITING (kept on the desktop until a line frees; PLACE is how many lines
-// must free first, 0 when a line is free but the desktop is busy with a dialog), SENT (handed to the spooler, whose answer has not come in the client's
-// time) or REFUSED (TEXT is the reason). Both sides refuse
-// what is not exactly this; another version is named in the refusal.
+// must free first, 0 when a line is free but the desktop is busy with a dialog), SENT (handed to
+// the spooler, whose answer has not come in the client's time) or REFUSED (TEXT is the reason).
+// Both sides refuse what is not exactly this; another version is named in the refusal.
 #include <array>
 #include <string>
 #include <string_view>
