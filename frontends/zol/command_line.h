@@ -29,6 +29,7 @@ struct CommandLine {
     bool headless = false;
     bool list_printers = false;
     std::string script;  // a file, or "-" for standard input
+    std::string shots;   // where a played script's screenshots go; empty: beside it
     WindowOptions window;
     session::SessionOptions session;
     session::GivenOptions given;   // the session options the line gave itself

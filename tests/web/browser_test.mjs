@@ -1,7 +1,7 @@
 // The web page in a real browser: starts headless Chromium on a fresh profile in a temporary
 // folder, drives the page through the DevTools protocol with real mouse and key events, and
 // compares what it shows and prints with the native runner's answers for the same input.
-// Usage: node --experimental-websocket browser_test.mjs PAGE_DIR ZOL SAMPLE_DRIVE
+// Usage: node --experimental-websocket browser_test.mjs PAGE_DIR ZOL SAMPLE_DRIVE PAGE_DUMP
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -15,7 +15,7 @@ const {startChromium, clickMenu, clickScreen, pagePoint, touchPath, typeKeys, pa
 
 const {readPng} = await import(pathToFileURL(path.join(here, '../../scripts/png.mjs')).href);
 
-const [pageDir, zol, sampleDrive] = process.argv.slice(2);
+const [pageDir, zol, sampleDrive, pageDump] = process.argv.slice(2);
 
 let failures = 0;
 function check(ok, what, detail) {
@@ -41,7 +41,8 @@ function native(script) {
                                         '--drive', 'C=' + drive, '--lpt1', 'file:' + printed],
                                   {encoding: 'utf8', env: {...process.env, ASAN_OPTIONS: 'detect_leaks=0'},
                                    stdio: ['ignore', 'pipe', 'ignore']});
-  return {transcript, printed: fs.existsSync(printed) ? fs.readFileSync(printed) : Buffer.alloc(0)};
+  return {transcript, dir,
+          printed: fs.existsSync(printed) ? fs.readFileSync(printed) : Buffer.alloc(0)};
 }
 
 // ---- the Calculator from the Desk menu, with real mouse and key events ----
@@ -66,8 +67,9 @@ async function calculatorCase() {
         'Calculator from the Desk menu shows 12.5+3= as the native runner does',
         JSON.stringify(await tab.evaluate(read)) + ' vs ' + JSON.stringify(expected));
   // What the canvas shows, pixel for pixel against the native runner's screenshot.
-  const shot = path.join(scratch, 'calculator.png');
-  native(`menu Calculator\nkey 12.5+3=\nwait 1s\nscreenshot ${shot}\n`);
+  // The runner writes it beside the script.
+  const shot = path.join(native('menu Calculator\nkey 12.5+3=\nwait 1s\nscreenshot calculator.png\n').dir,
+                         'calculator.png');
   const png = readPng(fs.readFileSync(shot));
   await pause(500);  // any button flash over, its frame drawn
   const canvas = await tab.evaluate(`Array.from(document.getElementById('screen').getContext('2d')
@@ -232,6 +234,93 @@ async function printCase() {
   await tab.close();
 }
 
+// ---- the tray's pages: laid out as the native page layout lays them out, drawn where it says ----
+
+// The native layout of a job's bytes: its pages, each a list of [x, y, width, unicode, style].
+function nativePages(bytes) {
+  const file = path.join(scratch, 'pages.prn');
+  fs.writeFileSync(file, Buffer.from(bytes));
+  return JSON.parse(execFileSync(pageDump, [file], {encoding: 'utf8'}));
+}
+
+const pagesIn = (expression) => `(() => { const pages = [];
+    zolPages.layOut(${expression}, (glyphs) => { pages.push(glyphs.map((g) => [g.x, g.y, g.width, g.unicode, g.style])); });
+    return pages; })()`;
+
+async function pagesCase() {
+  // Eight copies of README.TXT run on past the end of the first page.
+  const script = 'print C:\\TABS.TXT\nwait 10s\nprint C:\\README.TXT --copies 8\nwait 10s\n';
+  const tab = await openTab(page + '?pace=0&script=' + encodeURIComponent(script));
+  await tab.until(`zolPage.status !== ''`, 'the end of the script');
+  // A raw job with the printer's codes: bold, underline, condensed, double width, an
+  // overstrike, an unknown escape, bit-image data, line spacing and two form feeds.
+  const esc = '\x1b';
+  const raw = Array.from(Buffer.from(esc + '@' + esc + 'EBold' + esc + 'F ' + esc + '-1under' + esc + '-0 ' +
+      '\x0fcondensed\x12 \x0ewide\r\n' + esc + 'z' + esc + 'K\x02\x00\xff\xff' + 'A\bA _\bx\ttab\r\n' +
+      esc + '0eighth\r\nline\f\xc9\xcd\xbb\fthird', 'latin1'));
+  const inPage = await tab.evaluate(pagesIn(JSON.stringify(raw)));
+  const expected = nativePages(raw);
+  check(expected.length === 3 && JSON.stringify(inPage) === JSON.stringify(expected),
+        'the page lays out a raw job as the native page layout does',
+        JSON.stringify(inPage).slice(0, 300) + ' vs ' + JSON.stringify(expected).slice(0, 300));
+  const jobs = await tab.evaluate('zolPage.jobs.map((j) => Array.from(j.bytes))');
+  for (const [i, bytes] of jobs.entries()) {
+    check(JSON.stringify(await tab.evaluate(pagesIn(`zolPage.jobs[${i}].bytes`))) === JSON.stringify(nativePages(bytes)),
+          'tray job ' + (i + 1) + ' has the native layout\'s pages');
+  }
+  const thumbs = await tab.evaluate(`Array.from(document.querySelectorAll('#tray li canvas.page-thumb')).map((c) => {
+      const box = c.getBoundingClientRect(); return [box.left + box.width / 2, box.top + box.height / 2, box.width]; })`);
+  check(thumbs.length === 2 && thumbs.every((t) => t[2] > 50), 'each tray entry shows its first page', JSON.stringify(thumbs));
+  // A click on the second job's picture opens its pages large.
+  const [x, y] = thumbs[1];
+  await tab.call('Input.dispatchMouseEvent', {type: 'mouseMoved', x, y});
+  await tab.call('Input.dispatchMouseEvent', {type: 'mousePressed', x, y, button: 'left', clickCount: 1});
+  await tab.call('Input.dispatchMouseEvent', {type: 'mouseReleased', x, y, button: 'left', clickCount: 1});
+  const large = await tab.until(`document.querySelectorAll('#pages-view canvas.page-large').length`, 'the pages large');
+  const pages = nativePages(jobs[1]);
+  const title = await tab.evaluate(`document.querySelector('#pages-view p').textContent`);
+  check(large === pages.length && pages.length === 2 && title === 'Job 2: 2 pages',
+        'a click opens all of the job\'s pages', large + ' vs ' + pages.length + ', ' + title);
+  // Ink where the native layout puts a character, none on a line it leaves blank.
+  const ink = await tab.evaluate(`(() => {
+      const canvas = document.querySelector('#pages-view canvas.page-large');
+      const s = zolPages.sheet(), k = canvas.width / s.width;
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const inked = (left, top, width, height) => {
+        for (let y = Math.floor(top); y < top + height; ++y)
+          for (let x = Math.floor(left); x < left + width; ++x) if (data[(y * canvas.width + x) * 4] < 128) return true;
+        return false;
+      };
+      const cell = (g) => [(s.left + g[0] * s.ptPerX) * k, (s.top + g[1] * s.ptPerY) * k, g[2] * s.ptPerX * k, 12 * k];
+      const glyphs = ${JSON.stringify(pages[0])}.filter((g) => g[3] !== 32);
+      const lines = new Set(glyphs.map((g) => g[1]));
+      const blank = [];
+      for (let y = 0; y < 66 * 36; y += 36) if (!lines.has(y)) blank.push([0, y, 960, 0]);
+      return [glyphs.filter((g) => !inked(...cell(g))).length, glyphs.length,
+              blank.filter((g) => inked(...cell(g))).length, blank.length];
+    })()`);
+  check(ink[0] === 0 && ink[1] > 100 && ink[2] === 0 && ink[3] > 10,
+        'the large page has ink in every character\'s cell and none on its blank lines', JSON.stringify(ink));
+  await tab.call('Input.dispatchKeyEvent', {type: 'keyDown', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27});
+  await tab.call('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27});
+  check(await tab.evaluate(`document.getElementById('pages-view') === null`), 'Escape closes the pages');
+  check(await tab.evaluate(`document.querySelectorAll('#tray li a[download]').length`) === 2,
+        'the text downloads stay beside the pictures');
+  // A long job opens in batches of pages, the next batch a click away.
+  const batches = await tab.evaluate(`(() => {
+      zolPages.openPages({number: 3, bytes: new TextEncoder().encode('page\\f'.repeat(25))});
+      const count = () => document.querySelectorAll('#pages-view canvas.page-large').length;
+      const first = count();
+      Array.from(document.querySelectorAll('#pages-view button')).find((b) => b.textContent === 'more pages').click();
+      const second = count();
+      const more = Array.from(document.querySelectorAll('#pages-view button')).some((b) => b.textContent === 'more pages');
+      zolPages.closePages();
+      return [first, second, more];
+    })()`);
+  check(JSON.stringify(batches) === '[20,25,false]', 'a long job\'s pages come twenty at a time', JSON.stringify(batches));
+  await tab.close();
+}
+
 // ---- the desktop fitted to the window in whole device pixels ----
 
 const readDisplay = `Module.ccall('web_object_text', 'string', ['string', 'number'], ['Calculator', 1])`;
@@ -342,6 +431,18 @@ async function phoneCase() {
         laid.right - laid.left > 300 && laid.keys,
         'a phone: no horizontal scroll, the desktop across the width, the side panel under it, the keys shown',
         JSON.stringify(laid));
+  const intro = await tab.evaluate(`(() => { const link = document.getElementById('tour-link'), r = link.getBoundingClientRect();
+      return [document.getElementById('intro').textContent.replace(/\\s+/g, ' '), link.search, r.bottom <= innerHeight && r.width > 0]; })()`);
+  check(intro[0].includes('click Desk to open the Calculator, Clock or Print Spooler') && intro[1] === '?tour' && intro[2],
+        'a first-time visitor is told what to do and sees the link to the tour', JSON.stringify(intro));
+  // A finger held still is the right button, which opens no menu; a tap is the left one.
+  const desk = await tab.evaluate(`Module.ccall('web_menu_point', 'number', ['string'], ['Desk'])`);
+  const [dx, dy] = await pagePoint(tab, desk % 65536, Math.floor(desk / 65536));
+  await tab.call('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: dx, y: dy, id: 1}]});
+  await tab.until('zolPage.presses.length > 0', 'a press from the held finger').catch(() => {});
+  await tab.call('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  check(JSON.stringify(await tab.evaluate('zolPage.presses')) === '[2]', 'a long press is the right button',
+        JSON.stringify(await tab.evaluate('zolPage.presses')));
   await clickMenu(tab, 'Desk', true);
   await clickMenu(tab, 'Calculator', true);
   const opened = await tab.until(`${readDisplay} !== ''`, 'a Calculator window').catch(() => false);
@@ -368,6 +469,14 @@ async function phoneCase() {
   await tab.until(`${readDisplay}.trim() === '15'`, 'the sum').catch(() => {});
   check(await tab.evaluate(`${readDisplay}.trim()`) === '15', 'the on-screen keys type 12+3= giving 15',
         JSON.stringify(await tab.evaluate(readDisplay)));
+  // The text field, as a phone's own keyboard fills it: each character typed, then a paste.
+  await tab.evaluate(`document.getElementById('type-box').focus()`);
+  for (const c of 'c7*6') await tab.call('Input.insertText', {text: c});
+  await tab.evaluate(`(() => { const box = document.getElementById('type-box'); box.value = '=';
+      box.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'})); })()`);
+  await tab.until(`${readDisplay}.trim() === '42'`, 'the product').catch(() => {});
+  check(await tab.evaluate(`${readDisplay}.trim() + '|' + document.getElementById('type-box').value`) === '42|',
+        'the text field types what a phone\'s keyboard puts in it', JSON.stringify(await tab.evaluate(readDisplay)));
   await tab.close();
 }
 
@@ -449,6 +558,12 @@ async function httpCase() {
   const clock = await tab.until(`Module.ccall('web_object_text', 'string', ['string', 'number'], ['Clock', 5]) !== ''`,
                                 'a Clock window').catch(() => false);
   check(again && clock, 'with the server stopped the page reloads from its cache and runs');
+  // The folder's own address, never fetched before, is the page too: here it plays the tour.
+  await tab.evaluate('window.beforeReload = true');
+  await tab.call('Page.navigate', {url: server.url + '?tour&pace=0'});
+  const toured = await tab.until(`!window.beforeReload && window.zolPage && zolPage.status`, 'the tour played offline')
+      .catch(() => 'none');
+  check(toured === 'passed', 'offline, the page\'s folder plays the tour from the cache', toured);
   await tab.close();
 }
 
@@ -461,6 +576,7 @@ try {
   await namesCase();
   await httpCase();
   await printCase();
+  await pagesCase();
 } catch (error) {
   check(false, 'the browser test ran to its end', error.stack);
 }
