@@ -274,8 +274,9 @@ Outcome Driver::expect_faults(std::size_t count) {
 
 Outcome Driver::print(std::string_view words) {
     if (!printer_) printer_ = std::make_unique<print_service::PrintRequester>(desktop(), "script");
-    const auto r = script::print_from_script(session_.scheduler(), *printer_, words,
-                                             session_.dos().drive(), session_.queued_print_jobs());
+    const auto r =
+        script::print_from_script(session_.scheduler(), *printer_, words, session_.dos().drive(),
+                                  session_.queued_print_jobs(), 10'000, trusted_);
     if (!r.ok) return Outcome::fail(r.line);
     desktop().say(r.line);
     return {};

@@ -66,8 +66,10 @@ class Driver {
     // A transcript line since the last `expect seen` that matched holds `text`.
     Outcome expect_seen(std::string_view text);
     Outcome expect_faults(std::size_t count);
-    // A print request to the spooler from an application of the run, until its reply.
+    // A print request to the spooler from an application of the run, until its reply. Its
+    // --delete is ignored (and said) unless the script is trusted.
     Outcome print(std::string_view words);
+    void trust_script(bool trusted) { trusted_ = trusted; }
 
     session::Session& session() { return session_; }
     desktop::Desktop& desktop() { return session_.desktop(); }
@@ -85,6 +87,7 @@ class Driver {
     std::vector<std::string> transcript_;
     std::size_t seen_from_ = 0;
     std::unique_ptr<print_service::PrintRequester> printer_;  // made at the first print
+    bool trusted_ = false;
 };
 
 }  // namespace script

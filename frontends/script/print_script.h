@@ -39,8 +39,9 @@ struct PrintOutcome {
     bool ok = false;
     std::string line;  // the transcript line, or the error
 };
+// Unless `may_delete`, a --delete is dropped and the line says so.
 PrintOutcome print_from_script(session::Scheduler& turns, print_service::PrintRequester& requester,
                                std::string_view words, const machine::dos::Drive& drive,
-                               int lines_in_use, int64_t wait_ms = 10'000);
+                               int lines_in_use, int64_t wait_ms = 10'000, bool may_delete = true);
 
 }  // namespace script

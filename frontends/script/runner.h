@@ -23,10 +23,13 @@ RunResult run_script(const Script& script, Driver& driver, std::ostream& out, st
 struct LoadedScript {
     std::string name;  // for messages: the path, or "stdin"
     Script script;
+    bool trusted = false;  // --trust-script: its print lines may delete files (StartContext)
 };
 // Reads and parses a script file ("-": standard input); 0, or 2 with the errors on `err`.
 int load_script(const std::string& path, std::ostream& err, LoadedScript& loaded);
-// Puts the script's start line into `options` (see start_line.h); 0, or 2 with the error.
+// Puts the script's start line into `options` (see start_line.h), trusted as `given` says
+// (--trust-script), a relative drive taken from the script's folder; 0, or 2 with the error.
+// What the start line may not set is said on `err`.
 int apply_start(const LoadedScript& loaded, const session::GivenOptions& given,
                 session::SessionOptions& options, std::ostream& err);
 
