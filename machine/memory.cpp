@@ -30,7 +30,7 @@ Memory::Segment& Memory::place(uint16_t number) {
 }
 
 void Memory::map(uint16_t segment, std::span<uint8_t> block, std::string name) {
-    if (block.size() > 0x10000) block = block.first(0x10000);
+    if (block.size() > SEGMENT_BYTES) block = block.first(SEGMENT_BYTES);
     Segment& s = place(segment);
     s.block = block;
     s.name = std::move(name);
@@ -38,7 +38,7 @@ void Memory::map(uint16_t segment, std::span<uint8_t> block, std::string name) {
 
 std::span<uint8_t> Memory::map_owned(uint16_t segment, uint32_t size, std::string name) {
     Segment& s = place(segment);
-    s.owned.assign(std::min<uint32_t>(size, 0x10000), 0);
+    s.owned.assign(std::min<uint32_t>(size, SEGMENT_BYTES), 0);
     s.name = std::move(name);
     s.block = s.owned;
     return s.block;

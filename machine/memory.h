@@ -16,6 +16,9 @@ namespace machine {
 inline constexpr uint16_t LOW_MEMORY_SEGMENT = 0;
 inline constexpr uint32_t LOW_MEMORY_SIZE = 0x600;  // IVT (0x400) and BIOS data area
 
+// The most a segment holds: offsets are 16-bit.
+inline constexpr uint32_t SEGMENT_BYTES = 0x10000;
+
 class Memory {
   public:
     explicit Memory(FaultLog& faults);

@@ -297,10 +297,10 @@ static void calc_equals() {
 // clang-format off
 static int calc_key_digit(int16_t key) {
     switch (key) {
-        case 22: return 0;
-        case 17: case 18: case 19: return key - 16;
-        case 12: case 13: case 14: return key - 8;
-        case 7: case 8: case 9: return key;
+        case KEY_0: return 0;
+        case KEY_1: case KEY_1 + 1: case KEY_1 + 2: return 1 + key - KEY_1;
+        case KEY_4: case KEY_4 + 1: case KEY_4 + 2: return 4 + key - KEY_4;
+        case KEY_7: case KEY_7 + 1: case KEY_7 + 2: return 7 + key - KEY_7;
         default: return -1;
     }
 }

@@ -9,6 +9,8 @@ inline constexpr int16_t KEY_EC = 2, KEY_C = 3, KEY_SIGN = 4, KEY_MUL = 5, KEY_M
 inline constexpr int16_t KEY_DIV = 10, KEY_MR = 11, KEY_ADD = 15, KEY_MPLUS = 16;
 inline constexpr int16_t KEY_SUB = 20, KEY_MMINUS = 21, KEY_0 = 22, KEY_POINT = 23;
 inline constexpr int16_t KEY_PERCENT = 24, KEY_EQUALS = 27;
+// The digit keys, on the keypad's rows: 7 8 9 / 4 5 6 / 1 2 3, and 0 below them.
+inline constexpr int16_t KEY_7 = 7, KEY_4 = 12, KEY_1 = 17;
 inline constexpr int16_t PREFIX_E = 30, PREFIX_M = 31;
 // Objects 0 to this one, the root and the display, are background: clicks there do nothing.
 inline constexpr int16_t CALC_BACKGROUND_LAST = 1;

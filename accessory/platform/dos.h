@@ -10,6 +10,20 @@
 #include "accessory/platform/cpu.h"
 #include "accessory/platform/far.h"
 
+// The DOS functions the accessory calls, as AX with the function in AH and AL zero.
+inline constexpr uint16_t OS_DISPLAY_CHAR = 0x0200;
+inline constexpr uint16_t OS_CURRENT_DRIVE = 0x1900;
+inline constexpr uint16_t OS_GET_DATE = 0x2a00;
+inline constexpr uint16_t OS_SET_DATE = 0x2b00;
+inline constexpr uint16_t OS_GET_TIME = 0x2c00;
+inline constexpr uint16_t OS_SET_TIME = 0x2d00;
+inline constexpr uint16_t OS_OPEN = 0x3d00;  // AL: the access mode
+inline constexpr uint16_t OS_CLOSE = 0x3e00;
+inline constexpr uint16_t OS_READ = 0x3f00;
+inline constexpr uint16_t OS_DELETE = 0x4100;
+inline constexpr uint16_t OS_SEEK = 0x4200;  // AL: the method
+inline constexpr uint16_t OS_FIND_FIRST = 0x4e00;
+
 // ax, bx, cx, dx, si, di, es; ds (the segment DOS sees during the call, for DS:DX pointers);
 // the carry (1 when DOS returned with the carry flag set). The block interrupt 0x21 is
 // raised with, as it is.

@@ -25,6 +25,6 @@ static uint8_t printer_call(uint8_t function, uint8_t ch) {
 
 int16_t printer_put(uint8_t ch) {
     const uint8_t ready = PRINTER_NOT_BUSY | PRINTER_SELECTED;
-    if ((printer_call(2, 0) & ready) != ready) return 0;
-    return (printer_call(0, ch) & PRINTER_TIME_OUT) != 0 ? 0 : 1;
+    if ((printer_call(PRINTER_STATUS, 0) & ready) != ready) return 0;
+    return (printer_call(PRINTER_PRINT, ch) & PRINTER_TIME_OUT) != 0 ? 0 : 1;
 }

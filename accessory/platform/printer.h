@@ -12,6 +12,8 @@ extern FarAddr printer_vector;  // 0:0 until printer_init has run
 // printed; 0 at load.
 extern uint16_t printer_number;
 
+// The BIOS printer functions (AH).
+inline constexpr uint8_t PRINTER_PRINT = 0, PRINTER_INITIALISE = 1, PRINTER_STATUS = 2;
 inline constexpr uint8_t PRINTER_NOT_BUSY = 0x80;
 inline constexpr uint8_t PRINTER_SELECTED = 0x10;
 inline constexpr uint8_t PRINTER_TIME_OUT = 0x01;

@@ -69,7 +69,8 @@ Interactive::Interactive(session::Session& session, const InteractiveOptions& op
     : session_(session),
       options_(options),
       presenter_(std::move(presenter)),
-      painter_(session.desktop()) {
+      painter_(session.desktop()),
+      attention_(session, options.notifier) {
     session_.desktop().set_painter(&painter_);
     session_.desktop().set_call_logging(false);  // the log is for tests; it would grow for ever
 }
@@ -132,6 +133,7 @@ void Interactive::refresh() {
     }
     bell_.settle();
     show_screen();
+    attention_.look(*presenter_, options_.looking ? options_.looking() : presenter_->in_view());
     presenter_->show_pointer(session_.desktop().display().pointer);
 }
 

@@ -21,6 +21,7 @@
 #include "desktop/screen/screen_painter.h"
 #include "frontends/print_service/print_server.h"
 #include "frontends/script/recorder.h"
+#include "frontends/sdl/attention.h"
 #include "frontends/sdl/bell.h"
 #include "frontends/sdl/fd_watch.h"
 #include "frontends/sdl/presenter.h"
@@ -36,6 +37,10 @@ struct InteractiveOptions {
     bool quit_without_asking = false;
     // Asks the user a yes-or-no question; by default the host's own message box.
     std::function<bool(const std::string& question)> confirm;
+    // Desktop notifications while the user looks elsewhere; none: none are sent.
+    std::shared_ptr<host::notify::Notifier> notifier;
+    // For tests: whether the user looks at the window; by default, the window's own state.
+    std::function<bool()> looking;
 };
 
 // What closing the window asks while `jobs` print jobs are queued; empty when it need not ask.
@@ -98,6 +103,7 @@ class Interactive {
     Uint32 print_event_ = 0;                                    // pushed when a zol print connects
     std::unique_ptr<FdWatch> print_watch_;
     Bell bell_;
+    Attention attention_;
     uint64_t bells_rung_ = 0;
     uint64_t visual_bell_until_us_ = 0;
     bool bell_shown_ = false;     // the picture is shown inverted

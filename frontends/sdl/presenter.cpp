@@ -58,6 +58,10 @@ void Presenter::show_status(const std::string& status) {
     SDL_SetWindowTitle(window_, (status.empty() ? title_ : title_ + " - " + status).c_str());
 }
 
+void Presenter::show_news(std::vector<std::string> lines) {
+    if (news_.set(std::move(lines))) show_again();
+}
+
 Presenter::~Presenter() {
     for (SDL_Cursor* c : cursors_)
         if (c) SDL_FreeCursor(c);
@@ -103,6 +107,7 @@ void Presenter::show_again() {
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, BORDER.r, BORDER.g, BORDER.b));
     SDL_Rect where = placement();
     SDL_BlitScaled(frame_, nullptr, target, &where);
+    news_.draw(target, where);
     SDL_UpdateWindowSurface(window_);
 }
 
@@ -110,6 +115,12 @@ void Presenter::toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     show_again();
+}
+
+bool Presenter::in_view() const {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    return (flags & SDL_WINDOW_INPUT_FOCUS) &&
+           !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
 }
 
 void Presenter::flash() {

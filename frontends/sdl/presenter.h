@@ -4,7 +4,8 @@
 // plain border around it. Colour indexes become RGB on the CPU (SDL has no palettised
 // textures) into a window surface, which keeps a software window cheap. The last frame is
 // kept, so that the window can be shown again whenever the host asks (exposed, resized).
-// Mouse positions map back to screen pixels; the desktop's pointer forms become host cursors.
+// Lines of news go in the border. Mouse positions map back to screen pixels; the desktop's pointer
+// forms become host cursors.
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "desktop/screen/display.h"
 #include "desktop/screen/screen.h"
+#include "frontends/sdl/status_line.h"
 #include "frontends/sdl/video.h"
 
 namespace sdl {
@@ -38,7 +40,13 @@ class Presenter {
     void show_again();
     // A line of news after the window's title (a printer off line and why); "" clears it.
     void show_status(const std::string& status);
+    // Lines of news in the border below the screen, or over its top edge when the border has
+    // no room (see StatusLine); none: the border is plain again.
+    void show_news(std::vector<std::string> lines);
+    const StatusLine& news() const { return news_; }
     void toggle_fullscreen();
+    // The window is shown, not minimised, and has the keyboard's focus.
+    bool in_view() const;
     // Draws the user's attention to the window (the host's taskbar or title flashes).
     void flash();
     // The host cursor for the desktop's pointer: its form, hidden while the desktop hides it.
@@ -69,6 +77,7 @@ class Presenter {
     bool cursor_visible_ = true;
     std::vector<SDL_Cursor*> cursors_;  // by SDL_SystemCursor, made when first used
     std::string title_;
+    StatusLine news_;
 };
 
 }  // namespace sdl

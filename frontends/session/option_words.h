@@ -99,8 +99,9 @@ inline constexpr std::array<OptionWord, WORD_COUNT> OPTION_WORDS = {{
      "headless: an empty drive). On a replay's command line it wins over the recording's drive"},
     {Word::lpt1, "lpt1", "SINK", "", COMMAND_LINE | CONFIG_FILE | START_LINE | TRUSTED_ONLY,
      "LPT1: file:PATH (appends), file:FOLDER/ (a file per job), pipe:COMMAND (run once per "
-     "job), cups:QUEUE or cups: (the default printer; ?raw sends every job raw), or none "
-     "(window default: file:DATA/lpt1.txt; headless: none)"},
+     "job), cups:QUEUE or cups: (the default printer; ?raw sends every job raw), pdf:FILE.pdf "
+     "or pdf:FOLDER/ (pages as PDF; ?paper=a4), or none (window default: file:DATA/lpt1.txt; "
+     "headless: none)"},
     {Word::lpt2, "lpt2", "SINK", "none", COMMAND_LINE | CONFIG_FILE | START_LINE | TRUSTED_ONLY,
      "LPT2, as --lpt1"},
     {Word::lpt3, "lpt3", "SINK", "none", COMMAND_LINE | CONFIG_FILE | START_LINE | TRUSTED_ONLY,

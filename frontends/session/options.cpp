@@ -78,10 +78,23 @@ Parsed<SinkSpec> parse_sink(std::string_view text) {
         if (spec.target.find_first_of("/?# ") != std::string::npos)
             return fail<SinkSpec>("a print queue's name has no /, ?, # or space: \"" + spec.target +
                                   "\"");
+    } else if (text.starts_with("pdf:")) {
+        spec.kind = SinkSpec::Kind::pdf;
+        spec.target = std::string(text.substr(4));
+        if (const auto q = spec.target.find('?'); q != std::string::npos) {
+            const std::string paper = spec.target.substr(q + 1);
+            if (paper != "paper=a4" && paper != "paper=letter")
+                return fail<SinkSpec>("a pdf: sink's paper is ?paper=a4 or ?paper=letter, not \"?" +
+                                      paper + "\"");
+            spec.a4 = paper == "paper=a4";
+            spec.target.resize(q);
+        }
+        if (spec.target.empty() || spec.target == "/")
+            return fail<SinkSpec>("a pdf: sink is pdf:FILE.pdf or pdf:FOLDER/");
     } else {
         return fail<SinkSpec>(
-            "a printer is file:PATH, file:FOLDER/, pipe:COMMAND, cups:QUEUE, cups: or none, "
-            "not \"" +
+            "a printer is file:PATH, file:FOLDER/, pipe:COMMAND, cups:QUEUE, cups:, pdf:FILE.pdf, "
+            "pdf:FOLDER/ or none, not \"" +
             std::string(text) + "\"");
     }
     if (const std::string problem = host::check_sink(spec); !problem.empty())

@@ -30,7 +30,8 @@ struct Parsed {
 // "C=DIR" (the only drive there is); the folder must exist.
 Parsed<std::filesystem::path> parse_drive(std::string_view text);
 // "file:PATH", "file:FOLDER/" (a file per job), "pipe:COMMAND", "cups:QUEUE", "cups:" (the
-// default destination), either with "?raw", or "none"; a file's folder must exist.
+// default destination), either with "?raw", "pdf:FILE.pdf", "pdf:FOLDER/" (a PDF per job),
+// either with "?paper=a4", or "none"; a file's folder must exist.
 Parsed<host::SinkSpec> parse_sink(std::string_view text);
 // "LPT1=file:PATH" ... "LPT3=none": the port number (0..2) and its sink.
 Parsed<std::pair<int, host::SinkSpec>> parse_port(std::string_view text);

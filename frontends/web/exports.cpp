@@ -16,7 +16,6 @@ namespace {
 
 std::unique_ptr<web::Page> page;
 std::string text_out;  // the last text handed to the page's script
-bool upload_ok = false;
 
 const char* hand_out(std::string text) {
     text_out = std::move(text);
@@ -102,14 +101,30 @@ EMSCRIPTEN_KEEPALIVE void web_job_done() {
     if (page->tray().finished()) page->tray().pop();
 }
 
-// The message for the user; web_upload_ok tells whether the file was added.
-EMSCRIPTEN_KEEPALIVE const char* web_upload(const char* name, const uint8_t* bytes, int size) {
-    const auto added = page->upload(name, bytes, static_cast<std::size_t>(size));
-    upload_ok = added.ok;
-    return hand_out(added.message);
+// Writes a file for drive C:; "" when written, else why not (web_name_added names it).
+EMSCRIPTEN_KEEPALIVE const char* web_add_file(const char* name, const uint8_t* bytes, int size) {
+    return hand_out(
+        page->uploads().add(name, {bytes, static_cast<std::size_t>(size < 0 ? 0 : size)}));
 }
-EMSCRIPTEN_KEEPALIVE int web_upload_ok() {
-    return upload_ok ? 1 : 0;
+// What DOS calls each file written since the last call: a line each, "+" or "-" (refused)
+// and the message for the user.
+EMSCRIPTEN_KEEPALIVE const char* web_name_added() {
+    std::string lines;
+    for (const auto& added : page->uploads().name_added())
+        lines += (added.ok ? "+" : "-") + added.message + "\n";
+    return hand_out(std::move(lines));
+}
+
+// Characters typed as the keyboard types them (the page's on-screen keys and text field).
+EMSCRIPTEN_KEEPALIVE int web_type(const char* text) {
+    return static_cast<int>(page->type(text));
+}
+// The clipboard: the Calculator's number ("" when none), and a number pasted into it.
+EMSCRIPTEN_KEEPALIVE const char* web_copy_number() {
+    return hand_out(page->copy_number().value_or(""));
+}
+EMSCRIPTEN_KEEPALIVE int web_paste_number(const char* text) {
+    return page->paste_number(text) ? 1 : 0;
 }
 
 // A file the page brings along (the tour), as text; empty when there is none.

@@ -1,14 +1,12 @@
 #include "frontends/web/page.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
+#include "desktop/input/pc_keyboard.h"
 #include "frontends/script/form_view.h"
 #include "frontends/script/runner.h"
 #include "frontends/script/start_line.h"
-#include "frontends/web/upload.h"
-#include "machine/dos/dos_names.h"
+#include "frontends/session/calculator_clipboard.h"
 
 namespace web {
 
@@ -48,6 +46,7 @@ Page::Page(PageOptions options)
       session_(
           std::make_unique<session::Session>(session_options(options_, script_, start_error_))),
       tray_(std::make_unique<PrintTray>()),
+      uploads_(std::make_unique<DriveUploads>(session_->dos().drive())),
       rgba_(static_cast<std::size_t>(desktop::SCREEN_WIDTH) * desktop::SCREEN_HEIGHT * 4, 0) {
     auto& desk = session_->desktop();
     desk.set_call_logging(false);  // the log is for tests; it would grow for ever
@@ -170,20 +169,32 @@ bool Page::take_frame_changed() {
     return changed;
 }
 
-Page::Added Page::upload(const std::string& host_name, const uint8_t* bytes, std::size_t size) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> taken;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(options_.drive_c, error)) {
-        const auto name = machine::dos::host_to_dos_name(entry.path().filename().string());
-        if (!name.empty()) taken.push_back(name);
+std::size_t Page::type(std::string_view characters) {
+    std::size_t typed = 0;
+    for (const char c : characters) {
+        const auto key = desktop::pc_key_for(c);
+        if (!key) continue;
+        queue({Input::Kind::key, key->code, key->shift});
+        ++typed;
     }
-    const UploadName named = upload_name(host_name, size, taken);
-    if (named.dos_name.empty()) return {false, named.refusal};
-    std::ofstream file(fs::path(options_.drive_c) / named.dos_name, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-    if (!file.flush()) return {false, host_name + " could not be written to drive C:"};
-    return {true, host_name + " is C:\\" + named.dos_name};
+    return typed;
+}
+
+std::optional<std::string> Page::copy_number() {
+    const auto w = script::find_window(session_->desktop(), "Calculator");
+    if (!w || !w->open) return std::nullopt;
+    return session::calculator_copy(object_text("Calculator", 1));
+}
+
+bool Page::paste_number(std::string_view text) {
+    const auto w = script::find_window(session_->desktop(), "Calculator");
+    const auto keys = session::calculator_paste(text);
+    if (!w || !w->open || session_->desktop().windows().top() != w->handle || !keys) {
+        ++refused_pastes_;
+        return false;
+    }
+    for (const auto& k : *keys) queue({Input::Kind::key, k.code, k.shift});
+    return true;
 }
 
 std::optional<script::ObjectView> Page::object(const std::string& window, int object) {

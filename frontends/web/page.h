@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "desktop/screen/screen_painter.h"
@@ -18,6 +19,7 @@
 #include "frontends/script/script.h"
 #include "frontends/session/session.h"
 #include "frontends/web/tray.h"
+#include "frontends/web/upload.h"
 
 namespace web {
 
@@ -54,15 +56,20 @@ class Page {
     const uint8_t* frame() const { return rgba_.data(); }
     bool take_frame_changed();
     const desktop::Pointer& pointer() { return session_->desktop().display().pointer; }
-    uint64_t bells() const { return session_->dos().bells(); }
+    // The bells rung: by DOS, and for each paste refused.
+    uint64_t bells() const { return session_->dos().bells() + refused_pastes_; }
     PrintTray& tray() { return *tray_; }
 
-    // Adds a file to drive C:; the message for the user says what it was named, or why not.
-    struct Added {
-        bool ok = false;
-        std::string message;
-    };
-    Added upload(const std::string& host_name, const uint8_t* bytes, std::size_t size);
+    // Files for drive C: (upload.h): each written at once, named as a batch.
+    DriveUploads& uploads() { return *uploads_; }
+
+    // Typed characters as the PC keyboard types them; how many had a key.
+    std::size_t type(std::string_view characters);
+    // The clipboard (frontends/session/calculator_clipboard.h): the number the open
+    // Calculator shows, or none; a number typed into the Calculator on top (false: nothing
+    // typed, the bell rings).
+    std::optional<std::string> copy_number();
+    bool paste_number(std::string_view text);
 
     // For tests and the script player's status line.
     std::string object_text(const std::string& window, int object);
@@ -87,6 +94,7 @@ class Page {
     std::unique_ptr<session::Session> session_;
     std::unique_ptr<desktop::ScreenPainter> painter_;
     std::unique_ptr<PrintTray> tray_;
+    std::unique_ptr<DriveUploads> uploads_;
     std::unique_ptr<script::Driver> driver_;  // with a script
     std::size_t next_command_ = 0;
     uint64_t step_shown_ms_ = 0;  // how long the step just played is shown
@@ -96,6 +104,7 @@ class Page {
     std::vector<uint8_t> shown_;
     std::vector<uint8_t> rgba_;
     bool frame_changed_ = false;
+    uint64_t refused_pastes_ = 0;
 };
 
 }  // namespace web

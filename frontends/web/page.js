@@ -226,16 +226,21 @@ function note(text, refused) {
   document.getElementById('drive-messages').append(item);
 }
 
+// All files of a drop are written before any is named, so they get the names they would have
+// lying in a folder together.
 async function addFiles(files) {
-  for (const file of files) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
+  const contents = await Promise.all(files.map((file) => file.arrayBuffer()));
+  files.forEach((file, i) => {
+    const bytes = new Uint8Array(contents[i]);
     const where = Module._malloc(Math.max(1, bytes.length));
     Module.HEAPU8.set(bytes, where);
-    const said = call('web_upload', {ret: 'string', args: ['string', 'number', 'number']},
-                      [file.name, where, bytes.length]);
+    const refused = call('web_add_file', {ret: 'string', args: ['string', 'number', 'number']},
+                         [file.name, where, bytes.length]);
     Module._free(where);
-    note(said, !Module._web_upload_ok());
-  }
+    if (refused) note(refused, true);
+  });
+  const named = Module.UTF8ToString(Module._web_name_added());
+  for (const line of named.split('\n')) if (line) note(line.slice(1), line[0] === '-');
 }
 
 const box = document.getElementById('screen-box');

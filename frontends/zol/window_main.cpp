@@ -56,6 +56,7 @@ int run_in_window(zol::CommandLine& line) {
     options.quit_after_ms = line.window.quit_after_ms;
     options.window_shot = line.window.window_shot;
     options.quit_without_asking = line.window.yes;
+    options.notifier = std::make_shared<host::notify::Notifier>();
     auto window = sdl::Interactive::open(session, options, error);
     if (!window) {
         std::fprintf(stderr, "zol: cannot open a window (%s); run zol --headless instead\n",

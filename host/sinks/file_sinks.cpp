@@ -66,9 +66,7 @@ class FolderSink : public Sink {
   private:
     bool open_next() {
         for (int tries = 0; tries < 10000; ++tries, ++next_) {
-            char name[32];
-            std::snprintf(name, sizeof name, "%s-%04u.prn", prefix_.c_str(), next_);
-            path_ = folder_ + name;
+            path_ = folder_ + job_file_name(prefix_, next_, ".prn");
             fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (fd_ >= 0) {
                 ++next_;
@@ -85,8 +83,16 @@ class FolderSink : public Sink {
     int fd_ = -1;
 };
 
-// The number after the highest lptN-NNNN.prn already in the folder.
-unsigned next_job_number(const std::string& folder, const std::string& prefix) {
+}  // namespace
+
+std::string job_file_name(const std::string& prefix, unsigned number, const char* extension) {
+    char name[32];
+    std::snprintf(name, sizeof name, "-%04u", number);
+    return prefix + name + extension;
+}
+
+unsigned next_job_number(const std::string& folder, const std::string& prefix,
+                         const char* extension) {
     unsigned highest = 0;
     if (DIR* dir = ::opendir(folder.c_str())) {
         while (const dirent* e = ::readdir(dir)) {
@@ -94,15 +100,13 @@ unsigned next_job_number(const std::string& folder, const std::string& prefix) {
             char tail[8] = {};
             const std::string pattern = prefix + "-%u%7s";
             if (std::sscanf(e->d_name, pattern.c_str(), &n, tail) == 2 &&
-                std::strcmp(tail, ".prn") == 0 && n > highest)
+                std::strcmp(tail, extension) == 0 && n > highest)
                 highest = n;
         }
         ::closedir(dir);
     }
     return highest + 1;
 }
-
-}  // namespace
 
 SinkOpened open_file_sink(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
@@ -117,7 +121,8 @@ SinkOpened open_folder_sink(const std::string& folder, int port) {
     if (const std::string problem = check_sink({SinkSpec::Kind::folder, with_slash});
         !problem.empty())
         return {nullptr, problem};
-    return {std::make_unique<FolderSink>(with_slash, prefix, next_job_number(with_slash, prefix)),
+    return {std::make_unique<FolderSink>(with_slash, prefix,
+                                         next_job_number(with_slash, prefix, ".prn")),
             ""};
 }
 

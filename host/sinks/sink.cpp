@@ -18,6 +18,8 @@ std::string describe(const SinkSpec& spec) {
             return "pipe:" + spec.target;
         case SinkSpec::Kind::cups:
             return "cups:" + spec.target + (spec.raw ? "?raw" : "");
+        case SinkSpec::Kind::pdf:
+            return "pdf:" + spec.target + (spec.a4 ? "?paper=a4" : "");
         case SinkSpec::Kind::none:
             break;
     }
@@ -34,6 +36,8 @@ SinkOpened open_sink(const SinkSpec& spec, int port) {
             return open_pipe_sink(spec.target);
         case SinkSpec::Kind::cups:
             return open_cups_sink(spec.target, spec.raw, port);
+        case SinkSpec::Kind::pdf:
+            return open_pdf_sink(spec, port);
         case SinkSpec::Kind::none:
             break;
     }
@@ -42,9 +46,10 @@ SinkOpened open_sink(const SinkSpec& spec, int port) {
 
 std::string check_sink(const SinkSpec& spec) {
     std::string folder;
-    if (spec.kind == SinkSpec::Kind::folder) {
+    const bool pdf_folder = spec.kind == SinkSpec::Kind::pdf && spec.target.ends_with('/');
+    if (spec.kind == SinkSpec::Kind::folder || pdf_folder) {
         folder = spec.target;
-    } else if (spec.kind == SinkSpec::Kind::file) {
+    } else if (spec.kind == SinkSpec::Kind::file || spec.kind == SinkSpec::Kind::pdf) {
         const auto slash = spec.target.rfind('/');
         if (slash == std::string::npos) return "";
         folder = slash == 0 ? "/" : spec.target.substr(0, slash);

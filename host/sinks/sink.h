@@ -1,11 +1,11 @@
 #pragma once
 // Where a printer port's characters go, one host job at a time: a file (appended to), a folder
 // (one file per job), a command run once per job and fed the job on its standard input (for
-// example `lp -d QUEUE`), a print queue of the host's print service (CUPS), or nowhere (the
-// port is off line). A sink writes what it can without waiting and says how much it took; a
-// failure (disk full, a command that exited non-zero or stopped reading, a server out of
-// reach) is reported, never hidden, and whatever the sink had taken but not delivered comes
-// back to the port, to be sent again.
+// example `lp -d QUEUE`), a print queue of the host's print service (CUPS), PDF pages (a
+// file per job in a folder, or one file for the session), or nowhere (the port is off line). A sink
+// writes what it can without waiting and says how much it took; a failure (disk full, a command
+// that exited non-zero or stopped reading, a server out of reach) is reported, never hidden, and
+// whatever the sink had taken but not delivered comes back to the port, to be sent again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,10 +16,12 @@
 namespace host {
 
 struct SinkSpec {
-    enum class Kind { none, file, folder, pipe, cups };
+    enum class Kind { none, file, folder, pipe, cups, pdf };
     Kind kind = Kind::none;
     std::string target = {};  // the file's path, the folder, the command line or the queue
     bool raw = false;         // cups: every job sent raw, not only the guest's raw ones
+    bool a4 = false;          // pdf: pages of A4 paper, not US Letter (a target ending in / is
+                              // a folder)
 };
 
 std::string describe(const SinkSpec& spec);  // as the command line writes it
@@ -72,7 +74,7 @@ struct SinkOpened {
 // `port` (0..2) names the jobs: lpt1-0001.prn, "LPT1 job 1".
 SinkOpened open_sink(const SinkSpec& spec, int port = 0);
 
-// Why a file or folder sink cannot work at all (its folder is missing), or "".
+// Why a file, folder or pdf sink cannot work at all (its folder is missing), or "".
 std::string check_sink(const SinkSpec& spec);
 
 }  // namespace host

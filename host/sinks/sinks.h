@@ -10,5 +10,11 @@ SinkOpened open_file_sink(const std::string& path);
 SinkOpened open_folder_sink(const std::string& folder, int port);
 SinkOpened open_pipe_sink(const std::string& command);
 SinkOpened open_cups_sink(const std::string& queue, bool raw, int port);
+SinkOpened open_pdf_sink(const SinkSpec& spec, int port);
+
+// A folder's job files: PREFIX-0001EXTENSION, ...; the number after the highest one there.
+std::string job_file_name(const std::string& prefix, unsigned number, const char* extension);
+unsigned next_job_number(const std::string& folder, const std::string& prefix,
+                         const char* extension);
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "machine/dos/dos_errors.h"
+#include "machine/dos/dos_functions.h"
 
 namespace machine::dos {
 
@@ -18,48 +19,48 @@ Dos::Dos(Machine& machine, DosConfig config)
 
 Completion Dos::call(Registers& r) {
     switch (r.ah()) {
-        case 0x02:
+        case DOS_DISPLAY_CHAR:
             display(r);
-            break;  // display character
-        case 0x19:
-            r.set_al(2);
-            break;  // current drive: C:
-        case 0x1a:
+            break;
+        case DOS_CURRENT_DRIVE:
+            r.set_al(2);  // C:
+            break;
+        case DOS_SET_DTA:
             dta_ = {r.dx, r.ds};
-            break;  // set disk transfer area
-        case 0x2a:
+            break;
+        case DOS_GET_DATE:
             get_date(r);
-            break;  // get date
-        case 0x2b:
+            break;
+        case DOS_SET_DATE:
             set_date(r);
-            break;  // set date
-        case 0x2c:
+            break;
+        case DOS_GET_TIME:
             get_time(r);
-            break;  // get time
-        case 0x2d:
+            break;
+        case DOS_SET_TIME:
             set_time(r);
-            break;  // set time
-        case 0x2f:
+            break;
+        case DOS_GET_DTA:
             r.bx = dta_.offset, r.es = dta_.segment;
-            break;  // get disk transfer area
-        case 0x3d:
+            break;
+        case DOS_OPEN:
             open(r);
-            break;  // open file
-        case 0x3e:
+            break;
+        case DOS_CLOSE:
             close(r);
-            break;  // close file
-        case 0x3f:
+            break;
+        case DOS_READ:
             read(r);
-            break;  // read file
-        case 0x41:
+            break;
+        case DOS_DELETE:
             remove(r);
-            break;  // delete file
-        case 0x42:
+            break;
+        case DOS_SEEK:
             seek(r);
-            break;  // move file pointer
-        case 0x4e:
+            break;
+        case DOS_FIND_FIRST:
             find_first(r);
-            break;  // find first matching file
+            break;
         default: {
             char text[48];
             std::snprintf(text, sizeof text, "function %02Xh is not served", r.ah());

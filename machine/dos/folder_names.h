@@ -4,7 +4,10 @@
 // whole session, even while the entry is away, so a name once shown never comes to mean
 // another file. Host names that DOS could not tell apart are refused, never guessed between:
 // names equal but for case ("CASE.TXT", "case.txt"), and a host name equal to an alias given
-// to another entry earlier. It only maps names; it does not touch the host.
+// to another entry earlier. It only maps names; it does not touch the host. A folder's names
+// are kept in one array sorted by DOS name, with a second array of indexes sorted by host name,
+// so a large folder costs little more than its names.
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -36,6 +39,11 @@ struct DosNameOf {
     std::string refused;
 };
 
+struct DosNamed {
+    std::string name;  // the DOS name
+    DosNameRecord record;
+};
+
 class FolderNames {
   public:
     FolderNames() = default;
@@ -47,11 +55,11 @@ class FolderNames {
     const DosNameRecord* find(std::string_view dos_name) const;
     DosNameOf dos_name_of(std::string_view host_name) const;
     // Every DOS name with its entry, by name; refused names included.
-    const std::map<std::string, DosNameRecord, std::less<>>& all() const { return by_dos_; }
+    const std::vector<DosNamed>& all() const { return by_dos_; }
 
   private:
-    std::map<std::string, DosNameRecord, std::less<>> by_dos_;
-    std::map<std::string, std::string, std::less<>> dos_of_host_;
+    std::vector<DosNamed> by_dos_;
+    std::vector<uint32_t> by_host_;  // indexes into by_dos_, by host name
     std::map<std::string, std::string, std::less<>> refused_hosts_;  // with no DOS name at all
 };
 

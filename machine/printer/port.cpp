@@ -161,19 +161,33 @@ void PrinterPort::on_report(std::function<void(const std::string&)> report) {
     }
 }
 
+namespace {
+std::string failure_text(const std::string& failure) {
+    return failure + "; off line, tried again every " + std::to_string(SINK_RETRY_US / 1'000'000) +
+           " s";
+}
+std::string state_text(const host::Sink& sink, host::SinkState state) {
+    return sink.state_reason() + (state == host::SinkState::time_out ? "; tried again" : "");
+}
+}  // namespace
+
+std::string PrinterPort::trouble() const {
+    if (!failure_.empty()) return failure_text(failure_);
+    if (sink_ && sink_state_ != host::SinkState::ready) return state_text(*sink_, sink_state_);
+    return "";
+}
+
 void PrinterPort::say_failure() {
     if (failure_ == reported_) return;
     reported_ = failure_;
-    say(failure_ + "; off line, tried again every " + std::to_string(SINK_RETRY_US / 1'000'000) +
-        " s");
+    say(failure_text(failure_));
 }
 
 void PrinterPort::say_state() {
     if (sink_state_ == host::SinkState::ready)
         say("printing again on " + host::describe(config_.sink));
     else
-        say(sink_->state_reason() +
-            (sink_state_ == host::SinkState::time_out ? "; tried again" : ""));
+        say(state_text(*sink_, sink_state_));
 }
 
 void PrinterPort::fail(std::string error) {

@@ -99,6 +99,9 @@ class PrinterPort {
     // that read them, a print job the print service accepted).
     uint64_t delivered() const;
     const std::string& failure() const { return failure_; }
+    // What is wrong with the sink now, as the reports word it after the port's name ("cups:cap
+    // is stopped"), or "" while it works.
+    std::string trouble() const;
     // Told each change the user should hear of: a failure with its reason, a recovery; and
     // at once what is wrong now, if anything.
     void on_report(std::function<void(const std::string&)> report);

@@ -22,9 +22,9 @@ void Printers::call(Registers& r) {
     ++calls_;
     // The answers of nearly every call while printing: a ready port's status, and a
     // character it takes at once, with nothing called out of line.
-    if (r.dx < PORTS && ports_[r.dx]->answers_at_once() && (r.ah() == 0 || r.ah() == 2))
-        [[likely]] {
-        if (r.ah() == 0) ports_[r.dx]->take_at_once(r.al());
+    if (r.dx < PORTS && ports_[r.dx]->answers_at_once() &&
+        (r.ah() == BIOS_PRINT || r.ah() == BIOS_STATUS)) [[likely]] {
+        if (r.ah() == BIOS_PRINT) ports_[r.dx]->take_at_once(r.al());
         r.set_ah(READY);
         last_refused_ = -1;
         return;
@@ -41,12 +41,12 @@ void Printers::checked_call(Registers& r) {
     uint8_t status = 0;
     bool refused = false;
     switch (r.ah()) {
-        case 0:  // print the character in AL
+        case BIOS_PRINT:  // the character in AL
             status = p.print(r.al());
             refused = (status & STATUS_TIME_OUT) != 0;
             break;
-        case 1:  // initialise
-        case 2:  // status
+        case BIOS_INITIALISE:
+        case BIOS_STATUS:
             status = p.status();
             refused = (status & READY) != READY;
             break;

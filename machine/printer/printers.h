@@ -21,6 +21,9 @@
 
 namespace machine::printer {
 
+// The BIOS printer functions (AH).
+inline constexpr uint8_t BIOS_PRINT = 0, BIOS_INITIALISE = 1, BIOS_STATUS = 2;
+
 inline constexpr int PORTS = 3;
 
 struct PrinterConfig {

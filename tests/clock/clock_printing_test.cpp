@@ -15,6 +15,7 @@
 #include "desktop/protocol.h"
 #include "frontends/print_service/print_requester.h"
 #include "frontends/session/session.h"
+#include "tests/support/temp_folder.h"
 
 namespace clock_test {
 namespace {
@@ -26,15 +27,10 @@ using machine::printer::ScheduledFault;
 class ClockWhilePrinting : public ::testing::Test {
   protected:
     ClockWhilePrinting() {
-        char name[] = "/tmp/zol-clock-print-XXXXXX";
-        dir_ = ::mkdtemp(name);
         fs::create_directory(dir_ / "drive");
         std::ofstream(dir_ / "drive" / "X.TXT") << "x";
     }
-    ~ClockWhilePrinting() override {
-        session_.reset();
-        fs::remove_all(dir_);
-    }
+    ~ClockWhilePrinting() override { session_.reset(); }
     // 9:00:00 at machine time 0; LPT1 off line until 0.3 s into 9:01.
     void start() {
         session::SessionOptions o;
@@ -84,7 +80,8 @@ class ClockWhilePrinting : public ::testing::Test {
         return waits;
     }
 
-    fs::path dir_;
+    test_support::TempFolder temp_;
+    fs::path dir_ = temp_.path();
     std::optional<session::Session> session_;
 };
 

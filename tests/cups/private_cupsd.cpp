@@ -1,4 +1,5 @@
 #include "tests/cups/private_cupsd.h"
+#include "tests/support/temp_folder.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -36,9 +37,7 @@ mv "$out/.job-$1" "$out/job-$1.prn"
 }  // namespace
 
 PrivateCupsd::PrivateCupsd() {
-    std::string pattern = (fs::temp_directory_path() / "zol-cupsd-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
+    dir_ = temp_.path();
     ::chmod(dir_.c_str(), 0755);  // filters run as lp and must reach into it
     for (const char* sub :
          {"etc", "spool", "tmp", "cache", "state", "log", "bin", "bin/backend", "out"}) {
@@ -74,8 +73,6 @@ PrivateCupsd::PrivateCupsd() {
 PrivateCupsd::~PrivateCupsd() {
     stop();
     ::unsetenv("CUPS_SERVER");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
 }
 
 std::string PrivateCupsd::start() {

@@ -12,6 +12,8 @@
 #include <map>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace cups_test {
 
 class PrivateCupsd {
@@ -33,6 +35,7 @@ class PrivateCupsd {
     std::map<int, std::string> captured() const;
 
   private:
+    test_support::TempFolder temp_;
     std::filesystem::path dir_, socket_, out_;
     pid_t pid_ = -1;
     bool queue_made_ = false;

@@ -10,7 +10,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr int16_t REDRAW = 20;
+constexpr int16_t REDRAW = desktop::MSG_REDRAW;
 // Work areas of tool windows at these outer rectangles: x + 1, y + 21, w - 2, h - 22.
 constexpr Rect LOW{100, 100, 200, 122};   // work {101, 121, 198, 100}
 constexpr Rect HIGH{150, 150, 200, 122};  // work {151, 171, 198, 100}

@@ -8,7 +8,7 @@
 
 #include "machine/dos/dos_services.h"
 #include "machine/machine.h"
-#include "tests/dos/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace dos_test {
 

@@ -7,21 +7,19 @@
 #include <iterator>
 
 #include "accessory/spooler/spooler.h"
+#include "tests/support/temp_folder.h"
 
 namespace fault_test {
 
 namespace fs = std::filesystem;
 
 PrintRun::PrintRun() {
-    char name[] = "/tmp/zol-faults-XXXXXX";
-    dir_ = ::mkdtemp(name);
     fs::create_directory(dir_ / "drive");
 }
 
 PrintRun::~PrintRun() {
     requesters_.clear();
     session_.reset();
-    fs::remove_all(dir_);
 }
 
 fs::path PrintRun::port_file(int port) const {

@@ -14,6 +14,7 @@
 #include "frontends/print_service/print_requester.h"
 #include "frontends/session/session.h"
 #include "tests/faults/job_model.h"
+#include "tests/support/temp_folder.h"
 
 namespace fault_test {
 
@@ -46,7 +47,8 @@ class PrintRun {
     std::string printed(int port);
 
   private:
-    std::filesystem::path dir_;
+    test_support::TempFolder temp_;
+    std::filesystem::path dir_ = temp_.path();
     std::unique_ptr<session::Session> session_;
     std::vector<std::unique_ptr<print_service::PrintRequester>> requesters_;
     int clears_ = 0;

@@ -12,7 +12,7 @@
 #include "machine/dos/dos_services.h"
 #include "machine/machine.h"
 #include "machine/printer/printers.h"
-#include "tests/dos/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace binding_test {
 

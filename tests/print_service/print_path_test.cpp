@@ -9,6 +9,7 @@
 #include "frontends/print_service/print_path.h"
 #include "frontends/print_service/print_socket.h"
 #include "frontends/script/print_script.h"
+#include "tests/support/temp_folder.h"
 
 namespace print_service {
 namespace {
@@ -17,11 +18,6 @@ namespace fs = std::filesystem;
 
 class Folder {
   public:
-    Folder() {
-        char name[] = "/tmp/zol-print-test-XXXXXX";
-        path_ = ::mkdtemp(name);
-    }
-    ~Folder() { fs::remove_all(path_); }
     const fs::path& path() const { return path_; }
     void file(const std::string& relative) {
         fs::create_directories((path_ / relative).parent_path());
@@ -29,7 +25,8 @@ class Folder {
     }
 
   private:
-    fs::path path_;
+    test_support::TempFolder temp_;
+    fs::path path_ = temp_.path();
 };
 
 TEST(PrintPath, DosPathsAreTakenUpperCased) {

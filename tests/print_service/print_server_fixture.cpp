@@ -11,14 +11,13 @@
 #include <thread>
 
 #include "frontends/print_client/print_command.h"
+#include "tests/support/temp_folder.h"
 
 namespace print_service {
 
 namespace fs = std::filesystem;
 
 PrintServerTest::PrintServerTest() {
-    char name[] = "/tmp/zol-print-server-XXXXXX";
-    folder_ = ::mkdtemp(name);  // mode 0700
     socket_ = folder_ / "print.sock";
     fs::create_directory(folder_ / "drive");
     session::SessionOptions options;
@@ -35,7 +34,6 @@ PrintServerTest::PrintServerTest() {
 PrintServerTest::~PrintServerTest() {
     server_.reset();
     session_.reset();
-    fs::remove_all(folder_);
 }
 
 void PrintServerTest::start_server(ServerLimits limits) {

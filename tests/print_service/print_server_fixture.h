@@ -12,6 +12,7 @@
 
 #include "frontends/print_service/print_server.h"
 #include "frontends/session/session.h"
+#include "tests/support/temp_folder.h"
 
 namespace print_service {
 
@@ -43,7 +44,8 @@ class PrintServerTest : public ::testing::Test {
     std::string printed(int port);
     int answers_given() const;
 
-    std::filesystem::path folder_, socket_;
+    test_support::TempFolder temp_;  // mode 0700
+    std::filesystem::path folder_ = temp_.path(), socket_;
     std::unique_ptr<session::Session> session_;
     std::unique_ptr<PrintServer> server_;
     std::vector<std::string> events_;

@@ -7,7 +7,7 @@
 
 #include "machine/machine.h"
 #include "machine/printer/printers.h"
-#include "tests/dos/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace printer_test {
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "accessory/platform/app_types.h"
+#include "accessory/platform/dos.h"
+#include "accessory/platform/printer.h"
 #include "desktop/protocol.h"
+#include "machine/dos/dos_functions.h"
+#include "machine/printer/printers.h"
 
 namespace {
 
@@ -52,6 +56,31 @@ TEST(Protocol, NoTwoNamesOfAGroupShareANumber) {
                 continue;
             EXPECT_NE(a.desktop, b.desktop) << a.name << " and " << b.name;
         }
+}
+
+// The DOS functions and the BIOS printer functions the accessory calls are the ones the
+// machine serves under those names.
+TEST(Protocol, TheAccessorysDosAndPrinterCallsAreTheMachinesFunctions) {
+    namespace dos = machine::dos;
+    namespace printer = machine::printer;
+    const WireName calls[] = {
+        {"display char", OS_DISPLAY_CHAR >> 8, dos::DOS_DISPLAY_CHAR},
+        {"current drive", OS_CURRENT_DRIVE >> 8, dos::DOS_CURRENT_DRIVE},
+        {"get date", OS_GET_DATE >> 8, dos::DOS_GET_DATE},
+        {"set date", OS_SET_DATE >> 8, dos::DOS_SET_DATE},
+        {"get time", OS_GET_TIME >> 8, dos::DOS_GET_TIME},
+        {"set time", OS_SET_TIME >> 8, dos::DOS_SET_TIME},
+        {"open", OS_OPEN >> 8, dos::DOS_OPEN},
+        {"close", OS_CLOSE >> 8, dos::DOS_CLOSE},
+        {"read", OS_READ >> 8, dos::DOS_READ},
+        {"delete", OS_DELETE >> 8, dos::DOS_DELETE},
+        {"seek", OS_SEEK >> 8, dos::DOS_SEEK},
+        {"find first", OS_FIND_FIRST >> 8, dos::DOS_FIND_FIRST},
+        {"print", PRINTER_PRINT, printer::BIOS_PRINT},
+        {"initialise", PRINTER_INITIALISE, printer::BIOS_INITIALISE},
+        {"status", PRINTER_STATUS, printer::BIOS_STATUS},
+    };
+    for (const WireName& c : calls) EXPECT_EQ(c.accessory, c.desktop) << c.name;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "desktop/dialogs/alert.h"
 #include "desktop/screen/screen_painter.h"
 #include "frontends/script/driver.h"
+#include "tests/support/temp_folder.h"
 
 namespace script {
 namespace {
@@ -299,8 +300,8 @@ namespace {
 // A job's file that another gets to share its DOS name with (a host file equal but for case)
 // while it prints: the spooler's next block is refused, and the transcript says why.
 TEST(DriverDrive, AFileThatBecomesAmbiguousWhilePrintingIsRefusedWithTheReason) {
-    char name[] = "/tmp/zol-driver-drive-XXXXXX";
-    const std::filesystem::path folder = ::mkdtemp(name);
+    const test_support::TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     std::filesystem::create_directory(folder / "drive");
     std::ofstream(folder / "drive" / "CASE.TXT") << std::string(20'000, 'x');
     session::SessionOptions options;
@@ -321,7 +322,6 @@ TEST(DriverDrive, AFileThatBecomesAmbiguousWhilePrintingIsRefusedWithTheReason) 
     }
     EXPECT_EQ(std::filesystem::file_size(folder / "lpt1.prn"), 2048u) << "the first block only";
     EXPECT_TRUE(std::filesystem::exists(folder / "drive" / "CASE.TXT"));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

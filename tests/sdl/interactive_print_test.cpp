@@ -13,6 +13,7 @@
 
 #include "frontends/print_client/print_command.h"
 #include "frontends/sdl/interactive.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -21,8 +22,6 @@ namespace fs = std::filesystem;
 class InteractivePrintServer : public ::testing::Test {
   protected:
     InteractivePrintServer() {
-        char name[] = "/tmp/zol-interactive-print-XXXXXX";
-        runtime_ = ::mkdtemp(name);  // private, as a runtime folder is
         fs::create_directory(runtime_ / "drive");
         std::ofstream(runtime_ / "drive" / "A.TXT") << "a";
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -47,10 +46,10 @@ class InteractivePrintServer : public ::testing::Test {
     ~InteractivePrintServer() override {
         front_.reset();
         session_.reset();
-        fs::remove_all(runtime_);
     }
 
-    fs::path runtime_;
+    test_support::TempFolder temp_;  // private, as a runtime folder is
+    fs::path runtime_ = temp_.path();
     std::unique_ptr<session::Session> session_;
     std::unique_ptr<sdl::Interactive> front_;
     std::vector<std::string> questions_;

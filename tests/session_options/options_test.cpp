@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "frontends/session/options.h"
-#include "tests/dos/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -41,6 +41,7 @@ TEST(Options, Sinks) {
         host::SinkSpec::Kind kind;
         const char* target;
         bool raw = false;
+        bool a4 = false;
     };
     const Case cases[] = {
         {"file:/tmp/out.prn", true, host::SinkSpec::Kind::file, "/tmp/out.prn"},
@@ -50,7 +51,13 @@ TEST(Options, Sinks) {
         {"cups:office?raw", true, host::SinkSpec::Kind::cups, "office", true},
         {"cups:", true, host::SinkSpec::Kind::cups, ""},
         {"none", true, host::SinkSpec::Kind::none, ""},
+        {"pdf:/tmp/out.pdf", true, host::SinkSpec::Kind::pdf, "/tmp/out.pdf"},
+        {"pdf:/tmp/", true, host::SinkSpec::Kind::pdf, "/tmp/"},
+        {"pdf:/tmp/out.pdf?paper=a4", true, host::SinkSpec::Kind::pdf, "/tmp/out.pdf", false, true},
         {"file:", false, {}, ""},
+        {"pdf:", false, {}, ""},
+        {"pdf:/tmp/out.pdf?paper=legal", false, {}, ""},
+        {"pdf:/no/such/folder/", false, {}, ""},
         {"file:/no/such/folder/out.prn", false, {}, ""},  // checked at the start
         {"file:/no/such/folder/", false, {}, ""},
         {"cups:a/b", false, {}, ""},
@@ -68,6 +75,7 @@ TEST(Options, Sinks) {
         EXPECT_EQ(p.value->kind, c.kind);
         EXPECT_EQ(p.value->target, c.target);
         EXPECT_EQ(p.value->raw, c.raw);
+        EXPECT_EQ(p.value->a4, c.a4);
         EXPECT_EQ(describe(*p.value), c.text);
     }
     EXPECT_EQ(parse_sink("file:/no/such/folder/out.prn").error,

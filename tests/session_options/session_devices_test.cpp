@@ -5,7 +5,7 @@
 #include "accessory/platform/dos.h"
 #include "accessory/platform/printer.h"
 #include "frontends/session/options.h"
-#include "tests/dos/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

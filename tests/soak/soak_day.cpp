@@ -19,6 +19,7 @@
 #include "frontends/print_service/print_requester.h"
 #include "frontends/script/driver.h"
 #include "frontends/script/form_view.h"
+#include "tests/support/temp_folder.h"
 
 namespace soak_test {
 
@@ -99,7 +100,8 @@ class Day {
 
     SoakConfig config_;
     std::mt19937 rng_;
-    fs::path dir_;
+    test_support::TempFolder temp_;
+    fs::path dir_ = temp_.path();
     std::unique_ptr<session::Session> session_;
     std::unique_ptr<script::Driver> driver_;
     std::unique_ptr<print_service::PrintRequester> requester_;
@@ -113,8 +115,6 @@ class Day {
 };
 
 Day::Day(const SoakConfig& config) : config_(config), rng_(config.seed) {
-    char name[] = "/tmp/zol-soak-XXXXXX";
-    dir_ = ::mkdtemp(name);
     fs::create_directory(dir_ / "drive");
     std::string letter, tabs, longer;
     for (int i = 0; i < 20; ++i) letter += "Dear reader, line " + std::to_string(i) + ".\r\n";
@@ -154,7 +154,6 @@ Day::~Day() {
     requester_.reset();
     driver_.reset();
     session_.reset();
-    fs::remove_all(dir_);
 }
 
 void Day::fail(const std::string& what) {

@@ -11,6 +11,7 @@
 #include "accessory/spooler/spooler.h"
 #include "frontends/print_service/print_requester.h"
 #include "frontends/session/session.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -21,8 +22,6 @@ using machine::printer::ScheduledFault;
 class RealDevices : public ::testing::Test {
   protected:
     RealDevices() {
-        char name[] = "/tmp/zol-spool-devices-XXXXXX";
-        dir_ = ::mkdtemp(name);
         fs::create_directory(dir_ / "drive");
         for (int i = 0; i < 500; ++i) {  // CRLF lines indented with a tab: 6 KB and more
             text_ += "\tline " + std::to_string(i) + "\r\n";
@@ -31,7 +30,6 @@ class RealDevices : public ::testing::Test {
         printed_ += "\f";
         std::ofstream(dir_ / "drive" / "LINES.TXT", std::ios::binary) << text_;
     }
-    ~RealDevices() override { fs::remove_all(dir_); }
 
     std::string print_with(machine::printer::PortConfig lpt1) {
         lpt1.sink = {host::SinkSpec::Kind::file, (dir_ / "lpt1.prn").string()};
@@ -53,7 +51,8 @@ class RealDevices : public ::testing::Test {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path dir_;
+    test_support::TempFolder temp_;
+    fs::path dir_ = temp_.path();
     std::string text_, printed_;
 };
 

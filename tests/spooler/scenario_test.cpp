@@ -12,6 +12,7 @@
 #include "frontends/print_service/print_requester.h"
 #include "frontends/script/driver.h"
 #include "frontends/session/session.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ class SpoolerWindow : public ::testing::Test {
         std::ofstream(dir_ / "MEMO.TXT") << "memo\r\n";
         std::ofstream(dir_ / "PLAN.TXT") << "plan\r\n";
     }
-    ~SpoolerWindow() override { fs::remove_all(dir_); }
-    static fs::path make_folder() {
-        char name[] = "/tmp/zol-spool-window-XXXXXX";
-        return ::mkdtemp(name);
-    }
     static session::SessionOptions options(const fs::path& drive) {
         session::SessionOptions o;
         o.dos.drive_c = drive;  // LPT1 stays off line: the jobs wait in the queue
@@ -35,7 +31,8 @@ class SpoolerWindow : public ::testing::Test {
     }
     void expect(const script::Outcome& outcome) { EXPECT_TRUE(outcome.ok) << outcome.error; }
 
-    fs::path dir_ = make_folder();
+    test_support::TempFolder temp_;
+    fs::path dir_ = temp_.path();
     session::Session session_{options(dir_)};
     script::Driver driver_{session_};
 };

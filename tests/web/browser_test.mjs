@@ -140,12 +140,70 @@ async function pickCase() {
   const notes = await tab.until(`document.querySelectorAll('#drive-messages li').length === 2 &&
       Array.from(document.querySelectorAll('#drive-messages li')).map((li) => [li.textContent, li.className])`,
       'a message for each picked file');
-  check(notes[0][0] === 'my notes.txt is C:\\MYNOTES.TXT' && notes[0][1] === '' &&
-        /huge.txt is too large/.test(notes[1][0]) && notes[1][1] === 'refused',
+  check(notes[1][0] === 'my notes.txt is C:\\MYNOTE~1.TXT' && notes[1][1] === '' &&
+        /huge.txt is too large/.test(notes[0][0]) && notes[0][1] === 'refused',
         'a picked file gets an 8.3 name on drive C:, one too large is refused', JSON.stringify(notes));
-  check(await tab.evaluate(`Module.ccall('web_read_file', 'string', ['string'], ['/drive-c/MYNOTES.TXT'])`) ===
+  check(await tab.evaluate(`Module.ccall('web_read_file', 'string', ['string'], ['/drive-c/my notes.txt'])`) ===
         'picked in the browser\r\n', 'the picked file\'s bytes are on drive C:');
   await tab.close();
+}
+
+// ---- drive C: names files as the native program does ----
+
+// Host names handed to the page together, against the same files lying in a native drive's
+// folder: each DOS name the page gives prints that very file natively, and a name the page
+// refuses is refused natively for the same reason.
+async function namesCase() {
+  const hosts = ['My Notes.txt', 'My Notebook.txt', 'notes', 'a.markdown', 'LONGFILENAME.TXT',
+                 'readme.txt', '.profile', '\u00dcberblick.txt', 'two.dots.here.txt'];
+  const dir = fs.mkdtempSync(path.join(scratch, 'names-'));
+  const picked = hosts.map((host, i) => {
+    fs.writeFileSync(path.join(dir, host), 'file ' + i + '\r\n');
+    return path.join(dir, host);
+  });
+  const tab = await openTab(page);
+  const {root} = await tab.call('DOM.getDocument');
+  const {nodeId} = await tab.call('DOM.querySelector', {nodeId: root.nodeId, selector: '#pick'});
+  await tab.call('DOM.setFileInputFiles', {nodeId, files: picked});
+  const notes = await tab.until(`document.querySelectorAll('#drive-messages li').length === ${hosts.length} &&
+      Array.from(document.querySelectorAll('#drive-messages li')).map((li) => [li.textContent, li.className])`,
+      'a message for each picked file');
+  await tab.close();
+  const drive = path.join(scratch, 'names-drive');
+  fs.cpSync(sampleDrive, drive, {recursive: true});
+  for (const file of picked) fs.copyFileSync(file, path.join(drive, path.basename(file)));
+  const runNative = (script) => {
+    const file = path.join(scratch, 'names.zol'), printed = path.join(scratch, 'names.out');
+    fs.writeFileSync(file, script);
+    fs.rmSync(printed, {force: true});
+    let said = '';
+    try {
+      execFileSync(zol, ['--headless', '--script', file, '--drive', 'C=' + drive, '--lpt1', 'file:' + printed],
+                   {encoding: 'utf8', env: {...process.env, ASAN_OPTIONS: 'detect_leaks=0'},
+                    stdio: ['ignore', 'ignore', 'pipe']});
+    } catch (error) {
+      said = String(error.stderr);
+    }
+    return {said, printed: fs.existsSync(printed) ? fs.readFileSync(printed, 'latin1') : ''};
+  };
+  hosts.forEach((host, i) => {
+    const note = notes.find(([text]) => text.startsWith(host + ' is ') || text.includes('"' + host + '"'));
+    if (!note) return check(false, 'the page says what it named ' + host, JSON.stringify(notes));
+    if (note[1] !== 'refused') {
+      const dosPath = note[0].slice(host.length + 4);
+      const r = runNative(`print ${dosPath}\nwait 10s\n`);
+      check(r.said === '' && r.printed.includes('file ' + i + '\r\n'),
+            'the page names ' + JSON.stringify(host) + ' ' + dosPath + ' as the native program does',
+            r.said + JSON.stringify(r.printed));
+    } else {
+      const r = runNative(`print ${host}\n`);
+      check(r.said.includes(note[0]), 'the page refuses ' + JSON.stringify(host) + ' as the native program does',
+            JSON.stringify(note[0]) + ' vs ' + JSON.stringify(r.said));
+    }
+  });
+  check(notes.filter((n) => n[1] === 'refused').length === 1 &&
+        notes.some(([text]) => text.startsWith('My Notes.txt is C:\\MYNOTE~')),
+        'a long name gets its short alias and a name equal but for case is refused', JSON.stringify(notes));
 }
 
 // ---- printing: the tray's jobs against the native runner's LPT1 ----
@@ -177,6 +235,7 @@ try {
   await calculatorCase();
   await clockCase();
   await pickCase();
+  await namesCase();
   await printCase();
 } catch (error) {
   check(false, 'the browser test ran to its end', error.stack);

@@ -1,7 +1,14 @@
-// The web page's parts that need no browser: names for files handed to drive C:, the printer
-// tray's jobs cut by idle time, and browser keys as the PC keyboard gives them.
+// The web page's parts that need no browser: files handed to drive C: and their DOS names,
+// the printer tray's jobs cut by idle time, and browser keys as the PC keyboard gives them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,38 +19,95 @@
 
 namespace {
 
-struct NameCase {
-    const char* host;
-    std::vector<std::string> taken;
-    const char* dos;  // "" when refused
+namespace fs = std::filesystem;
+
+// A drive folder holding README.TXT, and the files a user hands to the page.
+class DriveUploadsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::path(::testing::TempDir()) /
+                 ("uploads-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(folder / "README.TXT") << "seed\r\n";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    std::string read(const std::string& host) {
+        std::ifstream in(folder / host, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::span<const uint8_t> bytes(const std::string& text) {
+        return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+    }
+
+    fs::path folder;
+    std::unique_ptr<machine::dos::Drive> drive;
+    machine::dos::Drive& the_drive() {
+        if (!drive) drive = std::make_unique<machine::dos::Drive>(folder);
+        return *drive;
+    }
 };
 
-TEST(UploadName, MadeEightDotThreeAndNeverOverAnExistingFile) {
-    const NameCase cases[] = {
-        {"readme.txt", {}, "README.TXT"},
-        {"My Report.final.txt", {}, "MYREPORT.TXT"},  // blanks and inner dots left out
-        {"a.markdown", {}, "A.MAR"},
-        {"notes", {}, "NOTES"},
-        {".profile", {}, "PROFILE"},  // a leading dot is not an extension
-        {"Überblick.txt", {}, "BERBLICK.TXT"},
-        {"readme.txt", {"README.TXT"}, "README~1.TXT"},
-        {"readme.txt", {"README.TXT", "README~1.TXT"}, "README~2.TXT"},
-        {"longfilename.txt", {"LONGFILE.TXT"}, "LONGFI~1.TXT"},
-        {"???.txt", {}, ""},
-        {"", {}, ""},
+TEST_F(DriveUploadsTest, FilesAreNamedAndRefusedAsTheDriveNamesAHostFolder) {
+    struct Case {
+        const char* host;
+        const char* said;  // the message
+        bool kept;         // the file is in the folder afterwards
     };
-    for (const auto& c : cases) {
-        const auto named = web::upload_name(c.host, 10, c.taken);
-        EXPECT_EQ(named.dos_name, c.dos) << c.host;
-        EXPECT_EQ(named.refusal.empty(), *c.dos != '\0') << c.host << ": " << named.refusal;
+    const Case cases[] = {
+        {"My Notes.txt", "My Notes.txt is C:\\MYNOTE~1.TXT", true},  // a long name gets its alias
+        {"notes", "notes is C:\\NOTES", true},
+        {"a.markdown", "a.markdown is C:\\A~1.MAR", true},
+        {"Summary.TXT", "Summary.TXT is C:\\SUMMARY.TXT", true},
+        // DOS cannot tell it from README.TXT: refused as the folder refuses it, and taken away.
+        {"readme.txt",
+         "\"readme.txt\" has no DOS name: ambiguous: the host names \"README.TXT\" and "
+         "\"readme.txt\" differ "
+         "only in case, and DOS cannot tell them apart; rename one of them",
+         false},
+    };
+    web::DriveUploads uploads(the_drive());
+    for (const auto& c : cases) ASSERT_EQ(uploads.add(c.host, bytes(c.host)), "") << c.host;
+    const auto named = uploads.name_added();
+    ASSERT_EQ(named.size(), std::size(cases));
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(named[i].message, c.said);
+        EXPECT_EQ(named[i].ok, c.kept) << c.host;
+        EXPECT_EQ(fs::exists(folder / c.host), c.kept) << c.host;
+        if (c.kept) {
+            EXPECT_EQ(read(c.host), c.host);
+        }
     }
+    EXPECT_EQ(the_drive().dos_path_of("README.TXT").path, "C:\\README.TXT") << "still usable";
+    EXPECT_EQ(read("README.TXT"), "seed\r\n");
 }
 
-TEST(UploadName, TooLargeIsRefusedWithTheLimit) {
-    const auto named = web::upload_name("big.txt", web::MAX_UPLOAD_BYTES + 1, {});
-    EXPECT_EQ(named.dos_name, "");
-    EXPECT_NE(named.refusal.find("too large"), std::string::npos) << named.refusal;
-    EXPECT_EQ(web::upload_name("big.txt", web::MAX_UPLOAD_BYTES, {}).dos_name, "BIG.TXT");
+TEST_F(DriveUploadsTest, AFileAddedAgainKeepsItsNameAndAnotherLongNameGetsTheNextAlias) {
+    web::DriveUploads uploads(the_drive());
+    ASSERT_EQ(uploads.add("My Notes.txt", bytes("first")), "");
+    ASSERT_EQ(uploads.name_added().at(0).message, "My Notes.txt is C:\\MYNOTE~1.TXT");
+    ASSERT_EQ(uploads.add("My Notebook.txt", bytes("other")), "");
+    ASSERT_EQ(uploads.add("My Notes.txt", bytes("second")), "");
+    ASSERT_EQ(uploads.add("My Notes.txt", bytes("third")), "") << "twice in one batch";
+    const auto named = uploads.name_added();
+    ASSERT_EQ(named.size(), 2u);
+    EXPECT_EQ(named[0].message, "My Notebook.txt is C:\\MYNOTE~2.TXT");
+    EXPECT_EQ(named[1].message, "My Notes.txt is C:\\MYNOTE~1.TXT");
+    EXPECT_EQ(read("My Notes.txt"), "third");
+}
+
+TEST_F(DriveUploadsTest, TooLargeOrNoFileNameIsRefusedBeforeAnythingIsWritten) {
+    web::DriveUploads uploads(the_drive());
+    const std::string big(web::MAX_UPLOAD_BYTES + 1, 'x');
+    const std::string said = uploads.add("big.txt", bytes(big));
+    EXPECT_NE(said.find("too large"), std::string::npos) << said;
+    for (const char* host : {"", ".", "..", "a/b.txt"})
+        EXPECT_NE(uploads.add(host, bytes("x")), "") << host;
+    EXPECT_TRUE(uploads.name_added().empty());
+    EXPECT_FALSE(fs::exists(folder / "big.txt"));
+    EXPECT_EQ(uploads.add("full.txt", bytes(big.substr(1))), "") << "the limit itself is taken";
 }
 
 // The tray behind a real printer port that cuts jobs after 2 s without a character.

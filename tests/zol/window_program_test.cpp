@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "frontends/zol/window_program.h"
-#include "tests/dos/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zol {
 namespace {

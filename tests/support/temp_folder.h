@@ -2,6 +2,8 @@
 // A fresh folder under the system's temporary directory, removed with everything in it.
 #include <unistd.h>
 
+#include <stdexcept>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
