@@ -10,7 +10,7 @@
 #include "frontends/script/runner.h"
 #include "frontends/script/script.h"
 #include "frontends/script/start_line.h"
-#include "tests/dos/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace script {
 namespace {

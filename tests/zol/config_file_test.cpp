@@ -8,7 +8,7 @@
 
 #include "frontends/script/start_line.h"
 #include "frontends/zol/command_line.h"
-#include "tests/dos/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zol {
 namespace {
