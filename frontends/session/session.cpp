@@ -24,11 +24,24 @@ Session::Session(SessionOptions options)
       scheduler_(std::make_unique<Scheduler>(*desktop_, printers_.get())) {
     // The file selector shows what DOS finds on drive C:.
     desktop_->display().set_file_source(std::make_unique<desktop::DriveSource>(dos_->drive()));
-    // A file printed with --delete stays until what was printed from it has left the ports.
-    dos_->hold_deletes([printers = printers_.get()]() -> machine::dos::Dos::DeleteCheck {
-        const auto mark = printers->mark();
-        if (printers->delivered(mark)) return nullptr;
-        return [printers, mark] { return printers->delivered(mark); };
+    // A file printed with --delete stays until what was printed from it has left the ports,
+    // and stays for good when some of that may not have printed. Its characters were taken
+    // after the delete before it (a wider stretch than the file's own: keeping is the safe
+    // side).
+    dos_->hold_deletes([this]() -> machine::dos::Dos::DeleteCheck {
+        using Verdict = machine::dos::Dos::DeleteVerdict;
+        const auto from = last_delete_, to = printers_->mark();
+        last_delete_ = to;
+        auto check = [printers = printers_.get(), from, to]() -> Verdict {
+            if (printers->in_doubt(from, to))
+                return {Verdict::Is::kept,
+                        "what was printed from it went to a printer that "
+                        "failed as it took it, and may not have printed"};
+            if (printers->delivered(to)) return {Verdict::Is::may_go, ""};
+            return {Verdict::Is::waiting, ""};
+        };
+        return check().is == Verdict::Is::may_go ? nullptr
+                                                 : machine::dos::Dos::DeleteCheck(std::move(check));
     });
     scheduler_->on_turn_end([this] { end_turn(); });
 }

@@ -59,6 +59,7 @@ class Session {
     std::unique_ptr<machine::printer::Printers> printers_;
     std::unique_ptr<Scheduler> scheduler_;
     bool started_ = false;
+    machine::printer::Printers::Mark last_delete_ = {};  // the marks at the last delete
 };
 
 }  // namespace session

@@ -217,6 +217,12 @@ std::optional<std::pair<int, int>> Page::object_point(const std::string& window,
     return std::pair{o->rect.x + o->rect.w / 2, o->rect.y + o->rect.h / 2};
 }
 
+std::optional<desktop::Rect> Page::window_rect(const std::string& window) {
+    const auto w = script::find_window(session_->desktop(), window);
+    if (!w || !w->open) return std::nullopt;
+    return w->outer;
+}
+
 std::optional<std::pair<int, int>> Page::menu_point(const std::string& text) {
     const auto& menu = session_->desktop().menu_bar();
     const auto centre = [](desktop::Rect r) { return std::pair{r.x + r.w / 2, r.y + r.h / 2}; };

@@ -197,7 +197,18 @@ void PrinterPort::fail(std::string error) {
     say_failure();
 }
 
+bool PrinterPort::in_doubt(uint64_t from, uint64_t to) const {
+    return std::any_of(doubt_.begin(), doubt_.end(),
+                       [&](const auto& d) { return d.first < to && from < d.second; });
+}
+
 void PrinterPort::take_news(host::SinkNews news) {
+    if (news.in_doubt > 0) {
+        // They come just before the returned ones, which come before everything still here.
+        const uint64_t end = accepted_ - pending_.size() - news.returned.size();
+        doubt_.emplace_back(end - news.in_doubt, end);
+        doubtful_ += news.in_doubt;
+    }
     if (!news.returned.empty()) {
         // They come before everything still here, and end their job again if it had ended.
         const uint64_t end = accepted_ - pending_.size();

@@ -102,19 +102,26 @@ TEST_F(PrinterJobTest, ACommandRunsOncePerJob) {
 }
 
 // Each command fails on its first run only (a flag file says which run it is); the next
-// run, after the retry interval, gets what the failed one did not read.
+// run, after the retry interval, gets what the failed one did not read. What a command read
+// before it failed is in doubt: not sent again, and not delivered.
 TEST_F(PrinterJobTest, AFailedCommandKeepsThePortOffLineAndLosesNothing) {
     struct Case {
         const char* failing;
         const char* said;
+        uint64_t in_doubt;
     };
     const Case cases[] = {
-        {"exit 1", " exited with status 1; 12 bytes it did not read are kept"},
+        {"exit 1", " exited with status 1; 12 bytes it did not read are kept", 0},
         {"dd bs=1 count=5 status=none; exit 0",
-         " stopped reading; 7 bytes it did not read are kept"},
+         " stopped reading; 7 bytes it did not read are kept", 0},
         {"dd bs=1 count=5 status=none; exit 3",
-         " exited with status 3; 7 bytes it did not read are kept"},
-        {"dd bs=1 count=12 status=none; exit 4", " exited with status 4"},
+         " exited with status 3; the 5 bytes it read may not have printed (they are not sent "
+         "again); 7 bytes it did not read are kept",
+         5},
+        {"dd bs=1 count=12 status=none; exit 4",
+         " exited with status 4; the 12 bytes it read may not have printed (they are not sent "
+         "again)",
+         12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
@@ -132,6 +139,10 @@ TEST_F(PrinterJobTest, AFailedCommandKeepsThePortOffLineAndLosesNothing) {
                   "LPT1: pipe:" + command + c.said + "; off line, tried again every 5 s");
         EXPECT_EQ(bios(2), STATUS_IO_ERROR);
         EXPECT_FALSE(put('!'));  // the spooler waits
+        auto& port = printers->port(0);
+        EXPECT_EQ(port.doubtful(), c.in_doubt);
+        EXPECT_EQ(port.in_doubt(0, 12), c.in_doubt > 0);
+        EXPECT_FALSE(port.in_doubt(c.in_doubt, 12));
         int status = 0;
         EXPECT_LE(::waitpid(-1, &status, WNOHANG), 0) << "a command was left unreaped";
 

@@ -103,5 +103,53 @@ TEST(Runner, ASinkFailureIsSaidOnStandardErrorAndInTheTranscript) {
     std::filesystem::remove_all(dir);
 }
 
+// A command that fails as the session ends is not lost in the end's wait: its failure is
+// said, and what it did not take is named as not delivered. What a command read before it
+// failed is not delivered either, so a file printed with --delete stays.
+TEST(Runner, ACommandThatFailsAtTheEndIsSaidAndItsFileKept) {
+    struct Case {
+        std::string command;
+        std::vector<std::string> said;  // on standard error
+        const char* kept;               // why, in the transcript; none: deleted
+    };
+    const std::string dir = ::testing::TempDir() + "runner-pipe-end";
+    const std::string out_file = dir + "/out.prn";
+    const Case cases[] = {
+        {"exit 4",
+         {"LPT1: 11 characters were not delivered to pipe:exit 4 (pipe:exit 4 exited with "
+          "status 4; 11 bytes it did not read are kept)"},
+         "what was printed from it was not all delivered"},
+        {"cat > '" + out_file + "'; exit 3",
+         {"exited with status 3; the 11 bytes it read may not have printed",
+          "LPT1: 11 characters went to pipe:cat > '" + out_file + "'; exit 3" +
+              " as it failed: they may not have printed"},
+         "what was printed from it went to a printer that failed as it took it, and may not have "
+         "printed"},
+        {"cat > '" + out_file + "'", {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/MEMO.TXT") << "the memo\r\n";
+        const std::string script = dir + "/print.zol";
+        std::ofstream(script) << "menu Print Spooler\nprint C:\\MEMO.TXT --delete\nwait 3s\n";
+        session::SessionOptions options;
+        options.dos.drive_c = dir;
+        options.printers.ports[0].sink = {host::SinkSpec::Kind::pipe, c.command};
+        std::ostringstream out, err;
+        run_script_file(script, options, out, err);
+        for (const std::string& line : c.said) EXPECT_THAT(err.str(), HasSubstr(line));
+        if (c.said.empty()) {
+            EXPECT_EQ(err.str(), "");
+        }
+        EXPECT_EQ(std::filesystem::exists(dir + "/MEMO.TXT"), c.kept != nullptr);
+        if (c.kept) {
+            EXPECT_THAT(out.str(), HasSubstr("C:\\MEMO.TXT is kept: " + std::string(c.kept)));
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace script
