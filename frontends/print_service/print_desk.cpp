@@ -99,18 +99,19 @@ void PrintDesk::report(const std::string& line) {
     if (report_) report_(line);
 }
 
-std::string PrintDesk::refusal(const PrintArgs& args, std::string& dos_path) const {
-    if (desktop_.guest() == nullptr) return "the accessory is not running on this desktop";
+std::string request_refusal(desktop::Desktop& desktop, const DeskSetup& setup,
+                            const PrintArgs& args, std::string& dos_path) {
+    if (desktop.guest() == nullptr) return "the accessory is not running on this desktop";
     if (std::string bad = check_print_bounds(args.printer, args.copies); !bad.empty()) return bad;
-    if (setup_.ports[args.printer] == "none")
+    if (setup.ports[args.printer] == "none")
         return port_name(args.printer) + " has no printer on this desktop (its port is none)";
-    if (setup_.drive == nullptr) return "drive C: has no folder on this desktop";
-    const std::string folder = setup_.drive->folder().string();
+    if (setup.drive == nullptr) return "drive C: has no folder on this desktop";
+    const std::string folder = setup.drive->folder().string();
     const DosPath path =
-        dos_path_for(args.file, args.cwd.empty() ? folder : args.cwd, *setup_.drive);
+        dos_path_for(args.file, args.cwd.empty() ? folder : args.cwd, *setup.drive);
     if (!path.error.empty()) return path.error;
     dos_path = path.path;
-    return unreadable(*setup_.drive, dos_path);
+    return unreadable(*setup.drive, dos_path);
 }
 
 Answer PrintDesk::submit(const PrintArgs& args) {
@@ -133,7 +134,7 @@ Answer PrintDesk::submit(const PrintArgs& args) {
     }
     Request r;
     r.args = args;
-    std::string reason = refusal(args, r.dos_path);
+    std::string reason = request_refusal(desktop_, setup_, args, r.dos_path);
     if (reason.empty() && waiting_.size() >= WAITING_MAX)
         reason =
             "the desktop's waiting list is full (" + std::to_string(WAITING_MAX) + " requests)";

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "frontends/print_service/print_desk.h"
-#include "frontends/print_service/print_path.h"
 #include "frontends/session/words.h"
 
 namespace script {
@@ -55,16 +53,19 @@ std::string print_words(const print_service::PrintJob& job) {
     return words;
 }
 
-std::string run_print(session::Scheduler& turns, print_service::PrintRequester& requester,
-                      const print_service::PrintArgs& args, const machine::dos::Drive& drive,
-                      int lines_in_use, int64_t wait_ms) {
-    const std::filesystem::path cwd =
-        args.cwd.empty() ? drive.folder() : std::filesystem::path(args.cwd);
-    const print_service::DosPath path = print_service::dos_path_for(args.file, cwd, drive);
-    if (!path.error.empty()) return "print: error: " + path.error;
-    const print_service::PrintJob job{path.path, args.printer, args.copies, args.raw,
+PrintOutcome run_print(session::Scheduler& turns, print_service::PrintRequester& requester,
+                       const print_service::PrintArgs& args, const print_service::DeskSetup& setup,
+                       int64_t wait_ms) {
+    using State = PrintOutcome::State;
+    std::string dos_path;
+    if (std::string why = print_service::request_refusal(turns.desktop(), setup, args, dos_path);
+        !why.empty())
+        return {State::refused, "print: refused: " + why};
+    const int lines_in_use = setup.queued_jobs ? setup.queued_jobs() : 0;
+    const print_service::PrintJob job{dos_path, args.printer, args.copies, args.raw,
                                       args.delete_after};
-    if (std::string error = requester.send(job); !error.empty()) return "print: error: " + error;
+    if (std::string error = requester.send(job); !error.empty())
+        return {State::refused, "print: refused: " + error};
     const auto& time = turns.desktop().machine().time();
     const uint64_t until = time.now_us() + static_cast<uint64_t>(wait_ms) * 1000;
     int replies = 0;
@@ -72,28 +73,28 @@ std::string run_print(session::Scheduler& turns, print_service::PrintRequester& 
         turns.run_for_ms(10);
         replies = requester.take_replies();
     }
-    if (replies == 0) return "print: error: no reply from the spooler";
+    if (replies == 0) return {State::refused, "print: " + dos_path + ": no reply from the spooler"};
     if (lines_in_use >= print_service::PrintDesk::SPOOLER_LINES)
-        return "print: " + path.path + " not queued: the spooler's " +
-               std::to_string(print_service::PrintDesk::SPOOLER_LINES) +
-               " lines are taken (it answered all the same)";
-    return "print: " + path.path + " queued as job " + std::to_string(lines_in_use + 1);
+        return {State::not_queued, "print: " + dos_path + " not queued: the spooler's " +
+                                       std::to_string(print_service::PrintDesk::SPOOLER_LINES) +
+                                       " lines are taken (it answered all the same)"};
+    return {State::queued,
+            "print: " + dos_path + " queued as job " + std::to_string(lines_in_use + 1)};
 }
 
 PrintOutcome print_from_script(session::Scheduler& turns, print_service::PrintRequester& requester,
-                               std::string_view words, const machine::dos::Drive& drive,
-                               int lines_in_use, int64_t wait_ms, bool may_delete) {
+                               std::string_view words, const print_service::DeskSetup& setup,
+                               int64_t wait_ms, bool may_delete) {
     ParsedPrint parsed = parse_print_words(words);
-    if (!parsed.error.empty()) return {false, parsed.error};
+    if (!parsed.error.empty()) return {PrintOutcome::State::refused, parsed.error};
     const bool dropped = parsed.args.delete_after && !may_delete;
     if (dropped) parsed.args.delete_after = false;
-    std::string line = run_print(turns, requester, parsed.args, drive, lines_in_use, wait_ms);
-    const bool ok = line.rfind("print: error:", 0) != 0;
-    if (ok && dropped)
-        line +=
+    PrintOutcome outcome = run_print(turns, requester, parsed.args, setup, wait_ms);
+    if (dropped && outcome.state != PrintOutcome::State::refused)
+        outcome.line +=
             " (--delete ignored: a script deletes no files unless zol runs with "
             "--trust-script)";
-    return {ok, std::move(line)};
+    return outcome;
 }
 
 }  // namespace script

@@ -19,6 +19,7 @@ enum class Word : uint8_t {
     version,
     headless,
     script,
+    shots,
     list_printers,
     config,
     no_config,
@@ -82,9 +83,15 @@ inline constexpr std::array<OptionWord, WORD_COUNT> OPTION_WORDS = {{
     {Word::version, "version", "", "", COMMAND_LINE,
      "Print zol's version and exit"},
     {Word::headless, "headless", "", "", COMMAND_LINE,
-     "Run without a window, on virtual time, playing a script"},
+     "Run without a window, on virtual time, playing a script (exit 1: a command or "
+     "expectation failed, 2: a mistake in the script, 3: what it printed was not all "
+     "delivered)"},
     {Word::script, "script", "FILE", "", COMMAND_LINE,
      "The script to play with --headless (- reads standard input)"},
+    {Word::shots, "shots", "DIR", "", COMMAND_LINE,
+     "The folder a played script's screenshots go into (default: beside the script; from "
+     "standard input, the current folder). A screenshot is a plain NAME.png and never "
+     "replaces a file the run did not write"},
     {Word::list_printers, "list-printers", "", "", COMMAND_LINE,
      "List the print queues of the host's print service (CUPS) and exit"},
     {Word::config, "config", "FILE", "", COMMAND_LINE | PRINT_COMMAND,

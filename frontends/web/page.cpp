@@ -61,6 +61,7 @@ Page::Page(PageOptions options)
             script_status_ = "failed: the script has mistakes";
         driver_ = std::make_unique<script::Driver>(
             *session_, [this](const std::string& line) { script_output_ << line << "\n"; });
+        driver_->set_port_kinds({"tray", "none", "none"});  // LPT1 prints into the tray
     }
 }
 

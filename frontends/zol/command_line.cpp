@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -245,6 +246,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     line.headless = values.flag(Word::headless);
     line.list_printers = values.flag(Word::list_printers);
     line.script = values[Word::script];
+    line.shots = values[Word::shots];
     if (line.list_printers) {
         parsed.message = list_printers(parsed.exit_code);
         return parsed;
@@ -269,6 +271,11 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                            "--headless needs --script FILE (or - for standard input)");
     if (!line.headless && !line.script.empty())
         return usage_error(std::move(parsed), "--script runs only with --headless");
+    if (!line.shots.empty() && line.script.empty() && w.play.empty())
+        return usage_error(std::move(parsed),
+                           "--shots is for a played script (--script or --play)");
+    if (std::error_code ec; !line.shots.empty() && !std::filesystem::is_directory(line.shots, ec))
+        return usage_error(std::move(parsed), "--shots " + line.shots + " is not a folder");
     if (line.headless && !(w.record.empty() && w.play.empty()))
         return usage_error(std::move(parsed),
                            "--record and --play are for the window; headless, use --script");

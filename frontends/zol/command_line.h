@@ -38,6 +38,7 @@ struct CommandLine {
     bool list_printers = false;
     bool print = false;  // zol print: `print_request` holds what to send
     std::string script;  // a file, or "-" for standard input
+    std::string shots;   // where a played script's screenshots go; empty: beside it
     WindowOptions window;
     PrintRequest print_request;
     session::SessionOptions session;

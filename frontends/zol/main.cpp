@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
                                         parsed.line.print_request.timeout_s);
     if (parsed.line.headless)
         return script::run_script_file(parsed.line.script, parsed.line.session, std::cout,
-                                       std::cerr, parsed.line.given);
+                                       std::cerr, parsed.line.given, parsed.line.shots);
     const std::string failed = zol::run_window_program(argv);  // returns only on failure
     std::fprintf(stderr, "zol: cannot start the window (%s); run zol --headless instead\n",
                  failed.c_str());

@@ -32,7 +32,8 @@ int run_in_window(zol::CommandLine& line) {
     line.session.virtual_time = false;
     script::LoadedScript played;
     if (!line.window.play.empty()) {
-        if (const int code = script::load_script(line.window.play, std::cerr, played)) return code;
+        if (const int code = script::load_script(line.window.play, std::cerr, played, line.shots))
+            return code;
         played.trusted = line.given.has(session::Word::trust_script);
         if (const int code = script::apply_start(played, line.given, line.session, std::cerr))
             return code;

@@ -247,12 +247,16 @@ TEST_F(PrintServerTest, ScriptPrintSaysWhetherTheSpoolerTookIt) {
     PrintRequester requester(session().desktop(), "script");
     const script::ParsedPrint p = script::parse_print_words("C:\\NOTE.TXT --raw");
     ASSERT_EQ(p.error, "");
-    for (int job = 1; job <= 12; ++job)
-        EXPECT_EQ(script::run_print(session().scheduler(), requester, p.args,
-                                    session().dos().drive(), session().queued_print_jobs()),
-                  "print: C:\\NOTE.TXT queued as job " + std::to_string(job));
-    EXPECT_EQ(script::run_print(session().scheduler(), requester, p.args, session().dos().drive(),
-                                session().queued_print_jobs()),
+    const DeskSetup setup = desk_setup(session());
+    using State = script::PrintOutcome::State;
+    for (int job = 1; job <= 12; ++job) {
+        const auto r = script::run_print(session().scheduler(), requester, p.args, setup);
+        EXPECT_EQ(r.state, State::queued);
+        EXPECT_EQ(r.line, "print: C:\\NOTE.TXT queued as job " + std::to_string(job));
+    }
+    const auto dropped = script::run_print(session().scheduler(), requester, p.args, setup);
+    EXPECT_EQ(dropped.state, State::not_queued);
+    EXPECT_EQ(dropped.line,
               "print: C:\\NOTE.TXT not queued: the spooler's 12 lines are taken (it answered "
               "all the same)");
     session().printers().port(0).set_condition(Condition::ready);
@@ -260,13 +264,12 @@ TEST_F(PrintServerTest, ScriptPrintSaysWhetherTheSpoolerTookIt) {
     std::string twelve;
     for (int job = 1; job <= 12; ++job) twelve += "a\tb";
     EXPECT_EQ(printed(0), twelve);
-    const script::PrintOutcome refused = script::print_from_script(
-        session().scheduler(), requester, "E:\\X --copies 2", session().dos().drive(), 0);
-    EXPECT_FALSE(refused.ok);
+    const script::PrintOutcome refused =
+        script::print_from_script(session().scheduler(), requester, "E:\\X --copies 2", setup);
+    EXPECT_EQ(refused.state, State::refused);
     EXPECT_NE(refused.line.find("only drive C:"), std::string::npos) << refused.line;
-    EXPECT_FALSE(script::print_from_script(session().scheduler(), requester, "--copies",
-                                           session().dos().drive(), 0)
-                     .ok);
+    EXPECT_EQ(script::print_from_script(session().scheduler(), requester, "--copies", setup).state,
+              State::refused);
 }
 
 }  // namespace

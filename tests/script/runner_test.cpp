@@ -80,7 +80,7 @@ TEST(Runner, AScriptThatCannotBeReadIsAnError) {
 }
 
 // A printer whose sink fails is said on standard error and in the transcript, once; at the
-// end, what it could not deliver is named there too.
+// end, what it could not deliver is named there too, and the run exits 3.
 TEST(Runner, ASinkFailureIsSaidOnStandardErrorAndInTheTranscript) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const std::string dir = ::testing::TempDir() + "runner-sink-failure";
@@ -92,7 +92,7 @@ TEST(Runner, ASinkFailureIsSaidOnStandardErrorAndInTheTranscript) {
     options.dos.drive_c = dir;
     options.printers.ports[0].sink = {host::SinkSpec::Kind::file, "/dev/full"};
     std::ostringstream out, err;
-    EXPECT_EQ(run_script_file(script, options, out, err), 0) << err.str();
+    EXPECT_EQ(run_script_file(script, options, out, err), 3) << err.str();
     const std::string said =
         "LPT1: /dev/full: No space left on device; off line, tried again every 5 s";
     EXPECT_THAT(out.str(), HasSubstr(said + "\n"));
@@ -149,6 +149,126 @@ TEST(Runner, ACommandThatFailsAtTheEndIsSaidAndItsFileKept) {
         }
     }
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace script
+
+namespace script {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::Not;
+
+// A folder of the test's own, with drive C: in it.
+class RunnerFolder : public ::testing::Test {
+  protected:
+    RunnerFolder() {
+        char name[] = "/tmp/zol-runner-XXXXXX";
+        dir = ::mkdtemp(name);
+        fs::create_directories(dir / "drive");
+        std::ofstream(dir / "drive" / "A.TXT") << "a line\r\n";
+        options.dos.drive_c = dir / "drive";
+        options.printers.ports[0].sink = {host::SinkSpec::Kind::file, (dir / "lpt1.prn").string()};
+    }
+    ~RunnerFolder() override { fs::remove_all(dir); }
+
+    ScriptRun run_file(const fs::path& script, const std::string& text,
+                       const fs::path& shots = {}) {
+        fs::create_directories(script.parent_path());
+        std::ofstream(script) << text;
+        std::ostringstream out, err;
+        const int code = run_script_file(script.string(), options, out, err, {}, shots);
+        return {code, out.str(), err.str()};
+    }
+
+    fs::path dir;
+    session::SessionOptions options;
+};
+
+// A print line is checked as every `zol print` request is: refused with the reason, the run
+// failed at its line, nothing claimed queued.
+TEST_F(RunnerFolder, APrintLineTheDesktopWouldRefuseFailsWithTheReason) {
+    // Past what DOS can address; sparse, so it takes no room.
+    std::ofstream(dir / "drive" / "HUGE.TXT").close();
+    fs::resize_file(dir / "drive" / "HUGE.TXT", uint64_t{4} << 30);
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"print C:\\NOPE.TXT", "print: refused: C:\\NOPE.TXT does not exist"},
+        {"print C:\\HUGE.TXT", "print: refused: C:\\HUGE.TXT"},
+        {"print C:\\A.TXT --printer 2",
+         "print: refused: LPT2 has no printer on this desktop (its port is none)"},
+        {"print /etc/hostname", "print: refused: /etc/hostname is outside drive C:"},
+    };
+    for (const auto& c : cases) {
+        const ScriptRun r = run_file(dir / "p.zol", std::string("menu Clock\n") + c.line + "\n");
+        EXPECT_EQ(r.code, 1) << c.line;
+        EXPECT_THAT(r.err, HasSubstr("p.zol:2: " + std::string(c.reason))) << c.line;
+        EXPECT_THAT(r.out, Not(HasSubstr("queued as job"))) << c.line;
+    }
+    EXPECT_THAT(run_file(dir / "p.zol", "print C:\\HUGE.TXT\n").err, HasSubstr("4 GiB"));
+}
+
+// What a run was asked to print and did not deliver is said, and the run exits 3.
+TEST_F(RunnerFolder, OutputNotDeliveredIsSaidAndTheRunExitsThree) {
+    ScriptRun r = run_file(dir / "p.zol", "print C:\\A.TXT\nwait 12s\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+
+    options.printers.ports[0].chars_per_second = 1;  // the first job takes the port for long
+    std::string many;
+    for (int i = 0; i < 13; ++i) many += "print C:\\A.TXT\n";
+    r = run_file(dir / "p.zol", many);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_THAT(r.err, HasSubstr("zol: 12 print jobs were still in the spooler's queue at the end "
+                                 "of the script, not printed"));
+    EXPECT_THAT(r.err, HasSubstr("zol: 1 print request was answered but not queued"));
+
+    r = run_file(dir / "p.zol", "print C:\\A.TXT\nexpect top Calculator\n");
+    EXPECT_EQ(r.code, 1) << "a failure is said first; the loss too";
+    EXPECT_THAT(r.err, HasSubstr("1 print job was still in the spooler's queue"));
+}
+
+// Screenshots go beside the script wherever it is played from (or into --shots), as plain
+// names, never over a file the run did not write.
+TEST_F(RunnerFolder, ScreenshotsGoBesideTheScriptAndNowhereElse) {
+    const fs::path here = fs::current_path();
+    fs::create_directories(dir / "elsewhere");
+    fs::current_path(dir / "elsewhere");
+    const fs::path day = dir / "rec" / "day.zol";
+    const std::string shot = "menu Calculator\nscreenshot day-1.png\nscreenshot day-1.png\n";
+    ScriptRun r = run_file(day, shot);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
+    const std::string first = [&] {
+        std::ifstream in(dir / "rec" / "day-1.png", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    EXPECT_EQ(first.substr(1, 3), "PNG");
+
+    // Played again: the picture of the earlier run is not this run's.
+    r = run_file(day, shot);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("day.zol:2: " + (dir / "rec" / "day-1.png").string() +
+                                 " is there already and is not a screenshot of this run"));
+
+    // Into another folder, the same picture.
+    r = run_file(day, shot, dir / "elsewhere");
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::ifstream again(dir / "elsewhere" / "day-1.png", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), first);
+
+    // A shared script naming a file of the user's is stopped before it runs.
+    std::ofstream(dir / "bashrc") << "the user's own";
+    r = run_file(day, "menu Clock\nscreenshot " + (dir / "bashrc").string() + "\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_THAT(r.err, HasSubstr("day.zol:2: screenshot \"" + (dir / "bashrc").string() +
+                                 "\" names a folder"));
+    std::ifstream bashrc(dir / "bashrc");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bashrc), {}), "the user's own");
+    fs::current_path(here);
 }
 
 }  // namespace

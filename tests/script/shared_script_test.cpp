@@ -25,9 +25,11 @@ struct Played {
     std::string out, err;
 };
 
-Played play(const fs::path& script, const session::GivenOptions& given) {
+// Played as zol --headless --script SCRIPT would, with `options` given on the command line.
+Played play(const fs::path& script, const session::GivenOptions& given,
+            const session::SessionOptions& options = {}) {
     std::ostringstream out, err;
-    const int code = run_script_file(script.string(), {}, out, err, given);
+    const int code = run_script_file(script.string(), options, out, err, given);
     return {code, out.str(), err.str()};
 }
 
@@ -50,15 +52,15 @@ TEST(SharedScript, ItChoosesNoPrinterNoDriveElsewhereAndDeletesNothing) {
     EXPECT_FALSE(fs::exists(touched)) << "the command ran";
     EXPECT_TRUE(fs::exists(dir / "elsewhere" / "SECRET.TXT"));
 
-    // Given a drive of its own, the replay prints; the script's --delete is dropped and said.
+    // Given a drive and printer of its own, the replay prints; the script's --delete is
+    // dropped and said.
     dir.write("mine/SECRET.TXT", "mine\n");
     session::SessionOptions own;
     own.dos.drive_c = dir / "mine";
-    std::ostringstream out, err;
-    ASSERT_EQ(run_script_file((dir / "shared" / "day.zol").string(), own, out, err, {Word::drive}),
-              0)
-        << err.str();
-    EXPECT_THAT(out.str(), HasSubstr("queued as job 1 (--delete ignored"));
+    own.printers.ports[0].sink = {host::SinkSpec::Kind::file, (dir / "out.prn").string()};
+    const Played mine = play(dir / "shared" / "day.zol", {Word::drive, Word::lpt1}, own);
+    ASSERT_EQ(mine.code, 0) << mine.err;
+    EXPECT_THAT(mine.out, HasSubstr("queued as job 1 (--delete ignored"));
     EXPECT_TRUE(fs::exists(dir / "mine" / "SECRET.TXT"));
     EXPECT_FALSE(fs::exists(touched));
 
@@ -84,7 +86,9 @@ TEST(SharedScript, ARecordingsDriveInsideItsFolderTravels) {
     dir.write("copy/drive/MEMO.TXT", "memo\n");
     dir.write("copy/day.zol", "start " + start_words(recorded, dir / "rec" / "day.zol") +
                                   "\nprint C:\\MEMO.TXT\nwait 1s\n");
-    const Played copy = play(dir / "copy" / "day.zol", {});
+    session::SessionOptions printer;
+    printer.printers.ports[0].sink = {host::SinkSpec::Kind::file, (dir / "out.prn").string()};
+    const Played copy = play(dir / "copy" / "day.zol", {Word::lpt1}, printer);
     EXPECT_EQ(copy.code, 0) << copy.err;
     EXPECT_THAT(copy.out, HasSubstr("print: C:\\MEMO.TXT queued as job 1"));
 

@@ -41,7 +41,8 @@ function native(script) {
                                         '--drive', 'C=' + drive, '--lpt1', 'file:' + printed],
                                   {encoding: 'utf8', env: {...process.env, ASAN_OPTIONS: 'detect_leaks=0'},
                                    stdio: ['ignore', 'pipe', 'ignore']});
-  return {transcript, printed: fs.existsSync(printed) ? fs.readFileSync(printed) : Buffer.alloc(0)};
+  return {transcript, dir,
+          printed: fs.existsSync(printed) ? fs.readFileSync(printed) : Buffer.alloc(0)};
 }
 
 // ---- the Calculator from the Desk menu, with real mouse and key events ----
@@ -66,8 +67,9 @@ async function calculatorCase() {
         'Calculator from the Desk menu shows 12.5+3= as the native runner does',
         JSON.stringify(await tab.evaluate(read)) + ' vs ' + JSON.stringify(expected));
   // What the canvas shows, pixel for pixel against the native runner's screenshot.
-  const shot = path.join(scratch, 'calculator.png');
-  native(`menu Calculator\nkey 12.5+3=\nwait 1s\nscreenshot ${shot}\n`);
+  // The runner writes it beside the script.
+  const shot = path.join(native('menu Calculator\nkey 12.5+3=\nwait 1s\nscreenshot calculator.png\n').dir,
+                         'calculator.png');
   const png = readPng(fs.readFileSync(shot));
   await pause(500);  // any button flash over, its frame drawn
   const canvas = await tab.evaluate(`Array.from(document.getElementById('screen').getContext('2d')

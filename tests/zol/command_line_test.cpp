@@ -18,6 +18,7 @@ TEST(CommandLine, HeadlessNeedsAScriptAndAScriptNeedsHeadless) {
     const Case cases[] = {
         {{"zol", "--headless", "--script", "a.zol"}, true, 0},
         {{"zol", "--headless", "--script", "-"}, true, 0},
+        {{"zol", "--headless", "--shots", "/tmp", "--script", "a.zol"}, true, 0},
         {{"zol", "--headless"}, false, 2},
         {{"zol", "--script", "a.zol"}, false, 2},
         {{"zol", "--frobnicate"}, false, 2},
@@ -69,6 +70,9 @@ TEST(CommandLine, UsageErrorsSayZolAndTheReason) {
         {{"zol", "--scale", "0"}, "zol: --scale: N is 1 to 16, not \"0\""},
         {{"zol", "--date", "2/30/2020"}, "zol: --date: February 2020 has 29 days"},
         {{"zol", "--headless", "--script", "x", "--planes", "3"}, "zol: --planes: "},
+        {{"zol", "--shots", "/tmp"}, "zol: --shots is for a played script"},
+        {{"zol", "--headless", "--script", "x", "--shots", "/no/such/folder"},
+         "zol: --shots /no/such/folder is not a folder"},
     };
     for (const Case& c : cases) {
         const auto parsed = parse_command_line(static_cast<int>(c.args.size()), c.args.data());
