@@ -24,28 +24,12 @@ constexpr uint64_t PRINT_SERVER_SLEEP_US = 10'000;
 constexpr uint32_t IDLE_FLUSH_MS = 20;
 constexpr uint16_t LEFT_BUTTON = 1, RIGHT_BUTTON = 2;
 constexpr uint8_t ESCAPE = 0x1B;
-
-enum class Answer { yes, no, unasked };
-
-Answer ask_host(const std::string& question) {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
-    };
-    const SDL_MessageBoxData box = {
-        SDL_MESSAGEBOX_WARNING, nullptr, "ZOL desktop", question.c_str(), 2, buttons, nullptr};
-    int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) return Answer::unasked;
-    return chosen == 1 ? Answer::yes : Answer::no;
-}
+// While the printer takes all it gets, the accessory's turns run back to back for this long
+// between two looks at the user's input and the screen: within one frame of 60 Hz with the
+// drawing, so a key is handled within a frame.
+constexpr uint64_t FLAT_OUT_BUDGET_US = 12'000;
 
 }  // namespace
-
-std::string quit_question(int jobs) {
-    if (jobs <= 0) return "";
-    if (jobs == 1) return "1 print job is still queued. Quit anyway?";
-    return std::to_string(jobs) + " print jobs are still queued. Quit anyway?";
-}
 
 std::string missing_display() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -124,6 +108,13 @@ void Interactive::refresh() {
     if (print_server_) print_server_->poll();
     session_.scheduler().service_guest();
     if (print_server_) print_server_->poll();  // the spooler's replies of this turn
+    if (question_.showing()) {
+        // The question follows the jobs; once they are done the window closes, as asked.
+        if (const auto question = quit_question(jobs_left()); question.empty())
+            quit();
+        else
+            question_.ask(question);
+    }
     const uint64_t bells = session_.dos().bells();
     if (bells != bells_rung_) {
         bell_.ring(static_cast<int>(bells - bells_rung_));
@@ -142,7 +133,7 @@ void Interactive::step_play() {
     player_->step();
     if (!player_->ended()) return;
     if (!player_->failure().empty()) std::fprintf(stderr, "zol: %s\n", player_->failure().c_str());
-    if (player_->quit()) quit_ = true;
+    if (player_->quit()) quit();
     presenter_->show_status(player_->failure().empty() ? "" : "the play stopped at a failure");
 }
 
@@ -224,41 +215,72 @@ void Interactive::finish() {
 void Interactive::show_screen() {
     const desktop::Screen& screen = session_.desktop().display().screen();
     const bool inverted = session_.machine().time().now_us() < visual_bell_until_us_;
-    if (screen.pixels() != shown_ || inverted != bell_shown_) {
-        presenter_->present(screen, inverted);
+    if (screen.pixels() != shown_ || inverted != bell_shown_ ||
+        question_.question() != question_shown_) {
+        Presenter::Overlay over;
+        if (question_.showing())
+            over = [this](uint32_t* pixels, int pitch) { question_.draw(pixels, pitch); };
+        presenter_->present(screen, inverted, over);
         shown_ = screen.pixels();
         bell_shown_ = inverted;
+        question_shown_ = question_.question();
     }
 }
 
-void Interactive::close_requested() {
+int Interactive::jobs_left() {
     // Requests waiting on the desktop for a line of the queue would be lost as well.
     const int waiting =
         print_server_ ? static_cast<int>(print_server_->desk().not_yet_queued()) : 0;
-    const std::string question = quit_question(session_.queued_print_jobs() + waiting);
-    if (question.empty() || options_.quit_without_asking) {
-        quit_ = true;
+    return session_.queued_print_jobs() + waiting;
+}
+
+void Interactive::quit() {
+    quit_ = true;
+}
+
+void Interactive::close_requested() {
+    const std::string question = quit_question(jobs_left());
+    // Nothing to lose, --yes, or a second close while the question is up: the user insists.
+    if (question.empty() || options_.quit_without_asking || question_.showing()) {
+        quit();
         return;
     }
-    if (options_.confirm) {
-        quit_ = options_.confirm(question);
-        return;
+    question_.ask(question);
+    show_screen();
+}
+
+bool Interactive::answer_question(const SDL_Event& e) {
+    QuitQuestion::Answer answer = QuitQuestion::Answer::none;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) return false;
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11) return false;
+            answer = question_.key(e.key.keysym.sym);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT) return true;
+            if (const auto p = presenter_->to_screen(e.button.x, e.button.y))
+                answer = question_.click(p->first, p->second);
+            break;
+        case SDL_KEYUP:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_TEXTINPUT:
+            return true;  // the desktop waits for the answer
+        default:
+            return false;
     }
-    switch (ask_host(question)) {
-        case Answer::yes:
-            quit_ = true;
-            break;
-        case Answer::no:
-            break;
-        case Answer::unasked:  // no message box on this host: a second close quits
-            std::fprintf(stderr, "zol: %s (close the window again to quit)\n", question.c_str());
-            quit_ = close_asked_;
-            close_asked_ = true;
-            break;
+    if (answer == QuitQuestion::Answer::quit) quit();
+    if (answer == QuitQuestion::Answer::cancel) {
+        question_.dismiss();
+        show_screen();
     }
+    return true;
 }
 
 uint32_t Interactive::sleep_ms() {
+    if (session_.scheduler().printing_flat_out()) return 0;
     const uint64_t guest_sleep = session_.scheduler().sleep_us();
     if (guest_sleep == 0) return 0;
     const uint64_t now = session_.machine().time().now_us();
@@ -285,9 +307,10 @@ bool Interactive::handle(const SDL_Event& e) {
         if (print_watch_) print_watch_->rearm();
         return !quit_;
     }
+    if (question_.showing() && answer_question(e)) return !quit_;
     switch (e.type) {
         case SDL_QUIT:  // SIGTERM or SIGINT: quits without asking
-            quit_ = true;
+            quit();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -312,6 +335,8 @@ bool Interactive::handle(const SDL_Event& e) {
                 presenter_->toggle_fullscreen();
             } else if (k.scancode == SDL_SCANCODE_F12) {
                 screenshot();
+            } else if (k.sym == SDLK_q && (k.mod & KMOD_CTRL)) {
+                close_requested();  // the host's usual quit key, the same as closing
             } else if (const auto key = pc_key(k.scancode, k.mod)) {
                 user_key(key->code, key->shift);
             }
@@ -361,9 +386,24 @@ int Interactive::run() {
         }
         if (options_.quit_after_ms >= 0 && session_.machine().time().now_us() >=
                                                static_cast<uint64_t>(options_.quit_after_ms) * 1000)
-            quit_ = true;
+            quit();
         refresh();
+        print_flat_out();
     }
+    return end_session();
+}
+
+void Interactive::print_flat_out() {
+    auto& turns = session_.scheduler();
+    const uint64_t until = now_us() + FLAT_OUT_BUDGET_US;
+    while (!quit_ && turns.printing_flat_out() && now_us() < until) {
+        // A turn of polls lasts microseconds: one reading of the host's clock serves it.
+        const machine::TimeSource::Held held(session_.machine().time());
+        turns.service_guest();
+    }
+}
+
+int Interactive::end_session() {
     finish();
     for (const auto& line : session_.finish()) std::fprintf(stderr, "zol: %s\n", line.c_str());
     session_.printers().on_report(nullptr);

@@ -4,8 +4,12 @@
 // desktop's pointer forms become host cursors, and the bell sounds, flashes the window and
 // shows a short visual bell. While nothing happens it sleeps until input arrives or the
 // accessory's next timer ends; while the spooler prints to a busy printer it sleeps until the
-// printer is ready. It never spins. Closing the window while print jobs are queued asks first;
-// a signal (SDL_QUIT without a window close) quits without asking.
+// printer is ready, and while the printer takes all it gets the accessory's turns run back to
+// back for a frame's time between looks at the user's input and the screen. It never spins
+// idle. Closing the window (or Ctrl+Q) while print jobs are queued asks first, in a question
+// the window draws over the desktop, which goes on meanwhile; the question goes when the jobs
+// are done, and the window closes then. A signal (SDL_QUIT without a window close) quits
+// without asking.
 //
 // It can record the session as a script (F12 adds a screenshot to it) and play a script in
 // real time; while a script plays, the user's keys and clicks are not taken and Escape stops
@@ -25,6 +29,7 @@
 #include "frontends/sdl/bell.h"
 #include "frontends/sdl/fd_watch.h"
 #include "frontends/sdl/presenter.h"
+#include "frontends/sdl/quit_question.h"
 #include "frontends/sdl/script_player.h"
 #include "frontends/session/session.h"
 
@@ -35,16 +40,11 @@ struct InteractiveOptions {
     int64_t quit_after_ms = -1;  // for demos and tests: close by itself after this long
     std::string window_shot;     // for tests: at the end, what the window shows, as PNG
     bool quit_without_asking = false;
-    // Asks the user a yes-or-no question; by default the host's own message box.
-    std::function<bool(const std::string& question)> confirm;
     // Desktop notifications while the user looks elsewhere; none: none are sent.
     std::shared_ptr<host::notify::Notifier> notifier;
     // For tests: whether the user looks at the window; by default, the window's own state.
     std::function<bool()> looking;
 };
-
-// What closing the window asks while `jobs` print jobs are queued; empty when it need not ask.
-std::string quit_question(int jobs);
 
 class Interactive {
   public:
@@ -63,6 +63,9 @@ class Interactive {
     uint32_t sleep_ms();
     // The loop: refresh, sleep until an event or a timer, handle; returns the exit code.
     int run();
+    // While the printer takes all it gets: the accessory's turns back to back for a frame's
+    // time at most (the loop then handles input and draws).
+    void print_flat_out();
     // Ends the session as the loop does when it quits: the recording's last wait, written out.
     void finish();
 
@@ -79,6 +82,8 @@ class Interactive {
 
     Presenter& presenter() { return *presenter_; }
     bool quitting() const { return quit_; }
+    // The quit question while it is up.
+    const QuitQuestion& question() const { return question_; }
     bool visual_bell_showing() const { return bell_shown_; }
 
   private:
@@ -86,6 +91,15 @@ class Interactive {
                 std::unique_ptr<Presenter> presenter);
     // The user asked to close the window.
     void close_requested();
+    // Print jobs a quit now would leave: queued, and waiting on the desktop for a line.
+    int jobs_left();
+    // What the user does while the quit question is up; false for what it does not take.
+    bool answer_question(const SDL_Event& event);
+    // Every decision to quit comes here; the loop ends after the pass.
+    void quit();
+    // After the loop: the recording's end, what the printers could not deliver, the
+    // window's picture; the exit code.
+    int end_session();
     void show_screen();
     uint64_t now_us() const { return session_.machine().time().now_us(); }
     // What the user does, recorded and handed to the desktop.
@@ -106,8 +120,9 @@ class Interactive {
     Attention attention_;
     uint64_t bells_rung_ = 0;
     uint64_t visual_bell_until_us_ = 0;
-    bool bell_shown_ = false;     // the picture is shown inverted
-    bool close_asked_ = false;    // the question went to standard error once
+    bool bell_shown_ = false;  // the picture is shown inverted
+    QuitQuestion question_;
+    std::string question_shown_;  // the question the window shows; empty: none
     std::vector<uint8_t> shown_;  // the pixels the window shows
     bool quit_ = false;
     std::unique_ptr<script::Recorder> recorder_;

@@ -24,6 +24,7 @@ const zolPage = window.zolPage = {
   pumps: 0, flashes: 0, lastKeyMs: null, lastPumpMs: null, lastPresentMs: null,
   // The layout: device pixels a dot, whether that is a whole number, the side panel's place.
   scale: 1, crisp: true, stacked: false,
+  presses: [],  // the buttons touches pressed: 1 left, 2 right
 };
 
 var Module = {
@@ -232,6 +233,7 @@ function touchPoint(t) {
 }
 
 function pressAt(point, button, clicks) {
+  zolPage.presses.push(button);
   Module._web_mouse(0, point[0], point[1], 0, 0, 0);
   Module._web_mouse(1, point[0], point[1], button, clicks, 0);
   pumpSoon();
@@ -371,9 +373,15 @@ for (const keys of KEY_ROWS) {
 }
 
 const typeBox = document.getElementById('type-box');
+// A phone's keyboard may compose a word before it is typed: it is typed when composed.
 typeBox.addEventListener('input', (event) => {
+  if (event.isComposing) return;
   if (event.inputType === 'deleteContentBackward') typeText('\b');
   else if (event.data) typeText(event.data);
+  typeBox.value = '';
+});
+typeBox.addEventListener('compositionend', (event) => {
+  if (event.data) typeText(event.data);
   typeBox.value = '';
 });
 typeBox.addEventListener('keydown', (event) => {
@@ -432,6 +440,7 @@ function takeJobs() {
     link.textContent = 'download';
     const item = document.createElement('li');
     item.append('Job ' + number + ', ' + size + (size === 1 ? ' byte ' : ' bytes '), link);
+    zolPages.addPreview(job, item);
     document.getElementById('tray').append(item);
     document.getElementById('tray-empty').hidden = true;
   }

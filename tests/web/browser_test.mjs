@@ -1,7 +1,7 @@
 // The web page in a real browser: starts headless Chromium on a fresh profile in a temporary
 // folder, drives the page through the DevTools protocol with real mouse and key events, and
 // compares what it shows and prints with the native runner's answers for the same input.
-// Usage: node --experimental-websocket browser_test.mjs PAGE_DIR ZOL SAMPLE_DRIVE
+// Usage: node --experimental-websocket browser_test.mjs PAGE_DIR ZOL SAMPLE_DRIVE PAGE_DUMP
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -15,7 +15,7 @@ const {startChromium, clickMenu, clickScreen, pagePoint, touchPath, typeKeys, pa
 
 const {readPng} = await import(pathToFileURL(path.join(here, '../../scripts/png.mjs')).href);
 
-const [pageDir, zol, sampleDrive] = process.argv.slice(2);
+const [pageDir, zol, sampleDrive, pageDump] = process.argv.slice(2);
 
 let failures = 0;
 function check(ok, what, detail) {
@@ -234,6 +234,93 @@ async function printCase() {
   await tab.close();
 }
 
+// ---- the tray's pages: laid out as the native page layout lays them out, drawn where it says ----
+
+// The native layout of a job's bytes: its pages, each a list of [x, y, width, unicode, style].
+function nativePages(bytes) {
+  const file = path.join(scratch, 'pages.prn');
+  fs.writeFileSync(file, Buffer.from(bytes));
+  return JSON.parse(execFileSync(pageDump, [file], {encoding: 'utf8'}));
+}
+
+const pagesIn = (expression) => `(() => { const pages = [];
+    zolPages.layOut(${expression}, (glyphs) => { pages.push(glyphs.map((g) => [g.x, g.y, g.width, g.unicode, g.style])); });
+    return pages; })()`;
+
+async function pagesCase() {
+  // Eight copies of README.TXT run on past the end of the first page.
+  const script = 'print C:\\TABS.TXT\nwait 10s\nprint C:\\README.TXT --copies 8\nwait 10s\n';
+  const tab = await openTab(page + '?pace=0&script=' + encodeURIComponent(script));
+  await tab.until(`zolPage.status !== ''`, 'the end of the script');
+  // A raw job with the printer's codes: bold, underline, condensed, double width, an
+  // overstrike, an unknown escape, bit-image data, line spacing and two form feeds.
+  const esc = '\x1b';
+  const raw = Array.from(Buffer.from(esc + '@' + esc + 'EBold' + esc + 'F ' + esc + '-1under' + esc + '-0 ' +
+      '\x0fcondensed\x12 \x0ewide\r\n' + esc + 'z' + esc + 'K\x02\x00\xff\xff' + 'A\bA _\bx\ttab\r\n' +
+      esc + '0eighth\r\nline\f\xc9\xcd\xbb\fthird', 'latin1'));
+  const inPage = await tab.evaluate(pagesIn(JSON.stringify(raw)));
+  const expected = nativePages(raw);
+  check(expected.length === 3 && JSON.stringify(inPage) === JSON.stringify(expected),
+        'the page lays out a raw job as the native page layout does',
+        JSON.stringify(inPage).slice(0, 300) + ' vs ' + JSON.stringify(expected).slice(0, 300));
+  const jobs = await tab.evaluate('zolPage.jobs.map((j) => Array.from(j.bytes))');
+  for (const [i, bytes] of jobs.entries()) {
+    check(JSON.stringify(await tab.evaluate(pagesIn(`zolPage.jobs[${i}].bytes`))) === JSON.stringify(nativePages(bytes)),
+          'tray job ' + (i + 1) + ' has the native layout\'s pages');
+  }
+  const thumbs = await tab.evaluate(`Array.from(document.querySelectorAll('#tray li canvas.page-thumb')).map((c) => {
+      const box = c.getBoundingClientRect(); return [box.left + box.width / 2, box.top + box.height / 2, box.width]; })`);
+  check(thumbs.length === 2 && thumbs.every((t) => t[2] > 50), 'each tray entry shows its first page', JSON.stringify(thumbs));
+  // A click on the second job's picture opens its pages large.
+  const [x, y] = thumbs[1];
+  await tab.call('Input.dispatchMouseEvent', {type: 'mouseMoved', x, y});
+  await tab.call('Input.dispatchMouseEvent', {type: 'mousePressed', x, y, button: 'left', clickCount: 1});
+  await tab.call('Input.dispatchMouseEvent', {type: 'mouseReleased', x, y, button: 'left', clickCount: 1});
+  const large = await tab.until(`document.querySelectorAll('#pages-view canvas.page-large').length`, 'the pages large');
+  const pages = nativePages(jobs[1]);
+  const title = await tab.evaluate(`document.querySelector('#pages-view p').textContent`);
+  check(large === pages.length && pages.length === 2 && title === 'Job 2: 2 pages',
+        'a click opens all of the job\'s pages', large + ' vs ' + pages.length + ', ' + title);
+  // Ink where the native layout puts a character, none on a line it leaves blank.
+  const ink = await tab.evaluate(`(() => {
+      const canvas = document.querySelector('#pages-view canvas.page-large');
+      const s = zolPages.sheet(), k = canvas.width / s.width;
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const inked = (left, top, width, height) => {
+        for (let y = Math.floor(top); y < top + height; ++y)
+          for (let x = Math.floor(left); x < left + width; ++x) if (data[(y * canvas.width + x) * 4] < 128) return true;
+        return false;
+      };
+      const cell = (g) => [(s.left + g[0] * s.ptPerX) * k, (s.top + g[1] * s.ptPerY) * k, g[2] * s.ptPerX * k, 12 * k];
+      const glyphs = ${JSON.stringify(pages[0])}.filter((g) => g[3] !== 32);
+      const lines = new Set(glyphs.map((g) => g[1]));
+      const blank = [];
+      for (let y = 0; y < 66 * 36; y += 36) if (!lines.has(y)) blank.push([0, y, 960, 0]);
+      return [glyphs.filter((g) => !inked(...cell(g))).length, glyphs.length,
+              blank.filter((g) => inked(...cell(g))).length, blank.length];
+    })()`);
+  check(ink[0] === 0 && ink[1] > 100 && ink[2] === 0 && ink[3] > 10,
+        'the large page has ink in every character\'s cell and none on its blank lines', JSON.stringify(ink));
+  await tab.call('Input.dispatchKeyEvent', {type: 'keyDown', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27});
+  await tab.call('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27});
+  check(await tab.evaluate(`document.getElementById('pages-view') === null`), 'Escape closes the pages');
+  check(await tab.evaluate(`document.querySelectorAll('#tray li a[download]').length`) === 2,
+        'the text downloads stay beside the pictures');
+  // A long job opens in batches of pages, the next batch a click away.
+  const batches = await tab.evaluate(`(() => {
+      zolPages.openPages({number: 3, bytes: new TextEncoder().encode('page\\f'.repeat(25))});
+      const count = () => document.querySelectorAll('#pages-view canvas.page-large').length;
+      const first = count();
+      Array.from(document.querySelectorAll('#pages-view button')).find((b) => b.textContent === 'more pages').click();
+      const second = count();
+      const more = Array.from(document.querySelectorAll('#pages-view button')).some((b) => b.textContent === 'more pages');
+      zolPages.closePages();
+      return [first, second, more];
+    })()`);
+  check(JSON.stringify(batches) === '[20,25,false]', 'a long job\'s pages come twenty at a time', JSON.stringify(batches));
+  await tab.close();
+}
+
 // ---- the desktop fitted to the window in whole device pixels ----
 
 const readDisplay = `Module.ccall('web_object_text', 'string', ['string', 'number'], ['Calculator', 1])`;
@@ -344,6 +431,18 @@ async function phoneCase() {
         laid.right - laid.left > 300 && laid.keys,
         'a phone: no horizontal scroll, the desktop across the width, the side panel under it, the keys shown',
         JSON.stringify(laid));
+  const intro = await tab.evaluate(`(() => { const link = document.getElementById('tour-link'), r = link.getBoundingClientRect();
+      return [document.getElementById('intro').textContent.replace(/\\s+/g, ' '), link.search, r.bottom <= innerHeight && r.width > 0]; })()`);
+  check(intro[0].includes('click Desk to open the Calculator, Clock or Print Spooler') && intro[1] === '?tour' && intro[2],
+        'a first-time visitor is told what to do and sees the link to the tour', JSON.stringify(intro));
+  // A finger held still is the right button, which opens no menu; a tap is the left one.
+  const desk = await tab.evaluate(`Module.ccall('web_menu_point', 'number', ['string'], ['Desk'])`);
+  const [dx, dy] = await pagePoint(tab, desk % 65536, Math.floor(desk / 65536));
+  await tab.call('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: dx, y: dy, id: 1}]});
+  await tab.until('zolPage.presses.length > 0', 'a press from the held finger').catch(() => {});
+  await tab.call('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  check(JSON.stringify(await tab.evaluate('zolPage.presses')) === '[2]', 'a long press is the right button',
+        JSON.stringify(await tab.evaluate('zolPage.presses')));
   await clickMenu(tab, 'Desk', true);
   await clickMenu(tab, 'Calculator', true);
   const opened = await tab.until(`${readDisplay} !== ''`, 'a Calculator window').catch(() => false);
@@ -463,6 +562,7 @@ try {
   await namesCase();
   await httpCase();
   await printCase();
+  await pagesCase();
 } catch (error) {
   check(false, 'the browser test ran to its end', error.stack);
 }
