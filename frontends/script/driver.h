@@ -108,7 +108,7 @@ class Driver {
     std::unique_ptr<print_service::PrintRequester> printer_;  // made at the first print
     std::size_t not_queued_ = 0;
     std::optional<print_service::PortKinds> port_kinds_;
-    bool trusted_ = false;
+    bool trusted_ = true;  // the runner and the player say whether a file is trusted
 };
 
 }  // namespace script
