@@ -550,6 +550,12 @@ async function httpCase() {
   const clock = await tab.until(`Module.ccall('web_object_text', 'string', ['string', 'number'], ['Clock', 5]) !== ''`,
                                 'a Clock window').catch(() => false);
   check(again && clock, 'with the server stopped the page reloads from its cache and runs');
+  // The folder's own address, never fetched before, is the page too: here it plays the tour.
+  await tab.evaluate('window.beforeReload = true');
+  await tab.call('Page.navigate', {url: server.url + '?tour&pace=0'});
+  const toured = await tab.until(`!window.beforeReload && window.zolPage && zolPage.status`, 'the tour played offline')
+      .catch(() => 'none');
+  check(toured === 'passed', 'offline, the page\'s folder plays the tour from the cache', toured);
   await tab.close();
 }
 
