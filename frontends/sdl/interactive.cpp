@@ -13,6 +13,7 @@
 #include "frontends/session/calculator_clipboard.h"
 
 #include "frontends/sdl/key_map.h"
+#include "frontends/sdl/wheel.h"
 #include "frontends/sdl/window_shot.h"
 
 namespace sdl {
@@ -213,6 +214,18 @@ void Interactive::user_move(int16_t x, int16_t y) {
     d.input().move_mouse(x, y);
 }
 
+void Interactive::user_wheel(int notches) {
+    const auto at = wheel_click(session_.desktop().display(), notches);
+    if (!at || playing()) return;
+    auto& input = session_.desktop().input();
+    for (int i = 0; i < WHEEL_LINES * std::abs(notches); ++i) {
+        user_press(at->first, at->second, 0, 1, LEFT_BUTTON);
+        input.set_mouse_buttons(static_cast<uint16_t>(input.mouse_buttons() & ~LEFT_BUTTON));
+        user_release(at->first, at->second);
+        session_.scheduler().service_guest();  // each click reaches the selector on its own
+    }
+}
+
 std::string Interactive::screenshot() {
     namespace fs = std::filesystem;
     fs::path path;
@@ -401,6 +414,9 @@ bool Interactive::handle(const SDL_Event& e) {
                        static_cast<int16_t>(e.button.clicks), button);
             break;
         }
+        case SDL_MOUSEWHEEL:
+            user_wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            break;
         case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
             const uint16_t button = e.button.button == SDL_BUTTON_LEFT ? LEFT_BUTTON : RIGHT_BUTTON;
