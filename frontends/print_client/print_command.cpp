@@ -112,6 +112,9 @@ std::string outcome(const print_service::PrintArgs& args, const print_service::A
         case print_service::Answer::State::queued:
             return a.text + " queued as job " + std::to_string(a.place) + " for " + port;
         case print_service::Answer::State::waiting:
+            if (a.place == 0)
+                return a.text + " waits: the desktop is busy with a dialog; it goes in for " +
+                       port + " once the dialog is answered";
             return a.text + " waits for a free line in the spooler's queue (place " +
                    std::to_string(a.place) + " in the desktop's waiting list); it goes in for " +
                    port + " when its turn comes";

@@ -150,8 +150,9 @@ Answer PrintDesk::submit(const PrintArgs& args) {
 
 Answer PrintDesk::answer_of(const Request& r) const {
     if (r.state == Request::State::sent) return {Answer::State::sent, 0, r.dos_path};
-    // Waiting; its place: how many lines must free before it goes in (at least 1).
-    return {Answer::State::waiting, std::max(1, lines_ahead(r.args.id) - SPOOLER_LINES + 1),
+    // Waiting; its place: how many lines must free before it goes in, or 0 when a line is
+    // free but the spooler does not listen (the desktop is busy with a dialog).
+    return {Answer::State::waiting, std::max(0, lines_ahead(r.args.id) - SPOOLER_LINES + 1),
             r.dos_path};
 }
 

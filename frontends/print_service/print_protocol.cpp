@@ -238,10 +238,10 @@ bool decode_answer(std::string_view line, Answer& answer) {
     const auto state = static_cast<Answer::State>(named - STATE_NAMES.begin());
     const std::size_t second = line.find(' ', space + 1);
     if (second == std::string_view::npos) return false;
-    const bool placed = state == Answer::State::queued || state == Answer::State::waiting;
+    const bool queued = state == Answer::State::queued, waiting = state == Answer::State::waiting;
     int place = 0;
-    if (!number(line.substr(space + 1, second - space - 1), placed ? 1 : 0, placed ? PLACE_MAX : 0,
-                place))
+    if (!number(line.substr(space + 1, second - space - 1), queued ? 1 : 0,
+                queued || waiting ? PLACE_MAX : 0, place))
         return false;
     const std::string_view text = line.substr(second + 1);
     if (!printable(text)) return false;

@@ -11,9 +11,9 @@
 //
 // The desktop answers one line, "STATE PLACE TEXT": QUEUED (PLACE is the job's line in the
 // spooler's queue), WAITING (kept on the desktop until a line frees; PLACE is how many lines
-// must free first), SENT (handed to the spooler, whose answer has not come in the client's
-// time) or REFUSED (TEXT is the reason). Both sides refuse
-// what is not exactly this; another version is named in the refusal.
+// must free first, 0 when a line is free but the desktop is busy with a dialog), SENT (handed to
+// the spooler, whose answer has not come in the client's time) or REFUSED (TEXT is the reason).
+// Both sides refuse what is not exactly this; another version is named in the refusal.
 #include <array>
 #include <string>
 #include <string_view>
@@ -55,7 +55,7 @@ bool decode_greeting(std::string_view line, PortKinds& ports, std::string& error
 struct Answer {
     enum class State { queued, waiting, sent, refused };
     State state = State::refused;
-    int place = 0;     // 1..9999 for queued and waiting, 0 otherwise
+    int place = 0;     // 1..9999 for queued, 0..9999 for waiting, 0 otherwise
     std::string text;  // the DOS path, or the reason of a refusal; printable, one line
     friend bool operator==(const Answer&, const Answer&) = default;
 };

@@ -11,6 +11,7 @@
 #include "frontends/script/print_script.h"
 
 #include "frontends/sdl/key_map.h"
+#include "frontends/sdl/wheel.h"
 #include "frontends/sdl/window_shot.h"
 
 namespace sdl {
@@ -170,6 +171,18 @@ void Interactive::user_move(int16_t x, int16_t y) {
     // Only the open menu shows where the pointer is; clicks and drags carry their own places.
     if (recorder_ && d.menu_bar().is_open()) recorder_->move(now_us(), x, y);
     d.input().move_mouse(x, y);
+}
+
+void Interactive::user_wheel(int notches) {
+    const auto at = wheel_click(session_.desktop().display(), notches);
+    if (!at || playing()) return;
+    auto& input = session_.desktop().input();
+    for (int i = 0; i < WHEEL_LINES * std::abs(notches); ++i) {
+        user_press(at->first, at->second, 0, 1, LEFT_BUTTON);
+        input.set_mouse_buttons(static_cast<uint16_t>(input.mouse_buttons() & ~LEFT_BUTTON));
+        user_release(at->first, at->second);
+        session_.scheduler().service_guest();  // each click reaches the selector on its own
+    }
 }
 
 std::string Interactive::screenshot() {
@@ -357,6 +370,9 @@ bool Interactive::handle(const SDL_Event& e) {
                        static_cast<int16_t>(e.button.clicks), button);
             break;
         }
+        case SDL_MOUSEWHEEL:
+            user_wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            break;
         case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
             const uint16_t button = e.button.button == SDL_BUTTON_LEFT ? LEFT_BUTTON : RIGHT_BUTTON;

@@ -107,6 +107,7 @@ class Interactive {
     void user_press(int16_t x, int16_t y, uint16_t shift, int16_t clicks, uint16_t button);
     void user_release(int16_t x, int16_t y);
     void user_move(int16_t x, int16_t y);
+    void user_wheel(int notches);  // see wheel.h
     void step_play();
 
     session::Session& session_;
