@@ -377,7 +377,7 @@ const typeBox = document.getElementById('type-box');
 typeBox.addEventListener('input', (event) => {
   if (event.isComposing) return;
   if (event.inputType === 'deleteContentBackward') typeText('\b');
-  else if (event.data) typeText(event.data);
+  else if (event.data || typeBox.value) typeText(event.data || typeBox.value);  // typed or pasted
   typeBox.value = '';
 });
 typeBox.addEventListener('compositionend', (event) => {
