@@ -43,6 +43,7 @@ Figures print_job(const fs::path& folder, std::size_t bytes) {
     };
     put("warm-up: cairo and the fonts\r\n");
     sink.end_job();
+    sink.settle(60'000);
     std::string block;
     for (int line = 0; block.size() < 64 * 1024; ++line)
         block += "Line " + std::to_string(line) + std::string(72, 'x').substr(line % 40) +
@@ -52,6 +53,7 @@ Figures print_job(const fs::path& folder, std::size_t bytes) {
     f.ok = true;
     for (std::size_t sent = 0; sent < bytes; sent += block.size()) f.ok = f.ok && put(block);
     sink.end_job();
+    sink.settle(600'000);
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     f.peak_growth_kib = kib_of("VmHWM:") - before;
     f.ok = f.ok && !sink.poll().failed && sink.in_flight() == 0;

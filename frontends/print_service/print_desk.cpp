@@ -102,7 +102,7 @@ void PrintDesk::report(const std::string& line) {
 std::string request_refusal(desktop::Desktop& desktop, const DeskSetup& setup,
                             const PrintArgs& args, std::string& dos_path) {
     if (desktop.guest() == nullptr) return "the accessory is not running on this desktop";
-    if (args.printer < 0 || args.printer > 2) return "the printer must be 1, 2 or 3";
+    if (std::string bad = check_print_bounds(args.printer, args.copies); !bad.empty()) return bad;
     if (setup.ports[args.printer] == "none")
         return port_name(args.printer) + " has no printer on this desktop (its port is none)";
     if (setup.drive == nullptr) return "drive C: has no folder on this desktop";
@@ -150,8 +150,9 @@ Answer PrintDesk::submit(const PrintArgs& args) {
 
 Answer PrintDesk::answer_of(const Request& r) const {
     if (r.state == Request::State::sent) return {Answer::State::sent, 0, r.dos_path};
-    // Waiting; its place: how many lines must free before it goes in (at least 1).
-    return {Answer::State::waiting, std::max(1, lines_ahead(r.args.id) - SPOOLER_LINES + 1),
+    // Waiting; its place: how many lines must free before it goes in, or 0 when a line is
+    // free but the spooler does not listen (the desktop is busy with a dialog).
+    return {Answer::State::waiting, std::max(0, lines_ahead(r.args.id) - SPOOLER_LINES + 1),
             r.dos_path};
 }
 

@@ -12,6 +12,7 @@
 #include "accessory/calculator/calculator.h"
 #include "accessory/forms/object_tree.h"
 #include "accessory/platform/segment.h"
+#include "desktop/dialogs/file_selector.h"
 #include "desktop/screen/png.h"
 #include "frontends/print_service/print_requester.h"
 #include "frontends/script/form_view.h"
@@ -408,3 +409,34 @@ TEST_F(InteractiveTest, TheDeskMenuOpensTheCalculatorAndTheKeypadComputes) {
 }
 
 }  // namespace
+
+// The wheel moves the file selector's list three lines a notch, as clicks on its arrows that
+// a recording keeps; without a selector it does nothing.
+TEST_F(InteractiveTest, TheWheelScrollsTheFileSelector) {
+    for (int i = 0; i < 20; ++i) std::ofstream(drive / ("F" + std::to_string(i) + ".TXT")) << "x";
+    const auto wheel = [this](int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        handle(e);
+    };
+    wheel(-1);  // no selector: nothing happens, nothing breaks
+    auto& desk = session->desktop();
+    for (const auto& e : desk.accessory_menu())
+        if (e.text == "  Print Spooler") desk.input().choose_menu_entry(e.id);
+    front->refresh();
+    // "Add Name..." lies 2 cells right of and 14 cells below the spooler's form's corner.
+    const desktop::Rect work = desk.windows().find(desk.top_window())->work();
+    click(work.x + 2 * 8 + 40, work.y + 14 * 16 + 8);
+    const auto* selector = dynamic_cast<const desktop::FileSelector*>(desk.display().dialog.get());
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->entries().size(), 21u);
+    struct Step {
+        int notches, first_shown;
+    };
+    for (const Step& s : {Step{-1, 3}, Step{-2, 9}, Step{-5, 12}, Step{1, 9}, Step{4, 0}}) {
+        wheel(s.notches);
+        EXPECT_EQ(selector->first_shown(), s.first_shown) << s.notches;
+    }
+}
