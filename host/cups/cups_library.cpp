@@ -65,15 +65,21 @@ ZOL_CUPS_FORWARD(ipp_t*, cupsDoRequest, (http_t * http, ipp_t* request, const ch
 ZOL_CUPS_FORWARD(ipp_status_t, cupsCancelJob2,
                  (http_t * http, const char* name, int job_id, int purge),
                  (http, name, job_id, purge), IPP_STATUS_ERROR_INTERNAL)
-ZOL_CUPS_FORWARD(http_status_t, cupsStartDocument,
-                 (http_t * http, const char* name, int job_id, const char* docname,
-                  const char* format, int last_document),
-                 (http, name, job_id, docname, format, last_document), HTTP_STATUS_ERROR)
 ZOL_CUPS_FORWARD(http_status_t, cupsWriteRequestData,
                  (http_t * http, const char* buffer, size_t length), (http, buffer, length),
                  HTTP_STATUS_ERROR)
-ZOL_CUPS_FORWARD(ipp_status_t, cupsFinishDocument, (http_t * http, const char* name), (http, name),
-                 IPP_STATUS_ERROR_INTERNAL)
+ZOL_CUPS_FORWARD(http_status_t, cupsSendRequest,
+                 (http_t * http, ipp_t* request, const char* resource, size_t length),
+                 (http, request, resource, length), HTTP_STATUS_ERROR)
+ZOL_CUPS_FORWARD(ipp_t*, cupsGetResponse, (http_t * http, const char* resource), (http, resource),
+                 nullptr)
+ZOL_CUPS_FORWARD(ipp_status_t, ippGetStatusCode, (ipp_t * ipp), (ipp), IPP_STATUS_ERROR_INTERNAL)
+ZOL_CUPS_FORWARD(ipp_attribute_t*, ippAddInteger,
+                 (ipp_t * ipp, ipp_tag_t group, ipp_tag_t value_tag, const char* name, int value),
+                 (ipp, group, value_tag, name, value), nullptr)
+ZOL_CUPS_FORWARD(ipp_attribute_t*, ippAddBoolean,
+                 (ipp_t * ipp, ipp_tag_t group, const char* name, char value),
+                 (ipp, group, name, value), nullptr)
 ZOL_CUPS_FORWARD(ipp_t*, ippNewRequest, (ipp_op_t op), (op), nullptr)
 ZOL_CUPS_FORWARD(void, ippDelete, (ipp_t * ipp), (ipp), void())
 ZOL_CUPS_FORWARD(ipp_attribute_t*, ippAddString,

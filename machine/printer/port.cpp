@@ -166,14 +166,11 @@ std::string failure_text(const std::string& failure) {
     return failure + "; off line, tried again every " + std::to_string(SINK_RETRY_US / 1'000'000) +
            " s";
 }
-std::string state_text(const host::Sink& sink, host::SinkState state) {
-    return sink.state_reason() + (state == host::SinkState::time_out ? "; tried again" : "");
-}
 }  // namespace
 
 std::string PrinterPort::trouble() const {
     if (!failure_.empty()) return failure_text(failure_);
-    if (sink_ && sink_state_ != host::SinkState::ready) return state_text(*sink_, sink_state_);
+    if (sink_ && sink_state_ != host::SinkState::ready) return sink_->state_reason();
     return "";
 }
 
@@ -187,7 +184,7 @@ void PrinterPort::say_state() {
     if (sink_state_ == host::SinkState::ready)
         say("printing again on " + host::describe(config_.sink));
     else
-        say(state_text(*sink_, sink_state_));
+        say(sink_->state_reason());
 }
 
 void PrinterPort::fail(std::string error) {

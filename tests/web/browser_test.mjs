@@ -469,6 +469,14 @@ async function phoneCase() {
   await tab.until(`${readDisplay}.trim() === '15'`, 'the sum').catch(() => {});
   check(await tab.evaluate(`${readDisplay}.trim()`) === '15', 'the on-screen keys type 12+3= giving 15',
         JSON.stringify(await tab.evaluate(readDisplay)));
+  // The text field, as a phone's own keyboard fills it: each character typed, then a paste.
+  await tab.evaluate(`document.getElementById('type-box').focus()`);
+  for (const c of 'c7*6') await tab.call('Input.insertText', {text: c});
+  await tab.evaluate(`(() => { const box = document.getElementById('type-box'); box.value = '=';
+      box.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'})); })()`);
+  await tab.until(`${readDisplay}.trim() === '42'`, 'the product').catch(() => {});
+  check(await tab.evaluate(`${readDisplay}.trim() + '|' + document.getElementById('type-box').value`) === '42|',
+        'the text field types what a phone\'s keyboard puts in it', JSON.stringify(await tab.evaluate(readDisplay)));
   await tab.close();
 }
 
