@@ -124,6 +124,13 @@ Parsed<uint64_t> parse_idle(std::string_view text) {
     return {*v * 1'000'000, ""};
 }
 
+Parsed<uint32_t> parse_lpt_timeout(std::string_view text) {
+    const auto v = number(text);
+    if (!v || *v == 0 || *v > 86'400)
+        return fail<uint32_t>("a printer time-out is 1 to 86400 seconds");
+    return {static_cast<uint32_t>(*v * 1000), ""};
+}
+
 Parsed<uint32_t> parse_buffer(std::string_view text) {
     const auto v = number(text);
     if (!v || *v > 16u * 1024 * 1024)
@@ -210,9 +217,9 @@ Parsed<int16_t> parse_planes(std::string_view text) {
 
 namespace {
 
-constexpr Word SESSION_WORDS[] = {Word::planes, Word::drive,     Word::lpt1,     Word::lpt2,
-                                  Word::lpt3,   Word::lpt_speed, Word::lpt_idle, Word::lpt_buffer,
-                                  Word::date,   Word::time};
+constexpr Word SESSION_WORDS[] = {
+    Word::planes,   Word::drive,       Word::lpt1,       Word::lpt2, Word::lpt3, Word::lpt_speed,
+    Word::lpt_idle, Word::lpt_timeout, Word::lpt_buffer, Word::date, Word::time};
 
 }  // namespace
 
@@ -254,7 +261,7 @@ bool take(const std::string& text, Word word, Parse parse, Into& into, std::stri
 std::string apply_option_texts(const OptionValues& values, const GivenOptions& kept,
                                SessionOptions& options) {
     auto& ports = options.printers.ports;
-    std::optional<uint32_t> cps, buffer;
+    std::optional<uint32_t> cps, buffer, stall_ms;
     std::optional<uint64_t> idle_us;
     std::string error;
     for (const Word w : SESSION_WORDS) {
@@ -282,6 +289,9 @@ std::string apply_option_texts(const OptionValues& values, const GivenOptions& k
             case Word::lpt_idle:
                 good = take(text, w, parse_idle, idle_us, error);
                 break;
+            case Word::lpt_timeout:
+                good = take(text, w, parse_lpt_timeout, stall_ms, error);
+                break;
             case Word::lpt_buffer:
                 good = take(text, w, parse_buffer, buffer, error);
                 break;
@@ -300,6 +310,7 @@ std::string apply_option_texts(const OptionValues& values, const GivenOptions& k
         if (cps) port.chars_per_second = *cps;
         if (idle_us) port.idle_us = *idle_us;
         if (buffer) port.buffer_bytes = *buffer;
+        if (stall_ms) port.sink.stall_ms = *stall_ms;
     }
     return "";
 }
