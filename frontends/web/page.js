@@ -127,17 +127,20 @@ function scaleFor(w, h) {
 }
 
 const layout = document.getElementById('layout');
-const side = document.getElementById('side');
 const keys = document.getElementById('keys');
 
 function fit() {
   const ratio = devicePixelRatio || 1;
   const view = document.documentElement;
   const top = layout.getBoundingClientRect().top + scrollY;
+  // The keys under the desktop, unless they would leave it less than half the height (a
+  // phone on its side): then they are a scroll away.
   const keysHeight = keys.hidden ? 0 : keys.offsetHeight + 8;
-  const height = view.clientHeight - top - 16 - keysHeight;
+  const room = view.clientHeight - top - 16;
+  const height = room - keysHeight >= room / 2 ? room - keysHeight : room;
   // Beside the side panel, or under it when there the desktop would be larger.
-  const beside = scaleFor(view.clientWidth - 32 - 16 - 280, height);
+  const sideWidth = parseFloat(getComputedStyle(view).getPropertyValue('--side-width'));
+  const beside = scaleFor(view.clientWidth - 32 - 16 - sideWidth, height);
   const under = scaleFor(view.clientWidth - 16, height);
   const stacked = under.scale > beside.scale;
   const {scale, crisp} = stacked ? under : beside;
