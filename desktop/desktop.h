@@ -117,6 +117,13 @@ class Desktop {
         if (transcript_) transcript_(line);
     }
     void fault(const std::string& what) { machine_.faults().record("desktop", what); }
+    // Called each time an application begins a multi-event wait, between two of its passes:
+    // the host may look at what the guest exports then and find it whole. Kept cheap, since
+    // a guest that polls waits thousands of times a second.
+    void on_event_wait(std::function<void()> seen) { event_wait_ = std::move(seen); }
+    void event_wait_begins() {
+        if (event_wait_) event_wait_();
+    }
 
     // The windows (read-only queries for drawing: stacking(), visible_work(), visible_outer()).
     WindowManager& windows() { return windows_; }
@@ -158,6 +165,7 @@ class Desktop {
     // The last call decoded, answered again from its decoding while its bytes are unchanged.
     std::optional<ServiceCall> last_call_;
     std::function<void(const std::string&)> transcript_;
+    std::function<void()> event_wait_;
     Display display_;
 };
 

@@ -77,6 +77,7 @@ bool answer_poll(Desktop& d, ServiceCall& call, Application& app) {
                                            bool timer_due, bool poll);
 
 Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
+    d.event_wait_begins();
     auto& time = d.machine().time();
     const uint64_t now = time.now_us();
     PendingWait& w = app.wait;

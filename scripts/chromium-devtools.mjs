@@ -127,21 +127,36 @@ export async function typeKeys(tab, text) {
   }
 }
 
-// A left click at a point of the desktop's screen, with real mouse events on the canvas.
-export async function clickScreen(tab, sx, sy) {
-  const [x, y] = await tab.evaluate(`(() => {
+// Where a point of the desktop's screen is on the page, in CSS pixels: the middle of its dot.
+export async function pagePoint(tab, sx, sy) {
+  return tab.evaluate(`(() => {
       const box = document.getElementById('screen').getBoundingClientRect();
       return [box.left + (${sx} + 0.5) * box.width / 640, box.top + (${sy} + 0.5) * box.height / 400];
     })()`);
+}
+
+// A left click at a point of the desktop's screen, with real mouse events on the canvas.
+export async function clickScreen(tab, sx, sy) {
+  const [x, y] = await pagePoint(tab, sx, sy);
   await tab.call('Input.dispatchMouseEvent', {type: 'mouseMoved', x, y});
   await tab.call('Input.dispatchMouseEvent', {type: 'mousePressed', x, y, button: 'left', clickCount: 1});
   await tab.call('Input.dispatchMouseEvent', {type: 'mouseReleased', x, y, button: 'left', clickCount: 1});
 }
 
-// A click on the centre of the Desk title or a Desk menu line.
-export async function clickMenu(tab, text) {
+// A finger on the page: down at the first point of `path` (CSS pixels), along the others, up.
+export async function touchPath(tab, path) {
+  const [x, y] = path[0];
+  await tab.call('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id: 1}]});
+  for (const [px, py] of path.slice(1))
+    await tab.call('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{x: px, y: py, id: 1}]});
+  await tab.call('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+
+// A click on the centre of the Desk title or a Desk menu line, by mouse or by a tap.
+export async function clickMenu(tab, text, tap = false) {
   const point = await tab.evaluate(
       `Module.ccall('web_menu_point', 'number', ['string'], [${JSON.stringify(text)}])`);
   if (point < 0) throw new Error('the Desk menu has no ' + text);
-  await clickScreen(tab, point % 65536, Math.floor(point / 65536));
+  if (!tap) return clickScreen(tab, point % 65536, Math.floor(point / 65536));
+  await touchPath(tab, [await pagePoint(tab, point % 65536, Math.floor(point / 65536))]);
 }

@@ -45,7 +45,10 @@ machine::GuestProgram accessory_program() {
     program.initial = acc_initial_image;
     program.restore = acc_restore;
     program.entry = acc_entry;
-    // What the desktop's print service may read: how many jobs the spooler holds.
-    program.exports = {{"spool_count", far_of(&spool_count).offset, sizeof spool_count}};
+    // What the host may read: the spooler's queue.
+    SpoolExport queue[SPOOL_EXPORTS] = {};
+    spool_exports(queue);
+    for (const SpoolExport& e : queue)
+        if (e.name != nullptr) program.exports.push_back({e.name, e.offset, e.size});
     return program;
 }

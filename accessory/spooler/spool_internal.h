@@ -66,6 +66,8 @@ extern uint8_t print_buffer[SPOOL_BLOCK];
 extern uint8_t spool_last_char[3];
 // An end-of-page form feed each printer refused and still owes, offered before anything else.
 extern int16_t spool_ff_pending[3];
+// Jobs that left the queue printed to their end (not those the user deleted), wrapping.
+extern uint16_t spool_printed;
 
 // Form and list (spool_form.cpp).
 void spool_build_lines();

@@ -14,6 +14,7 @@ ACC_DATA constinit PrintState print_state = {};
 ACC_DATA constinit uint8_t print_buffer[SPOOL_BLOCK] = {};
 ACC_DATA constinit uint8_t spool_last_char[3] = {};
 ACC_DATA constinit int16_t spool_ff_pending[3] = {};
+ACC_DATA constinit uint16_t spool_printed = 0;
 
 static constexpr int16_t SPOOL_CHARS_PER_STEP = 8;
 static constexpr int16_t SPOOL_FF_TRIES = 8;
@@ -169,6 +170,8 @@ void spool_next_file() {
     if (spool_copies[0] > 0) {
         spool_start_file(spool_job_path(0), spool_format[0], spool_printer[0]);
     } else {
+        spool_printed +=
+            1;  // before the removal: the host then knows a delete is of a printed file
         spool_remove(0);
         if (spool_count > 0) spool_start_file(spool_job_path(0), spool_format[0], spool_printer[0]);
     }

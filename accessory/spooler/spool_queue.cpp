@@ -14,6 +14,21 @@ ACC_DATA constinit uint16_t spool_copies[SPOOL_JOBS] = {};
 ACC_DATA constinit uint16_t spool_printer[SPOOL_JOBS] = {};
 ACC_DATA constinit char spool_paths[SPOOL_JOBS][SPOOL_PATH_SIZE] = {};
 
+void spool_exports(SpoolExport (&exports)[SPOOL_EXPORTS]) {
+    const auto entry = [](const char* name, const void* record, std::size_t size) {
+        return SpoolExport{name, far_of(record).offset, static_cast<uint16_t>(size)};
+    };
+    exports[0] = entry("spool_count", &spool_count, sizeof spool_count);
+    exports[1] = entry("spool_path", spool_path, sizeof spool_path);
+    exports[2] = entry("spool_delete", spool_delete, sizeof spool_delete);
+    exports[3] = entry("spool_format", spool_format, sizeof spool_format);
+    exports[4] = entry("spool_copies", spool_copies, sizeof spool_copies);
+    exports[5] = entry("spool_printer", spool_printer, sizeof spool_printer);
+    exports[6] = entry("spool_paths", spool_paths, sizeof spool_paths);
+    exports[7] = entry("print_state", &print_state, sizeof print_state);
+    exports[8] = entry("spool_printed", &spool_printed, sizeof spool_printed);
+}
+
 char* spool_job_path(int16_t k) {
     if (k < 0 || k >= SPOOL_JOBS || spool_path[k] == 0) return nullptr;
     return static_cast<char*>(near_of({spool_path[k], ACC_DATA_SEGMENT}, SPOOL_PATH_SIZE));

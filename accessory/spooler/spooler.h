@@ -27,6 +27,17 @@ void spool_reply(int16_t sender);
 
 extern int16_t spool_count;  // queued print jobs
 
+// The records the host may read: the count, the five arrays of the jobs, the path pool, the
+// job being printed, and how many jobs left the queue printed to their end. Each by name,
+// with its offset and size in the data segment.
+struct SpoolExport {
+    const char* name;
+    uint16_t offset;
+    uint16_t size;
+};
+inline constexpr int SPOOL_EXPORTS = 9;
+void spool_exports(SpoolExport (&exports)[SPOOL_EXPORTS]);
+
 // The tool's form and window: the fixed-up tree, the window (0 while closed), the window's
 // title and the menu entry, texts that stay in place, and the entry's id from the desktop.
 extern FarAddr spool_tree;

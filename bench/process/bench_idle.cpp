@@ -1,7 +1,9 @@
 // Wake-ups and CPU of zol's window over seconds of real time: idle (the desktop shown, the
 // Clock closed, nothing to do), and printing a long file to a slow printer (LPT1 into a
-// file at a simulated speed, the job handed over by `zol print`). Counted from outside: each
-// voluntary context switch of a thread is a sleep that ended in a wake-up, read from /proc
+// file at a simulated speed, the job handed over by `zol print`). Also the window printing
+// a 1 MiB job as fast as it can (`--lpt-speed off`), beside the headless runner printing the
+// same job: the time from the hand-over to the job's last byte in the sink. Counted from outside:
+// each voluntary context switch of a thread is a sleep that ended in a wake-up, read from /proc
 // before and after the measured span; the CPU share is user and system time over wall time.
 // The yardstick is a bare SDL program that waits for events over the same span: the best an
 // SDL window on this display can do. Needs a display (the report runs it under Xvfb).
@@ -132,6 +134,113 @@ BENCHMARK(BM_ZolPrintingToSlowPrinter)
     ->Arg(100)
     ->Arg(1000)
     ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// About 1 MiB of a program listing: indented lines with tabs between the columns.
+void write_listing(const fs::path& path) {
+    std::ofstream out(path, std::ios::binary);
+    for (int line = 0; out.tellp() < (1 << 20); ++line)
+        out << "\t" << (line % 7 == 0 ? "" : "\t") << "mov\tax, [bx+" << line % 97 << "]\t; step "
+            << line << "\r\n";
+}
+
+// Waits until `sink` holds `bytes` bytes; the seconds since `from_s`, or a negative figure
+// when it did not within a minute.
+double until_printed(const fs::path& sink, uintmax_t bytes, double from_s) {
+    std::error_code ec;
+    while (process_bench::now_s() - from_s < 60) {
+        if (fs::exists(sink, ec) && fs::file_size(sink, ec) >= bytes)
+            return process_bench::now_s() - from_s;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return -1;
+}
+
+// The job printed headless, as fast as the runner goes: the printed bytes' size, and the
+// whole process's wall time.
+struct HeadlessPrint {
+    uintmax_t bytes = 0;
+    double wall_s = 0;
+};
+HeadlessPrint print_headless(const Folder& f, bool raw) {
+    const fs::path sink = f.dir / (raw ? "headless-raw.prn" : "headless.prn");
+    fs::remove(sink);
+    const fs::path script = f.dir / "print.zol";
+    std::ofstream(script) << "print C:\\LISTING.TXT" << (raw ? " --raw" : "") << "\nwait 10m\n";
+    const auto done = process_bench::run({ZOL_PROGRAM, "--headless", "--script", script.string(),
+                                          "--drive", "C=" + (f.dir / "drive").string(), "--lpt1",
+                                          "file:" + sink.string(), "--lpt-speed", "off"},
+                                         env_for(f));
+    if (!WIFEXITED(done.status) || WEXITSTATUS(done.status) != 0 || !fs::exists(sink)) return {};
+    return {fs::file_size(sink), done.wall_s};
+}
+
+// range(0): 1 formatted (tabs expanded, a form feed at the end), 0 raw.
+void BM_HeadlessPrintingFlatOut(benchmark::State& state) {
+    Folder f;
+    write_listing(f.dir / "drive" / "LISTING.TXT");
+    for (auto _ : state) {
+        const auto printed = print_headless(f, state.range(0) == 0);
+        if (printed.bytes == 0) {
+            state.SkipWithError("the headless runner did not print the job");
+            return;
+        }
+        state.SetIterationTime(printed.wall_s);
+        state.counters["printed_MiB"] = static_cast<double>(printed.bytes) / (1 << 20);
+    }
+}
+BENCHMARK(BM_HeadlessPrintingFlatOut)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// range(0): 1 formatted, 0 raw. The time from `zol print` to the last byte in the sink.
+void BM_ZolWindowPrintingFlatOut(benchmark::State& state) {
+    if (!have_display(state)) return;
+    Folder f;
+    write_listing(f.dir / "drive" / "LISTING.TXT");
+    const bool raw = state.range(0) == 0;
+    const auto expected = print_headless(f, raw).bytes;  // the same bytes, as the runner prints
+    if (expected == 0) {
+        state.SkipWithError("the headless runner did not print the job");
+        return;
+    }
+    for (auto _ : state) {
+        const fs::path sink = f.dir / "lpt1.prn";
+        fs::remove(sink);
+        Child zol({ZOL_PROGRAM, "--scale", "1", "--quit-after", "90000", "--yes", "--drive",
+                   "C=" + (f.dir / "drive").string(), "--lpt1", "file:" + sink.string(),
+                   "--lpt-speed", "off"},
+                  env_for(f));
+        sleep_until(zol, 1.0);
+        std::vector<std::string> print = {ZOL_PROGRAM, "print",
+                                          (f.dir / "drive" / "LISTING.TXT").string()};
+        if (raw) print.push_back("--raw");
+        const double from = process_bench::now_s();
+        const auto sent = process_bench::run(print, env_for(f));
+        if (!WIFEXITED(sent.status) || WEXITSTATUS(sent.status) != 0) {
+            state.SkipWithError("zol print did not hand the job over");
+            return;
+        }
+        const Sample before = zol.sample();
+        const double took = until_printed(sink, expected, from);
+        const Sample after = zol.sample();
+        if (took < 0) {
+            state.SkipWithError("the job did not print within a minute");
+            return;
+        }
+        state.SetIterationTime(took);
+        state.counters["cpu_share"] = (after.cpu_s - before.cpu_s) / (after.wall_s - before.wall_s);
+        state.counters["printed_MiB"] = static_cast<double>(expected) / (1 << 20);
+    }
+}
+BENCHMARK(BM_ZolWindowPrintingFlatOut)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "desktop/dialogs/alert.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "desktop/font/system_font.h"
 
@@ -148,11 +149,24 @@ bool Alert::handle(const InputEvent& event) {
         const uint8_t c = static_cast<uint8_t>(event.key & 0xff);
         if (c == KEY_RETURN && default_button_ >= 1 && default_button_ <= buttons)
             chosen_ = default_button_;
+        if (c == KEY_ESCAPE) chosen_ = cancel_button();
         return chosen_ != 0;
     }
     for (int i = 0; i < buttons; ++i)
         if (button_rect(i).contains(event.x, event.y)) chosen_ = i + 1;
     return chosen_ != 0;
+}
+
+int Alert::cancel_button() const {
+    const int buttons = static_cast<int>(text_.buttons.size());
+    if (buttons == 1) return 1;
+    for (int i = 0; i < buttons; ++i) {
+        std::string label;
+        for (const char c : text_.buttons[i])
+            if (c != ' ') label += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (label == "cancel") return i + 1;
+    }
+    return 0;
 }
 
 std::vector<DialogControl> Alert::controls() const {

@@ -4,7 +4,7 @@
 // malformed text is shown as well as it can be: missing fields are empty, extra lines and
 // buttons are dropped, and an alert without buttons gets an "OK" so it can always be answered.
 // The dialog is a box centred on the screen; the default button has a heavier frame and is
-// chosen by Return.
+// chosen by Return; Escape chooses the Cancel button, or the only button there is.
 #include <string>
 #include <vector>
 
@@ -36,6 +36,7 @@ class Alert : public Dialog {
 
   private:
     Rect button_rect(int index) const;
+    int cancel_button() const;  // 1-based; 0: Escape answers nothing
 
     AlertText text_;
     int default_button_;

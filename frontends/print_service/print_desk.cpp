@@ -99,18 +99,19 @@ void PrintDesk::report(const std::string& line) {
     if (report_) report_(line);
 }
 
-std::string PrintDesk::refusal(const PrintArgs& args, std::string& dos_path) const {
-    if (desktop_.guest() == nullptr) return "the accessory is not running on this desktop";
-    if (args.printer < 0 || args.printer > 2) return "the printer must be 1, 2 or 3";
-    if (setup_.ports[args.printer] == "none")
+std::string request_refusal(desktop::Desktop& desktop, const DeskSetup& setup,
+                            const PrintArgs& args, std::string& dos_path) {
+    if (desktop.guest() == nullptr) return "the accessory is not running on this desktop";
+    if (std::string bad = check_print_bounds(args.printer, args.copies); !bad.empty()) return bad;
+    if (setup.ports[args.printer] == "none")
         return port_name(args.printer) + " has no printer on this desktop (its port is none)";
-    if (setup_.drive == nullptr) return "drive C: has no folder on this desktop";
-    const std::string folder = setup_.drive->folder().string();
+    if (setup.drive == nullptr) return "drive C: has no folder on this desktop";
+    const std::string folder = setup.drive->folder().string();
     const DosPath path =
-        dos_path_for(args.file, args.cwd.empty() ? folder : args.cwd, *setup_.drive);
+        dos_path_for(args.file, args.cwd.empty() ? folder : args.cwd, *setup.drive);
     if (!path.error.empty()) return path.error;
     dos_path = path.path;
-    return unreadable(*setup_.drive, dos_path);
+    return unreadable(*setup.drive, dos_path);
 }
 
 Answer PrintDesk::submit(const PrintArgs& args) {
@@ -133,7 +134,7 @@ Answer PrintDesk::submit(const PrintArgs& args) {
     }
     Request r;
     r.args = args;
-    std::string reason = refusal(args, r.dos_path);
+    std::string reason = request_refusal(desktop_, setup_, args, r.dos_path);
     if (reason.empty() && waiting_.size() >= WAITING_MAX)
         reason =
             "the desktop's waiting list is full (" + std::to_string(WAITING_MAX) + " requests)";
@@ -149,8 +150,9 @@ Answer PrintDesk::submit(const PrintArgs& args) {
 
 Answer PrintDesk::answer_of(const Request& r) const {
     if (r.state == Request::State::sent) return {Answer::State::sent, 0, r.dos_path};
-    // Waiting; its place: how many lines must free before it goes in (at least 1).
-    return {Answer::State::waiting, std::max(1, lines_ahead(r.args.id) - SPOOLER_LINES + 1),
+    // Waiting; its place: how many lines must free before it goes in, or 0 when a line is
+    // free but the spooler does not listen (the desktop is busy with a dialog).
+    return {Answer::State::waiting, std::max(0, lines_ahead(r.args.id) - SPOOLER_LINES + 1),
             r.dos_path};
 }
 

@@ -40,6 +40,12 @@ struct DeskSetup {
 // The session's drive, its ports' kinds ("file", "pipe", "none"...) and its spooler's queue.
 DeskSetup desk_setup(session::Session& session);
 
+// Why the desktop cannot take the request (no accessory, a port that is none, a path outside
+// drive C:, a file DOS cannot read), for the user, or "" with the file's DOS path in `dos_path`.
+// Every request is checked so, whether from `zol print` or a script's print line.
+std::string request_refusal(desktop::Desktop& desktop, const DeskSetup& setup,
+                            const PrintArgs& args, std::string& dos_path);
+
 class PrintDesk {
   public:
     static constexpr int SPOOLER_LINES = desktop::PRINT_QUEUE_JOBS;
@@ -97,7 +103,6 @@ class PrintDesk {
     Request* find(const std::string& id);
     const Request* find(const std::string& id) const;
     Answer answer_of(const Request& r) const;
-    std::string refusal(const PrintArgs& args, std::string& dos_path) const;
     int lines_ahead(const std::string& id) const;  // queued, handed over, and waiting before it
     bool spooler_listens();
     void hand_over();

@@ -11,12 +11,14 @@
 //
 // The desktop answers one line, "STATE PLACE TEXT": QUEUED (PLACE is the job's line in the
 // spooler's queue), WAITING (kept on the desktop until a line frees; PLACE is how many lines
-// must free first), SENT (handed to the spooler, whose answer has not come in the client's
-// time) or REFUSED (TEXT is the reason). Both sides refuse
-// what is not exactly this; another version is named in the refusal.
+// must free first, 0 when a line is free but the desktop is busy with a dialog), SENT (handed to
+// the spooler, whose answer has not come in the client's time) or REFUSED (TEXT is the reason).
+// Both sides refuse what is not exactly this; another version is named in the refusal.
 #include <array>
 #include <string>
 #include <string_view>
+
+#include "frontends/session/option_words.h"
 
 namespace print_service {
 
@@ -38,6 +40,18 @@ struct PrintArgs {
 
 // 1 to 64 of A-Z a-z 0-9 - _.
 bool valid_request_id(std::string_view id);
+// The name of a desktop started with --instance: 1 to 32 of A-Z a-z 0-9 - _.
+bool valid_instance_name(std::string_view name);
+
+// The reason the printer (0..2) or the copies lie outside the bounds of the option table's
+// --printer and --copies, or "": every reader of a request checks them here.
+std::string check_print_bounds(int printer, int copies);
+// A request's options from the words of zol print or a script's print line (--printer,
+// --copies, --raw, --delete, --id), the file left as it is; the reason, or "".
+std::string print_args_from(const session::OptionValues& values, PrintArgs& args);
+// "the desktop speaks zol print version 3 and this client version 2": what one side says when
+// the other speaks `seen` (the version's word, at most 8 characters are shown).
+std::string version_mismatch(std::string_view other, std::string_view self, std::string_view seen);
 
 std::string encode_request(const PrintArgs& args);
 enum class Decoded { incomplete, complete, bad };
@@ -55,7 +69,7 @@ bool decode_greeting(std::string_view line, PortKinds& ports, std::string& error
 struct Answer {
     enum class State { queued, waiting, sent, refused };
     State state = State::refused;
-    int place = 0;     // 1..9999 for queued and waiting, 0 otherwise
+    int place = 0;     // 1..9999 for queued, 0..9999 for waiting, 0 otherwise
     std::string text;  // the DOS path, or the reason of a refusal; printable, one line
     friend bool operator==(const Answer&, const Answer&) = default;
 };

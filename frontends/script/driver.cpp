@@ -20,7 +20,7 @@ std::string in_quotes(std::string_view s) {
 Driver::Driver(session::Session& session, std::function<void(const std::string&)> echo)
     : session_(session) {
     desktop().set_transcript([this, echo](const std::string& line) {
-        transcript_.push_back(line);
+        keep_for_seen(line);
         if (echo) echo(line);
     });
     // The console bell, heard in a window, is a line of the transcript here.
@@ -31,6 +31,16 @@ Driver::Driver(session::Session& session, std::function<void(const std::string&)
         painter->repaint_all();
         desktop().set_painter(painter.get());
         own_painter_ = std::move(painter);
+    }
+}
+
+void Driver::keep_for_seen(const std::string& line) {
+    unseen_.push_back(line);
+    unseen_bytes_ += line.size();
+    while (unseen_.size() > SEEN_LINES_KEPT || unseen_bytes_ > SEEN_BYTES_KEPT) {
+        unseen_bytes_ -= unseen_.front().size();
+        unseen_.pop_front();
+        ++dropped_;
     }
 }
 
@@ -193,11 +203,14 @@ Outcome Driver::show(std::string_view window, std::string& out) {
     return {};
 }
 
-Outcome Driver::screenshot(const std::string& path) {
+Outcome Driver::screenshot(const std::string& name) {
     desktop::DesktopPainter* painter = desktop().painter();
     if (!painter) return Outcome::fail("screenshots are not available");
-    std::string error;
-    if (!painter->screenshot(path, error)) return Outcome::fail(error);
+    const std::string failed =
+        shots_.write(name, [painter](const std::string& path, std::string& error) {
+            return painter->screenshot(path, error);
+        });
+    if (!failed.empty()) return Outcome::fail(failed);
     return {};
 }
 
@@ -255,12 +268,20 @@ Outcome Driver::expect_rect(std::string_view window, desktop::Rect outer) {
 }
 
 Outcome Driver::expect_seen(std::string_view text) {
-    for (std::size_t i = seen_from_; i < transcript_.size(); ++i) {
-        if (transcript_[i].find(text) == std::string::npos) continue;
-        seen_from_ = i + 1;
+    for (auto line = unseen_.begin(); line != unseen_.end(); ++line) {
+        if (line->find(text) == std::string::npos) continue;
+        for (auto gone = unseen_.begin(); gone != std::next(line); ++gone)
+            unseen_bytes_ -= gone->size();
+        unseen_.erase(unseen_.begin(), std::next(line));
+        dropped_ = 0;
         return {};
     }
-    return Outcome::fail("no transcript line holds " + in_quotes(text));
+    std::string why = "no transcript line holds " + in_quotes(text);
+    if (dropped_ > 0)
+        why += " (of the lines since the last match only the last " +
+               std::to_string(unseen_.size()) + " are kept; " + std::to_string(dropped_) +
+               " before them were not looked at)";
+    return Outcome::fail(why);
 }
 
 Outcome Driver::expect_faults(std::size_t count) {
@@ -274,9 +295,12 @@ Outcome Driver::expect_faults(std::size_t count) {
 
 Outcome Driver::print(std::string_view words) {
     if (!printer_) printer_ = std::make_unique<print_service::PrintRequester>(desktop(), "script");
-    const auto r = script::print_from_script(session_.scheduler(), *printer_, words,
-                                             session_.dos().drive(), session_.queued_print_jobs());
-    if (!r.ok) return Outcome::fail(r.line);
+    print_service::DeskSetup setup = print_service::desk_setup(session_);
+    if (port_kinds_) setup.ports = *port_kinds_;
+    const auto r =
+        script::print_from_script(session_.scheduler(), *printer_, words, setup, 10'000, trusted_);
+    if (r.state == PrintOutcome::State::refused) return Outcome::fail(r.line);
+    if (r.state == PrintOutcome::State::not_queued) ++not_queued_;
     desktop().say(r.line);
     return {};
 }

@@ -3,20 +3,23 @@
 // whether it worked and, if not, why, in words for the user. Input commands let the accessory
 // run until it waits again; time moves only in wait, on the session's virtual clock (a wait
 // goes on past its time while the accessory holds the screen in a timed wait). The
-// transcript collects one line per event an application saw and per message sent.
+// transcript is one line per event an application saw and per message sent; it goes to the
+// echo as it happens, and only what `expect seen` may still look at is kept (a bounded tail).
 #include <cstdint>
+#include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "frontends/print_service/print_protocol.h"
+#include "frontends/print_service/print_requester.h"
 #include "frontends/script/form_view.h"
+#include "frontends/script/shot_folder.h"
 #include "frontends/session/session.h"
-
-namespace print_service {
-class PrintRequester;
-}
 
 namespace script {
 
@@ -55,7 +58,8 @@ class Driver {
     Outcome date(int month, int day, int year);
     Outcome time(int hour, int minute, int second);
     Outcome show(std::string_view window, std::string& out);
-    Outcome screenshot(const std::string& path);
+    // A plain NAME.png into the screenshot folder (see ShotFolder).
+    Outcome screenshot(const std::string& name);
     Outcome close_accessories();
 
     Outcome expect_window(std::string_view window, bool open);
@@ -63,15 +67,28 @@ class Driver {
     Outcome expect_text(std::string_view window, int object, std::string_view text);
     Outcome expect_state(std::string_view window, int object, uint16_t state);
     Outcome expect_rect(std::string_view window, desktop::Rect outer);
-    // A transcript line since the last `expect seen` that matched holds `text`.
+    // A transcript line since the last `expect seen` that matched holds `text`. Of those
+    // lines the last SEEN_LINES_KEPT (at most SEEN_BYTES_KEPT) are kept.
     Outcome expect_seen(std::string_view text);
+    static constexpr std::size_t SEEN_LINES_KEPT = 65536, SEEN_BYTES_KEPT = 4 << 20;
     Outcome expect_faults(std::size_t count);
-    // A print request to the spooler from an application of the run, until its reply.
+    // A print request to the spooler from an application of the run, until its reply; it
+    // fails when the desktop refuses it (the checks of every `zol print` request). Its
+    // --delete is ignored (and said) unless the script is trusted.
     Outcome print(std::string_view words);
+    void trust_script(bool trusted) { trusted_ = trusted; }
+    // The ports' kinds the print check goes by, where the front-end gave a port a sink of its
+    // own (the web page's tray) that the session's options do not show.
+    void set_port_kinds(print_service::PortKinds kinds) { port_kinds_ = std::move(kinds); }
+    // The requests the spooler answered but did not queue, its lines all taken.
+    std::size_t prints_not_queued() const { return not_queued_; }
+
+    // Where screenshots go (the current folder until this is called).
+    void set_shot_folder(std::filesystem::path folder) { shots_ = ShotFolder(std::move(folder)); }
+    const std::filesystem::path& shot_folder() const { return shots_.folder(); }
 
     session::Session& session() { return session_; }
     desktop::Desktop& desktop() { return session_.desktop(); }
-    const std::vector<std::string>& transcript() const { return transcript_; }
     std::optional<WindowInfo> window(std::string_view name) { return find_window(desktop(), name); }
 
   private:
@@ -82,9 +99,16 @@ class Driver {
 
     session::Session& session_;
     std::unique_ptr<desktop::DesktopPainter> own_painter_;
-    std::vector<std::string> transcript_;
-    std::size_t seen_from_ = 0;
+    void keep_for_seen(const std::string& line);
+
+    std::deque<std::string> unseen_;  // since the last `expect seen` that matched
+    std::size_t unseen_bytes_ = 0;
+    uint64_t dropped_ = 0;  // lines dropped from its front since then
+    ShotFolder shots_;
     std::unique_ptr<print_service::PrintRequester> printer_;  // made at the first print
+    std::size_t not_queued_ = 0;
+    std::optional<print_service::PortKinds> port_kinds_;
+    bool trusted_ = true;  // the runner and the player say whether a file is trusted
 };
 
 }  // namespace script

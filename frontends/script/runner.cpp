@@ -1,9 +1,9 @@
 #include "frontends/script/runner.h"
 
+#include "frontends/session/keep_at_quit.h"
+#include "frontends/session/quit_signals.h"
+
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
 namespace script {
 
@@ -73,9 +73,16 @@ Outcome run_command(const Command& c, Driver& d, std::ostream& out) {
     return {};
 }
 
-RunResult run_script(const Script& script, Driver& driver, std::ostream& out, std::ostream& err,
-                     const std::string& name) {
-    for (const Command& c : script.commands) {
+RunResult run_commands(const NextCommand& next, Driver& driver, std::ostream& out,
+                       std::ostream& err, const std::string& name) {
+    Command c;
+    ScriptError error;
+    while (next(c, error)) {
+        if (const int signal = session::QuitSignals::received()) {
+            err << "zol: " << name << ":" << c.line << ": stopped here by signal " << signal
+                << "\n";
+            return RunResult::stopped;
+        }
         if (c.kind == Kind::quit) return RunResult::quit;
         const Outcome r = run_command(c, driver, out);
         out.flush();
@@ -84,49 +91,94 @@ RunResult run_script(const Script& script, Driver& driver, std::ostream& out, st
             return RunResult::failed;
         }
     }
-    return RunResult::passed;
+    if (error.message.empty()) return RunResult::passed;
+    err << name << ":" << error.line << ": " << error.message << "\n";
+    return RunResult::failed;
 }
 
-int load_script(const std::string& path, std::ostream& err, LoadedScript& loaded) {
-    std::stringstream source;
-    if (path == "-") {
-        source << std::cin.rdbuf();
-    } else {
-        std::ifstream file(path);
-        std::error_code ec;
-        const bool folder = std::filesystem::is_directory(path, ec);  // opens, reads nothing
-        if (!file || folder) {
-            err << "zol: cannot read the script " << path << (folder ? ": it is a folder" : "")
-                << "\n";
-            return 2;
-        }
-        source << file.rdbuf();
+RunResult run_script(const Script& script, Driver& driver, std::ostream& out, std::ostream& err,
+                     const std::string& name) {
+    std::size_t at = 0;
+    const auto next = [&](Command& c, ScriptError&) {
+        if (at == script.commands.size()) return false;
+        c = script.commands[at++];
+        return true;
+    };
+    return run_commands(next, driver, out, err, name);
+}
+
+namespace {
+
+int checked(LoadedScript& loaded, std::unique_ptr<ScriptFile> file, const std::string& error,
+            std::ostream& err) {
+    if (!file) {
+        err << "zol: " << error << "\n";
+        return 2;
     }
-    loaded.name = path == "-" ? "stdin" : path;
-    loaded.script = parse_script(source.str());
-    for (const ScriptError& e : loaded.script.errors)
+    for (const ScriptError& e : file->errors())
         err << loaded.name << ":" << e.line << ": " << e.message << "\n";
-    return loaded.script.ok() ? 0 : 2;
+    const bool ok = file->ok();
+    loaded.file = std::move(file);
+    return ok ? 0 : 2;
+}
+
+}  // namespace
+
+int load_script(const std::string& path, std::ostream& err, LoadedScript& loaded,
+                const std::filesystem::path& shots) {
+    loaded.name = path == "-" ? "stdin" : path;
+    // Beside the script, as a recording writes them beside itself; standard input has no place.
+    std::error_code ec;
+    loaded.shots = !shots.empty() ? shots
+                   : path == "-"  ? std::filesystem::path(".")
+                                  : std::filesystem::absolute(path, ec).parent_path();
+    std::string error;
+    return checked(loaded, ScriptFile::open(path, error), error, err);
+}
+
+int load_script_text(const std::string& name, const std::string& text, std::ostream& err,
+                     LoadedScript& loaded) {
+    loaded.name = name;
+    loaded.shots = ".";
+    std::string error;
+    return checked(loaded, ScriptFile::from_text(text, error), error, err);
 }
 
 int apply_start(const LoadedScript& loaded, const session::GivenOptions& given,
                 session::SessionOptions& options, std::ostream& err) {
-    const Command* start = start_command(loaded.script);
+    const auto& start = loaded.file->start();
     if (!start) return 0;
-    const std::string failed = apply_start_words(start->text, given, options);
+    StartContext context;
+    if (loaded.name != "stdin") context.folder = std::filesystem::path(loaded.name).parent_path();
+    if (context.folder.empty()) context.folder = ".";
+    context.trusted = given.has(session::Word::trust_script);
+    std::vector<std::string> ignored;
+    const std::string failed = apply_start_words(start->text, given, options, context, &ignored);
+    for (const std::string& line : ignored)
+        err << loaded.name << ":" << start->line << ": " << line << "\n";
     if (failed.empty()) return 0;
     err << loaded.name << ":" << start->line << ": " << failed << "\n";
     return 2;
 }
 
 int run_script_file(const std::string& path, session::SessionOptions options, std::ostream& out,
-                    std::ostream& err, const session::GivenOptions& given) {
+                    std::ostream& err, const session::GivenOptions& given,
+                    const std::filesystem::path& shots) {
+    std::error_code ec;
+    if (!shots.empty() && !std::filesystem::is_directory(shots, ec)) {
+        err << "zol: --shots " << shots.string() << " is not a folder\n";
+        return 2;
+    }
     LoadedScript loaded;
-    if (const int code = load_script(path, err, loaded); code != 0) return code;
+    if (const int code = load_script(path, err, loaded, shots); code != 0) return code;
+    loaded.trusted = given.has(session::Word::trust_script);
     if (const int code = apply_start(loaded, given, options, err); code != 0) return code;
+    const session::QuitSignals signals;  // a quit asked for ends the run as its end does
     session::Session session(options);
     session.desktop().set_call_logging(false);  // the log is for tests; a long run would grow it
     Driver driver(session, [&out](const std::string& line) { out << line << "\n"; });
+    driver.set_shot_folder(loaded.shots);
+    driver.trust_script(loaded.trusted);
     // What happens to the printers is said on standard error and in the transcript.
     const auto tell = [&](const std::string& line) {
         err << "zol: " << line << "\n";
@@ -134,10 +186,30 @@ int run_script_file(const std::string& path, session::SessionOptions options, st
     };
     session.printers().on_report(tell);
     driver.start();
-    const RunResult result = run_script(loaded.script, driver, out, err, loaded.name);
-    for (const auto& line : session.finish()) tell(line);
+    const RunResult result =
+        run_commands([&](Command& c, ScriptError& e) { return loaded.file->next(c, e); }, driver,
+                     out, err, loaded.name);
+    // What it asked to print and was not delivered: each loss is said, and the exit says it.
+    std::vector<std::string> lost;
+    if (const int queued = session.queued_print_jobs(); queued > 0)
+        lost.push_back(std::to_string(queued) +
+                       (queued == 1 ? " print job was" : " print jobs were") +
+                       " still in the spooler's queue at the end of the script, not printed "
+                       "or printed only in part (a longer wait at the end prints them)");
+    if (const std::size_t dropped = driver.prints_not_queued(); dropped > 0)
+        lost.push_back(std::to_string(dropped) +
+                       (dropped == 1 ? " print request was" : " print requests were") +
+                       " answered but not queued, the spooler's lines all taken");
+    for (const auto& line : session.finish()) lost.push_back(line);
+    for (const auto& line : lost) tell(line);
+    // What it could not deliver is kept for the next desktop of its drive.
+    for (const auto& line : session::keep_at_quit(session, session::jobs_to_keep(session, {}),
+                                                  session::kept_queue_file(""), true))
+        err << "zol: " << line << "\n";
     session.printers().on_report(nullptr);
-    return result == RunResult::failed ? 1 : 0;
+    if (result == RunResult::stopped) return 128 + session::QuitSignals::received();
+    if (result == RunResult::failed) return 1;
+    return lost.empty() ? 0 : 3;
 }
 
 }  // namespace script

@@ -1,5 +1,6 @@
 #include "frontends/script/script.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "frontends/script/print_script.h"
@@ -62,8 +63,7 @@ bool numbers(std::string_view s, char sep, std::size_t count, std::array<int64_t
     }
 }
 
-struct LineParser {
-    int line;
+struct CommandParser {
     std::string_view rest;                // after the command word
     std::vector<std::string_view> words;  // of rest
     Command c;
@@ -98,13 +98,28 @@ struct LineParser {
                 return fail("\"" + std::string(words[i]) + "\" is not a coordinate");
         return true;
     }
-    // WINDOW NUMBER...: the last `count` words are numbers, the words before them the name.
-    bool window_and_numbers(std::size_t count, const char* what) {
+    // WINDOW NUMBER...: the last `count` words are numbers, each in its field's range, the
+    // words before them the name.
+    struct Field {
+        const char* what;
+        int64_t low, high;
+    };
+    static constexpr Field OBJECT{"an object number", 0, 32767};
+    static constexpr Field STATE{"a state", 0, 0xffff};
+    static constexpr Field COORDINATE{"a coordinate", -32768, 32767};
+    bool window_and_numbers(std::initializer_list<Field> fields, const char* what) {
+        const std::size_t count = fields.size();
         if (words.size() < count + 1) return fail(std::string("needs a window name and ") + what);
         const std::size_t first = words.size() - count;
-        for (std::size_t i = 0; i < count; ++i)
-            if (!integer(words[first + i], c.n[i]))
-                return fail("\"" + std::string(words[first + i]) + "\" is not a number");
+        std::size_t i = 0;
+        for (const Field& f : fields) {
+            const std::string word(words[first + i]);
+            if (!integer(word, c.n[i])) return fail("\"" + word + "\" is not a number");
+            if (c.n[i] < f.low || c.n[i] > f.high)
+                return fail("\"" + word + "\" is not " + f.what + " (" + std::to_string(f.low) +
+                            " to " + std::to_string(f.high) + ")");
+            ++i;
+        }
         c.text = join(words, 0, first);
         return true;
     }
@@ -115,7 +130,7 @@ struct LineParser {
             return coordinates(2) && flags(2, {"shift", "right", "double"});
         }
         c.kind = Kind::click_object;
-        return window_and_numbers(1, "an object number");
+        return window_and_numbers({OBJECT}, "an object number");
     }
     bool expect() {
         if (words.empty())
@@ -147,15 +162,16 @@ struct LineParser {
                              c.expected, error_text))
                 return fail(error_text);
             words = words_of(after.substr(0, open_quote));
-            return window_and_numbers(1, "an object number");
+            return window_and_numbers({OBJECT}, "an object number");
         }
         if (what == "state") {
             c.kind = Kind::expect_state;
-            return window_and_numbers(2, "an object number and a state");
+            return window_and_numbers({OBJECT, STATE}, "an object number and a state");
         }
         if (what == "rect") {
             c.kind = Kind::expect_rect;
-            return window_and_numbers(4, "x, y, width and height");
+            return window_and_numbers({COORDINATE, COORDINATE, COORDINATE, COORDINATE},
+                                      "x, y, width and height");
         }
         if (what == "seen") {
             c.kind = Kind::expect_seen;
@@ -206,7 +222,9 @@ struct LineParser {
             c.kind = Kind::wait;
             if (words.size() != 1 || !parse_duration_ms(words[0], c.n[0]))
                 return fail("wait needs one duration such as 500ms, 3s, 2m or 1h");
-            return true;
+            return c.n[0] <= WAIT_MAX_MS ||
+                   fail("wait " + std::string(words[0]) +
+                        " is longer than the longest wait, ten years (87600h)");
         }
         // Dates and times DOS would refuse are errors of the script, found before it runs.
         if (name == "date") {
@@ -236,7 +254,9 @@ struct LineParser {
         if (name == "screenshot") {
             c.kind = Kind::screenshot;
             c.text = std::string(rest);
-            return !rest.empty() || fail("screenshot needs a file name");
+            if (rest.empty()) return fail("screenshot needs a file name");
+            const std::string why = screenshot_name_error(rest);
+            return why.empty() || fail(why);
         }
         if (name == "close") {
             c.kind = Kind::close_accessories;
@@ -338,34 +358,115 @@ const Command* start_command(const Script& script) {
     return &script.commands.front();
 }
 
+std::string screenshot_name_error(std::string_view name) {
+    const auto is_control = [](char ch) {
+        return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f;
+    };
+    std::string why;
+    if (name.find_first_of("/\\") != std::string_view::npos)
+        why = "names a folder";
+    else if (name.starts_with("."))
+        why = "starts with a dot";
+    else if (std::any_of(name.begin(), name.end(), is_control))
+        why = "holds a control character";
+    else if (name.size() < 5 || !name.ends_with(".png"))
+        why = "does not end in .png";
+    else if (name.size() > 255)
+        why = "is longer than 255 characters";
+    else
+        return "";
+    return "screenshot \"" + std::string(name.substr(0, 300)) + "\" " + why +
+           ": a screenshot is a plain file name ending in .png, written into the screenshot "
+           "folder";
+}
+
+void ErrorList::add(ScriptError error) {
+    last_line_ = error.line;
+    if (shown_.size() < ERRORS_SHOWN) {
+        shown_.push_back(std::move(error));
+    } else {
+        ++more_;
+    }
+}
+
+std::vector<ScriptError> ErrorList::take() {
+    std::vector<ScriptError> all = std::move(shown_);
+    if (more_ > 0)
+        all.push_back({last_line_, std::to_string(more_) + " more lines have mistakes (the first " +
+                                       std::to_string(ERRORS_SHOWN) + " are named)"});
+    shown_.clear();
+    more_ = 0;
+    return all;
+}
+
+LineParser::Result LineParser::next(std::string_view raw, bool too_long, Command& command,
+                                    ScriptError& error) {
+    ++number_;
+    if (too_long || raw.size() > LINE_MAX_BYTES) {
+        error = {number_, "the line is longer than " + std::to_string(LINE_MAX_BYTES / 1024) +
+                              " KiB, the longest a script takes"};
+        return Result::error;
+    }
+    const std::string_view line = trim(strip_comment(raw));
+    if (line.empty()) return Result::nothing;
+    const auto space = line.find_first_of(" \t");
+    const std::string_view name = line.substr(0, space);
+    CommandParser p{space == std::string_view::npos ? std::string_view{} : trim(line.substr(space)),
+                    {},
+                    {},
+                    {}};
+    p.words = words_of(p.rest);
+    p.c.line = number_;
+    if (!p.command(name)) {
+        error = {number_, std::move(p.error)};
+        return Result::error;
+    }
+    if (p.c.kind == Kind::start && any_command_) {
+        error = {number_, "start comes before every other command"};
+        return Result::error;
+    }
+    if (p.c.kind == Kind::wait) {
+        if (p.c.n[0] > WAIT_MAX_MS - waited_ms_) {
+            error = {number_,
+                     "the waits so far add up to more than ten years (87600h), the "
+                     "longest a script may wait in all"};
+            return Result::error;
+        }
+        waited_ms_ += p.c.n[0];
+    }
+    any_command_ = true;
+    command = std::move(p.c);
+    return Result::command;
+}
+
+void LineParser::check(std::string_view line, bool too_long, ErrorList& errors,
+                       const std::function<void(Command&)>& take) {
+    Command command;
+    ScriptError error;
+    switch (next(line, too_long, command, error)) {
+        case Result::command:
+            take(command);
+            break;
+        case Result::error:
+            errors.add(std::move(error));
+            break;
+        case Result::nothing:
+            break;
+    }
+}
+
 Script parse_script(std::string_view source) {
     Script script;
-    int number = 0;
+    LineParser parser;
+    ErrorList errors;
     while (!source.empty()) {
         const auto end = source.find('\n');
         const std::string_view raw = source.substr(0, end);
         source = end == std::string_view::npos ? std::string_view{} : source.substr(end + 1);
-        ++number;
-        const std::string_view line = trim(strip_comment(raw));
-        if (line.empty()) continue;
-        const auto space = line.find_first_of(" \t");
-        const std::string_view name = line.substr(0, space);
-        LineParser p{
-            number,
-            space == std::string_view::npos ? std::string_view{} : trim(line.substr(space)),
-            {},
-            {},
-            {}};
-        p.words = words_of(p.rest);
-        p.c.line = number;
-        if (!p.command(name)) {
-            script.errors.push_back({number, std::move(p.error)});
-        } else if (p.c.kind == Kind::start && !script.commands.empty()) {
-            script.errors.push_back({number, "start comes before every other command"});
-        } else {
-            script.commands.push_back(std::move(p.c));
-        }
+        parser.check(raw, false, errors,
+                     [&](Command& command) { script.commands.push_back(std::move(command)); });
     }
+    script.errors = errors.take();
     return script;
 }
 

@@ -81,7 +81,7 @@ int Presenter::scale() const {
     return placement().w / desktop::SCREEN_WIDTH;
 }
 
-void Presenter::present(const desktop::Screen& screen, bool inverted) {
+void Presenter::present(const desktop::Screen& screen, bool inverted, const Overlay& overlay) {
     uint32_t colours[16];
     for (uint8_t i = 0; i < 16; ++i) {
         const auto c = screen.palette().rgb(i);
@@ -96,6 +96,7 @@ void Presenter::present(const desktop::Screen& screen, bool inverted) {
         const uint8_t* from = pixels.data() + y * desktop::SCREEN_WIDTH;
         for (int x = 0; x < desktop::SCREEN_WIDTH; ++x) row[x] = colours[from[x] & 15];
     }
+    if (overlay) overlay(static_cast<uint32_t*>(frame_->pixels), frame_->pitch / 4);
     SDL_UnlockSurface(frame_);
     show_again();
 }

@@ -8,6 +8,7 @@
 // forms become host cursors.
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,8 +35,12 @@ class Presenter {
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
-    // Shows the screen; `inverted`: each colour as its opposite (the visual bell).
-    void present(const desktop::Screen& screen, bool inverted = false);
+    // What the window draws over the desktop's picture: 640x400 pixels of 0xAARRGGBB,
+    // `pitch` pixels a row.
+    using Overlay = std::function<void(uint32_t* pixels, int pitch)>;
+    // Shows the screen; `inverted`: each colour as its opposite (the visual bell); `overlay`
+    // over it.
+    void present(const desktop::Screen& screen, bool inverted = false, const Overlay& overlay = {});
     // Shows the last frame again, at the placement the window's size gives now.
     void show_again();
     // A line of news after the window's title (a printer off line and why); "" clears it.

@@ -8,11 +8,21 @@ using Kind = script::Command::Kind;
 
 ScriptPlayer::ScriptPlayer(session::Session& session, script::LoadedScript script)
     : session_(session), script_(std::move(script)), driver_(session) {
+    driver_.set_shot_folder(script_.shots);
+    driver_.trust_script(script_.trusted);
     due_us_ = now_us();
+    read_next();
 }
 
 uint64_t ScriptPlayer::now_us() const {
     return session_.machine().time().now_us();
+}
+
+void ScriptPlayer::read_next() {
+    script::ScriptError error;
+    has_next_ = script_.file && script_.file->next(next_, error);
+    if (!error.message.empty())
+        failure_ = script_.name + ":" + std::to_string(error.line) + ": " + error.message;
 }
 
 std::optional<uint64_t> ScriptPlayer::next_due_us() const {
@@ -21,9 +31,9 @@ std::optional<uint64_t> ScriptPlayer::next_due_us() const {
 }
 
 void ScriptPlayer::step() {
-    const auto& commands = script_.script.commands;
     while (!ended() && now_us() >= due_us_) {
-        const script::Command& c = commands[next_++];
+        const script::Command c = std::move(next_);
+        read_next();
         if (c.kind == Kind::wait) {  // real time passes by itself
             due_us_ = now_us() + static_cast<uint64_t>(c.n[0]) * 1000;
             continue;

@@ -39,6 +39,9 @@ Parsed<std::pair<int, host::SinkSpec>> parse_port(std::string_view text);
 Parsed<uint32_t> parse_speed(std::string_view text);
 // The idle time that ends a host job, whole seconds (0: one job for the session), in us.
 Parsed<uint64_t> parse_idle(std::string_view text);
+// How long a pipe: command may read nothing before it is said to be stuck, whole seconds (the
+// answer in milliseconds).
+Parsed<uint32_t> parse_lpt_timeout(std::string_view text);
 // The simulated printer's input buffer in bytes (0: none).
 Parsed<uint32_t> parse_buffer(std::string_view text);
 // "KIND@WHEN[+FOR]": KIND busy, offline, paperout or timeout; WHEN a byte count ("2048") or
@@ -80,6 +83,14 @@ OptionValues with_fallbacks(OptionValues values);
 // exist where it is played). "" when all were good, else "--option: what is wrong".
 std::string apply_option_texts(const OptionValues& values, const GivenOptions& kept,
                                SessionOptions& options);
+
+// The session's words for `options`, as apply_option_texts reads them back: date and time
+// (when set), planes, drive C: (when set), the three printers and their settings.
+OptionValues session_texts(const SessionOptions& options);
+
+// Why `text` is no good value for the word, or "": a flag is true or false, a session word's
+// text is parsed as the session would, a number must lie within the table's bounds.
+std::string check_word_value(Word w, std::string_view text);
 
 // The bundled sample folder of text files.
 std::filesystem::path sample_drive_folder();

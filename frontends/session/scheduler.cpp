@@ -105,6 +105,13 @@ void Scheduler::run_for_ms(uint64_t ms) {
     run_until(desktop_.machine().time().now_us() + ms * 1000);
 }
 
+bool Scheduler::printing_flat_out() {
+    if (!printers_ || guest_has_work() || !guest_ready()) return false;
+    if (!printers_->polling_busy_port()) return true;
+    const auto ready = printers_->busy_until_us();  // none: off line
+    return ready && *ready <= desktop_.machine().time().now_us();
+}
+
 uint64_t Scheduler::sleep_us() {
     if (guest_has_work()) return 0;
     const uint64_t now = desktop_.machine().time().now_us();

@@ -52,6 +52,10 @@ class Scheduler {
     // the guest's and the printers' needs count here: a front-end shortens the sleep for its
     // own (a bell to stop, a connection to serve).
     uint64_t sleep_us();
+    // Real time: the guest only polls the printers and the port takes characters now, so a
+    // host may give it turns back to back instead of sleeping (sleep_us() is then the short
+    // look of a poll, which a host's sleep would stretch to its own tick).
+    bool printing_flat_out();
 
     desktop::Desktop& desktop() { return desktop_; }
 

@@ -21,21 +21,44 @@ Session::Session(SessionOptions options)
       dos_(std::make_unique<machine::dos::Dos>(*machine_, std::move(options.dos))),
       printers_(
           std::make_unique<machine::printer::Printers>(*machine_, std::move(options.printers))),
-      scheduler_(std::make_unique<Scheduler>(*desktop_, printers_.get())) {
+      scheduler_(std::make_unique<Scheduler>(*desktop_, printers_.get())),
+      queue_(std::make_unique<PrintQueueView>(*machine_)),
+      ledger_(std::make_unique<JobLedger>(*queue_, *printers_)) {
     // The file selector shows what DOS finds on drive C:.
     desktop_->display().set_file_source(std::make_unique<desktop::DriveSource>(dos_->drive()));
-    // A file printed with --delete stays until what was printed from it has left the ports.
-    dos_->hold_deletes([printers = printers_.get()]() -> machine::dos::Dos::DeleteCheck {
-        const auto mark = printers->mark();
-        if (printers->delivered(mark)) return nullptr;
-        return [printers, mark] { return printers->delivered(mark); };
+    // A file printed with --delete stays until what was printed from it has left the ports,
+    // and stays for good when some of that may not have printed; the file of a job the user
+    // took away goes at once, printed or not. Its characters were taken
+    // after the delete before it (a wider stretch than the file's own: keeping is the safe
+    // side).
+    dos_->hold_deletes([this]() -> machine::dos::Dos::DeleteCheck {
+        if (!ledger_->job_leaving_printed()) return nullptr;
+        using Verdict = machine::dos::Dos::DeleteVerdict;
+        const auto from = last_delete_, to = printers_->mark();
+        last_delete_ = to;
+        auto check = [printers = printers_.get(), from, to]() -> Verdict {
+            if (printers->in_doubt(from, to))
+                return {Verdict::Is::kept,
+                        "what was printed from it went to a printer that "
+                        "failed as it took it, and may not have printed"};
+            if (printers->delivered(to)) return {Verdict::Is::may_go, ""};
+            return {Verdict::Is::waiting, ""};
+        };
+        return check().is == Verdict::Is::may_go ? nullptr
+                                                 : machine::dos::Dos::DeleteCheck(std::move(check));
     });
     scheduler_->on_turn_end([this] { end_turn(); });
+    desktop_->on_event_wait([ledger = ledger_.get()] { ledger->look(); });
 }
 
 void Session::end_turn() {
     printers_->service();
     dos_->finish_held_deletes();
+    ledger_->forget_delivered();
+}
+
+std::vector<UndeliveredJob> Session::undelivered_jobs() {
+    return started_ ? ledger_->undelivered() : std::vector<UndeliveredJob>{};
 }
 
 std::vector<std::string> Session::finish(int ms) {
@@ -53,11 +76,7 @@ Session::~Session() {
 }
 
 int Session::queued_print_jobs() const {
-    if (!started_) return 0;
-    const machine::GuestExport* count = machine_->guest().find_export("spool_count");
-    if (count == nullptr) return 0;
-    return static_cast<int16_t>(
-        machine_->memory().read_word({count->offset, machine_->guest().data_segment}));
+    return started_ ? queue_->count() : 0;
 }
 
 void Session::start() {

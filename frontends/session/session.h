@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "desktop/desktop.h"
+#include "frontends/session/job_ledger.h"
+#include "frontends/session/print_queue.h"
 #include "frontends/session/scheduler.h"
 #include "machine/dos/dos_services.h"
 #include "machine/machine.h"
@@ -46,6 +48,10 @@ class Session {
     // At the end: the printers deliver what they hold, within `ms` of real time; a line for
     // the user for each port that could not, and for each file kept because of it.
     std::vector<std::string> finish(int ms = 10'000);
+    // What the session has not delivered (after finish: what the ports could not deliver):
+    // the jobs printed whose bytes a port still holds, then the spooler's queue.
+    std::vector<UndeliveredJob> undelivered_jobs();
+    const PrintQueueView& print_queue() const { return *queue_; }
 
   private:
     // The end of a host turn (the scheduler calls it after each): the printers hand on what
@@ -58,7 +64,10 @@ class Session {
     std::unique_ptr<machine::dos::Dos> dos_;
     std::unique_ptr<machine::printer::Printers> printers_;
     std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<PrintQueueView> queue_;
+    std::unique_ptr<JobLedger> ledger_;
     bool started_ = false;
+    machine::printer::Printers::Mark last_delete_ = {};  // the marks at the last delete
 };
 
 }  // namespace session

@@ -148,6 +148,13 @@ EMSCRIPTEN_KEEPALIVE int web_object_point(const char* window, int object) {
     const auto p = page->object_point(window, object);
     return p ? p->second * 65536 + p->first : -1;
 }
+// An open window's outer rectangle as "x y w h"; "" when it is not open.
+EMSCRIPTEN_KEEPALIVE const char* web_window_rect(const char* window) {
+    const auto r = page->window_rect(window);
+    if (!r) return hand_out("");
+    return hand_out(std::to_string(r->x) + " " + std::to_string(r->y) + " " + std::to_string(r->w) +
+                    " " + std::to_string(r->h));
+}
 EMSCRIPTEN_KEEPALIVE const char* web_script_status() {
     return page->script_status().c_str();
 }

@@ -61,6 +61,7 @@ Page::Page(PageOptions options)
             script_status_ = "failed: the script has mistakes";
         driver_ = std::make_unique<script::Driver>(
             *session_, [this](const std::string& line) { script_output_ << line << "\n"; });
+        driver_->set_port_kinds({"tray", "none", "none"});  // LPT1 prints into the tray
     }
 }
 
@@ -215,6 +216,12 @@ std::optional<std::pair<int, int>> Page::object_point(const std::string& window,
     const auto o = object(window, number);
     if (!o) return std::nullopt;
     return std::pair{o->rect.x + o->rect.w / 2, o->rect.y + o->rect.h / 2};
+}
+
+std::optional<desktop::Rect> Page::window_rect(const std::string& window) {
+    const auto w = script::find_window(session_->desktop(), window);
+    if (!w || !w->open) return std::nullopt;
+    return w->outer;
 }
 
 std::optional<std::pair<int, int>> Page::menu_point(const std::string& text) {

@@ -74,6 +74,8 @@ class Page {
     // For tests and the script player's status line.
     std::string object_text(const std::string& window, int object);
     std::optional<std::pair<int, int>> object_point(const std::string& window, int object);
+    // The outer rectangle of an open window with that title, or none.
+    std::optional<desktop::Rect> window_rect(const std::string& window);
     // The centre of the Desk title ("Desk") or of the Desk menu's line with that text.
     std::optional<std::pair<int, int>> menu_point(const std::string& text);
     bool playing() const { return script_.has_value(); }

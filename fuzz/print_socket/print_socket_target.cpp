@@ -51,9 +51,11 @@ void check_greeting(std::string_view line) {
 void check_answer(std::string_view line) {
     Answer a;
     if (!print_service::decode_answer(line, a)) return;
-    const bool placed = a.state == Answer::State::queued || a.state == Answer::State::waiting;
-    if (placed ? a.place < 1 || a.place > 9999 : a.place != 0)
-        fuzz::fuzz_fail("an answer's place out of range");
+    // Waiting at place 0: for the desktop, not for a line.
+    const int lowest = a.state == Answer::State::queued ? 1 : 0;
+    const int highest =
+        a.state == Answer::State::queued || a.state == Answer::State::waiting ? 9999 : 0;
+    if (a.place < lowest || a.place > highest) fuzz::fuzz_fail("an answer's place out of range");
     std::string again = print_service::encode_answer(a);
     again.pop_back();
     if (again != line) fuzz::fuzz_fail("an answer does not encode back to its bytes");

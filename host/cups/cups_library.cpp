@@ -4,43 +4,28 @@
 // defined here and forwards to libcups's own (a call not listed here fails to link); where libcups
 // cannot be opened, the connection fails with the reason and nothing else is reached.
 #include <cups/cups.h>
-#include <dlfcn.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
+#include "host/late_library.h"
+
 namespace {
 
-void* library() {
-    static void* const handle = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
-    return handle;
-}
-
-template <class Function>
-Function* real(const char* name) {
-    void* handle = library();
-    return handle ? reinterpret_cast<Function*>(::dlsym(handle, name)) : nullptr;
+const host::LateLibrary& library() {
+    static const host::LateLibrary cups("libcups.so.2");
+    return cups;
 }
 
 const std::string& missing() {
-    static const std::string why = [] {
-        library();
-        const char* error = ::dlerror();
-        return std::string("libcups cannot be loaded: ") + (error ? error : "libcups.so.2");
-    }();
+    static const std::string why = "libcups cannot be loaded: " + library().why();
     return why;
 }
 
 }  // namespace
 
-// Forwards NAME(PARAMS) to libcups with ARGS; FALLBACK is the answer without libcups.
-#define ZOL_CUPS_FORWARD(RESULT, NAME, PARAMS, ARGS, FALLBACK)       \
-    extern "C" RESULT NAME PARAMS {                                  \
-        static auto* const function = real<decltype(::NAME)>(#NAME); \
-        if (!function) return FALLBACK;                              \
-        return function ARGS;                                        \
-    }
+#define ZOL_CUPS_FORWARD(...) ZOL_LATE_FORWARD(library(), __VA_ARGS__)
 
 ZOL_CUPS_FORWARD(http_t*, httpConnect2,
                  (const char* host, int port, http_addrlist_t* addrlist, int family,
@@ -65,15 +50,21 @@ ZOL_CUPS_FORWARD(ipp_t*, cupsDoRequest, (http_t * http, ipp_t* request, const ch
 ZOL_CUPS_FORWARD(ipp_status_t, cupsCancelJob2,
                  (http_t * http, const char* name, int job_id, int purge),
                  (http, name, job_id, purge), IPP_STATUS_ERROR_INTERNAL)
-ZOL_CUPS_FORWARD(http_status_t, cupsStartDocument,
-                 (http_t * http, const char* name, int job_id, const char* docname,
-                  const char* format, int last_document),
-                 (http, name, job_id, docname, format, last_document), HTTP_STATUS_ERROR)
 ZOL_CUPS_FORWARD(http_status_t, cupsWriteRequestData,
                  (http_t * http, const char* buffer, size_t length), (http, buffer, length),
                  HTTP_STATUS_ERROR)
-ZOL_CUPS_FORWARD(ipp_status_t, cupsFinishDocument, (http_t * http, const char* name), (http, name),
-                 IPP_STATUS_ERROR_INTERNAL)
+ZOL_CUPS_FORWARD(http_status_t, cupsSendRequest,
+                 (http_t * http, ipp_t* request, const char* resource, size_t length),
+                 (http, request, resource, length), HTTP_STATUS_ERROR)
+ZOL_CUPS_FORWARD(ipp_t*, cupsGetResponse, (http_t * http, const char* resource), (http, resource),
+                 nullptr)
+ZOL_CUPS_FORWARD(ipp_status_t, ippGetStatusCode, (ipp_t * ipp), (ipp), IPP_STATUS_ERROR_INTERNAL)
+ZOL_CUPS_FORWARD(ipp_attribute_t*, ippAddInteger,
+                 (ipp_t * ipp, ipp_tag_t group, ipp_tag_t value_tag, const char* name, int value),
+                 (ipp, group, value_tag, name, value), nullptr)
+ZOL_CUPS_FORWARD(ipp_attribute_t*, ippAddBoolean,
+                 (ipp_t * ipp, ipp_tag_t group, const char* name, char value),
+                 (ipp, group, name, value), nullptr)
 ZOL_CUPS_FORWARD(ipp_t*, ippNewRequest, (ipp_op_t op), (op), nullptr)
 ZOL_CUPS_FORWARD(void, ippDelete, (ipp_t * ipp), (ipp), void())
 ZOL_CUPS_FORWARD(ipp_attribute_t*, ippAddString,

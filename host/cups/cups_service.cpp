@@ -34,13 +34,24 @@ ipp_t* request_for(ipp_op_t op, const std::string& queue) {
     return request;
 }
 
-std::string last_error() {
-    const char* text = cupsLastErrorString();
-    return text && *text ? text : ippErrorString(cupsLastError());
-}
-
 bool ok(ipp_status_t status) {
     return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+// Why the last request failed. libcups keeps the text of an earlier request after a success,
+// and a connection that closed with no answer leaves an earlier request's status behind: a
+// failure with a successful status is a service that did not answer.
+std::string last_error() {
+    const ipp_status_t status = cupsLastError();
+    if (ok(status)) return NO_ANSWER;
+    const char* text = cupsLastErrorString();
+    return text && *text ? text : ippErrorString(status);
+}
+
+// A service that is down or went away, as opposed to one that answered with a refusal.
+bool unreachable(ipp_status_t status) {
+    return ok(status) || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
+           status == IPP_STATUS_ERROR_INTERNAL;
 }
 
 // One attribute of a printer's group into its entry.
@@ -163,36 +174,81 @@ Listing list_queues() {
     return listing;
 }
 
+namespace {
+
+// Whether the service holds the job with its document, asked on a connection of its own: not
+// still waiting for the document, not cancelled or aborted, and with bytes when it was sent some.
+bool holds_document(const std::string& queue, int job_id, bool empty) {
+    Connected c = connect();
+    if (!c.http) return false;
+    ipp_t* request = request_for(IPP_OP_GET_JOB_ATTRIBUTES, queue);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
+    static const char* const wanted[] = {"job-state", "job-state-reasons", "job-k-octets"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(std::size(wanted)), nullptr, wanted);
+    Ipp response(cupsDoRequest(c.http.get(), request, "/"));
+    if (!response || !ok(cupsLastError())) return false;
+    ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
+    if (!state || ippGetInteger(state, 0) == IPP_JSTATE_CANCELED ||
+        ippGetInteger(state, 0) == IPP_JSTATE_ABORTED)
+        return false;
+    if (ipp_attribute_t* reasons =
+            ippFindAttribute(response.get(), "job-state-reasons", IPP_TAG_KEYWORD))
+        for (int i = 0; i < ippGetCount(reasons); ++i)
+            if (const char* r = ippGetString(reasons, i, nullptr);
+                r && std::strcmp(r, "job-incoming") == 0)
+                return false;
+    ipp_attribute_t* size = ippFindAttribute(response.get(), "job-k-octets", IPP_TAG_INTEGER);
+    return empty || (size && ippGetInteger(size, 0) > 0);
+}
+
+}  // namespace
+
+// The document goes by Send-Document with the answer read here: libcups's own finish of a
+// document answers the status of the request before it when the connection closes with no
+// answer, which would count a job the service never got as delivered.
 Submitted submit(http_t* http, const std::string& queue, const std::string& title, bool raw,
                  std::span<const uint8_t> bytes) {
+    const std::string resource = "/printers/" + queue;
     ipp_t* request = request_for(IPP_OP_CREATE_JOB, queue);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
-    Ipp created(cupsDoRequest(http, request, ("/printers/" + queue).c_str()));
+    Ipp created(cupsDoRequest(http, request, resource.c_str()));
     ipp_attribute_t* id =
         created ? ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
-    if (!ok(cupsLastError()) || !id) {
-        const ipp_status_t status = cupsLastError();
-        return {
-            0, "cups:" + queue + ": " + last_error(),
-            status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL};
-    }
+    if (!created || !ok(cupsLastError()) || !id)
+        return {0, "cups:" + queue + ": " + last_error(), unreachable(cupsLastError())};
     Submitted s;
     s.job_id = ippGetInteger(id, 0);
-    const char* format = raw ? CUPS_FORMAT_RAW : CUPS_FORMAT_TEXT;
-    bool sent = cupsStartDocument(http, queue.c_str(), s.job_id, title.c_str(), format, 1) ==
+    Ipp send(request_for(IPP_OP_SEND_DOCUMENT, queue));
+    ippAddInteger(send.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", s.job_id);
+    ippAddString(send.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr,
+                 title.c_str());
+    ippAddString(send.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                 raw ? CUPS_FORMAT_RAW : CUPS_FORMAT_TEXT);
+    ippAddBoolean(send.get(), IPP_TAG_OPERATION, "last-document", 1);
+    bool sent = cupsSendRequest(http, send.get(), resource.c_str(), CUPS_LENGTH_VARIABLE) ==
                 HTTP_STATUS_CONTINUE;
     for (std::size_t at = 0; sent && at < bytes.size(); at += PIECE) {
         const std::size_t n = std::min(PIECE, bytes.size() - at);
         sent = cupsWriteRequestData(http, reinterpret_cast<const char*>(bytes.data() + at), n) ==
                HTTP_STATUS_CONTINUE;
     }
-    const ipp_status_t finished = sent ? cupsFinishDocument(http, queue.c_str()) : cupsLastError();
-    if (sent && ok(finished)) return s;
-    s.error = "cups:" + queue + ": " + last_error();
-    s.unreachable = true;
+    Ipp answer(sent ? cupsGetResponse(http, resource.c_str()) : nullptr);
+    if (answer && ok(ippGetStatusCode(answer.get()))) return s;
+    // No answer: the service may still have the document whole.
+    if (!answer && holds_document(queue, s.job_id, bytes.empty())) return s;
+    const std::string job = "job " + std::to_string(s.job_id) + " (" + title + ")";
+    if (answer) {
+        s.error = "cups:" + queue + ": the print service refused " + job + ": " +
+                  ippErrorString(ippGetStatusCode(answer.get()));
+    } else {
+        s.error = "cups:" + queue + ": the print service went away before it answered " + job;
+        s.unreachable = true;
+    }
     // The job the service created but did not get whole would wait for its document: gone.
     if (Connected again = connect(); again.http)
         cupsCancelJob2(again.http.get(), queue.c_str(), s.job_id, 0);
+    s.error += "; it is cancelled there and sent again";
     s.job_id = 0;
     return s;
 }

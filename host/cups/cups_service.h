@@ -22,6 +22,9 @@ using Connection = std::unique_ptr<http_t, HttpClose>;
 // The server's name as CUPS chooses it (a path for a local socket).
 std::string server_name();
 
+// The error of a request the service did not answer at all.
+inline constexpr const char* NO_ANSWER = "the print service does not answer";
+
 struct Connected {
     Connection http;  // null when the server cannot be reached
     std::string error;
@@ -59,7 +62,8 @@ struct Listing {
 Listing list_queues();
 
 // One job: created, its one document sent in pieces and closed. An id and no error once the
-// service has accepted the whole document; a job it created but did not accept is cancelled.
+// service has answered that it has the whole document (or, when it did not answer, once it
+// shows the job with its bytes); a job it created but did not get whole is cancelled.
 struct Submitted {
     int job_id = 0;
     std::string error;

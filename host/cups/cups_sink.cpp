@@ -19,6 +19,10 @@ namespace host {
 namespace {
 
 constexpr auto LOOK_EVERY = std::chrono::seconds(1);
+// A service out of reach is looked for again this often, as a failed sink is tried again.
+constexpr auto RETRY_EVERY = std::chrono::seconds(5);
+const std::string RETRYING = " - retrying every 5 s";
+const std::string WAITS = " - printing waits";
 
 // Printer data a text filter would mangle: control codes other than the usual layout ones.
 bool looks_raw(const std::vector<uint8_t>& bytes) {
@@ -74,6 +78,17 @@ class CupsSink : public Sink {
         std::lock_guard lock(mutex_);
         return reason_;
     }
+    // A submission that failed, said once; the job stays and is sent again.
+    SinkNews poll() override {
+        std::lock_guard lock(mutex_);
+        if (failed_.empty()) return {};
+        SinkNews news;
+        news.failed = true;
+        news.time_out = failed_unreachable_;
+        news.error = std::move(failed_);
+        failed_.clear();
+        return news;
+    }
     bool settle(int ms) override {
         std::unique_lock lock(mutex_);
         wake_.notify_all();
@@ -93,12 +108,13 @@ class CupsSink : public Sink {
         state_ = s;
     }
 
-    // Looks at the queue; true when jobs may be sent to it.
+    // Looks at the queue; true when jobs may be sent to it. The reasons are said to the user
+    // as they are.
     bool look(cups::Connection& http, std::string& queue) {
         if (!http) {
             cups::Connected c = cups::connect();
             if (!c.http) {
-                set_state(SinkState::time_out, "cups:" + queue_ + ": " + c.error);
+                set_state(SinkState::time_out, "the print service does not answer" + RETRYING);
                 return false;
             }
             http = std::move(c.http);
@@ -106,26 +122,32 @@ class CupsSink : public Sink {
         if (queue_.empty()) {
             const cups::Named d = cups::default_queue(http.get());
             if (d.name.empty()) {
-                set_state(SinkState::off_line, "cups: " + d.error + " on " + cups::server_name());
+                set_state(SinkState::off_line,
+                          "the print service has no default print queue (" + d.error + ")" + WAITS);
                 return false;
             }
             queue = d.name;
         }
+        const std::string named = "the print queue '" + queue + "'";
         const cups::QueueAnswer a = cups::queue_state(http.get(), queue);
         if (!a.state) {
             http.reset();
-            set_state(SinkState::time_out, "cups:" + queue + ": " + a.error);
+            set_state(SinkState::time_out, a.error == cups::NO_ANSWER
+                                               ? "the print service does not answer" + RETRYING
+                                               : "the print service cannot tell the state of " +
+                                                     named + ": " + a.error + RETRYING);
             return false;
         }
         const cups::QueueState& s = *a.state;
-        const std::string detail = s.message.empty() ? "" : " (" + s.message + ")";
+        const bool plain = s.message.empty() || s.message == "Paused" || s.message == "paused";
+        const std::string detail = plain ? "" : " (" + s.message + ")";
         if (!s.found) {
             set_state(SinkState::off_line,
-                      "cups:" + queue + ": no such queue on " + cups::server_name());
+                      "there is no print queue '" + queue + "' on " + cups::server_name() + WAITS);
         } else if (s.printer == cups::QueueState::Printer::stopped) {
-            set_state(SinkState::off_line, "cups:" + queue + " is stopped" + detail);
+            set_state(SinkState::off_line, named + " is paused" + detail + WAITS);
         } else if (!s.accepting) {
-            set_state(SinkState::off_line, "cups:" + queue + " does not accept jobs" + detail);
+            set_state(SinkState::off_line, named + " does not accept jobs" + detail + WAITS);
         } else {
             set_state(SinkState::ready, "");
             return true;
@@ -149,16 +171,19 @@ class CupsSink : public Sink {
                 const cups::Submitted s = cups::submit(http.get(), queue, title, raw, job.bytes);
                 lock.lock();
                 if (!s.error.empty()) {
+                    failed_ = s.error;
+                    failed_unreachable_ = s.unreachable;
                     lock.unlock();
                     http.reset();
-                    set_state(s.unreachable ? SinkState::time_out : SinkState::off_line, s.error);
                     lock.lock();
                     break;
                 }
                 jobs_.pop_front();
                 done_.notify_all();
             }
-            wake_.wait_for(lock, LOOK_EVERY, [this] { return stop_ || wanted(); });
+            const bool out_of_reach = state_.load() == SinkState::time_out;
+            wake_.wait_for(lock, out_of_reach ? RETRY_EVERY : LOOK_EVERY,
+                           [this] { return stop_ || wanted(); });
         }
     }
     // A job waits and the queue looked open at the last look.
@@ -173,6 +198,8 @@ class CupsSink : public Sink {
     std::deque<Job> jobs_;
     unsigned jobs_made_ = 0;
     std::string reason_;
+    std::string failed_;  // the last submission's failure, not yet told
+    bool failed_unreachable_ = false;
     std::atomic<SinkState> state_{SinkState::ready};
     bool stop_ = false;
     std::thread worker_;  // last: it starts once everything above is made

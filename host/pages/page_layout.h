@@ -58,6 +58,16 @@ char32_t unicode_of(uint8_t byte);
 
 enum class Paper { letter, a4 };
 
+// How a page is drawn, the same in the PDF and in the web page's previews: 12 pt type (10 cpi
+// is its advance, narrowed or widened to the glyph's width), on a baseline 9.5 pt below the
+// top of its line, underlines as rules 0.6 pt thick 1.6 pt below the baseline.
+inline constexpr double FONT_PT = 12.0;
+inline constexpr double BASELINE_PT = 9.5;
+inline constexpr double UNDERLINE_BELOW_PT = 1.6;
+inline constexpr double UNDERLINE_PT = 0.6;
+inline constexpr double PT_PER_X = 72.0 / X_PER_INCH;
+inline constexpr double PT_PER_Y = 72.0 / Y_PER_INCH;
+
 // The sheet in points, and where the form's top left corner lies on it.
 struct Sheet {
     double width_pt = 0, height_pt = 0;

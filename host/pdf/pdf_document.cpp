@@ -14,11 +14,7 @@ namespace {
 
 using pages::Glyph;
 
-constexpr double PT_PER_X = 72.0 / pages::X_PER_INCH;
-constexpr double PT_PER_Y = 72.0 / pages::Y_PER_INCH;
-constexpr double FONT_SIZE = 12.0;  // a 6 lpi line; 10 cpi is the face's advance at this size
-constexpr double BASELINE = 9.5;    // from the top of a 12 pt line
-constexpr double UNDERLINE_AT = 1.6, UNDERLINE_THICKNESS = 0.6;
+using pages::BASELINE_PT, pages::PT_PER_X, pages::PT_PER_Y;
 
 // Bold and italic choose among the four faces of the font.
 int face_of(uint8_t style) {
@@ -72,7 +68,7 @@ struct PdfDocument::State {
         // A 12-unit cell is 7.2 pt, the face's advance at 12 pt: the width in units is the
         // horizontal size that fills the cell.
         cairo_matrix_t m;
-        cairo_matrix_init_scale(&m, width, FONT_SIZE);
+        cairo_matrix_init_scale(&m, width, pages::FONT_PT);
         cairo_set_font_matrix(cr, &m);
     }
 
@@ -110,16 +106,17 @@ struct PdfDocument::State {
                 if (g.byte == ' ') continue;  // an underlined space: only its rule is drawn
                 run.push_back({static_cast<unsigned long>(glyph_index(face, g.byte)),
                                sheet.form_left_pt + g.x * PT_PER_X,
-                               sheet.form_top_pt + g.y * PT_PER_Y + BASELINE});
+                               sheet.form_top_pt + g.y * PT_PER_Y + BASELINE_PT});
             }
             if (!run.empty()) cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
         }
         bool rules = false;
         for (const Glyph& g : page.glyphs) {
             if (!(g.style & pages::STYLE_UNDERLINE)) continue;
-            cairo_rectangle(cr, sheet.form_left_pt + g.x * PT_PER_X,
-                            sheet.form_top_pt + g.y * PT_PER_Y + BASELINE + UNDERLINE_AT,
-                            g.width * PT_PER_X, UNDERLINE_THICKNESS);
+            cairo_rectangle(
+                cr, sheet.form_left_pt + g.x * PT_PER_X,
+                sheet.form_top_pt + g.y * PT_PER_Y + BASELINE_PT + pages::UNDERLINE_BELOW_PT,
+                g.width * PT_PER_X, pages::UNDERLINE_PT);
             rules = true;
         }
         if (rules) cairo_fill(cr);

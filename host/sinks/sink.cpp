@@ -33,7 +33,7 @@ SinkOpened open_sink(const SinkSpec& spec, int port) {
         case SinkSpec::Kind::folder:
             return open_folder_sink(spec.target, port);
         case SinkSpec::Kind::pipe:
-            return open_pipe_sink(spec.target);
+            return open_pipe_sink(spec.target, spec.stall_ms);
         case SinkSpec::Kind::cups:
             return open_cups_sink(spec.target, spec.raw, port);
         case SinkSpec::Kind::pdf:

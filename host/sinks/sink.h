@@ -5,7 +5,9 @@
 // file per job in a folder, or one file for the session), or nowhere (the port is off line). A sink
 // writes what it can without waiting and says how much it took; a failure (disk full, a command
 // that exited non-zero or stopped reading, a server out of reach) is reported, never hidden, and
-// whatever the sink had taken but not delivered comes back to the port, to be sent again.
+// whatever the sink had taken but not delivered comes back to the port, to be sent again. A byte
+// is delivered only once the far side has said so: a command ended with status 0, the print
+// service answered that it has the document.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +24,9 @@ struct SinkSpec {
     bool raw = false;         // cups: every job sent raw, not only the guest's raw ones
     bool a4 = false;          // pdf: pages of A4 paper, not US Letter (a target ending in / is
                               // a folder)
+    // pipe: a command that has read nothing of what waits for it this long (real time) is
+    // said to be stuck, and the port is off line until it reads again.
+    uint32_t stall_ms = 30'000;
 };
 
 std::string describe(const SinkSpec& spec);  // as the command line writes it
@@ -40,6 +45,10 @@ struct SinkNews {
     std::string error;
     std::vector<uint8_t> returned;
     bool job_ended = false;  // the returned bytes end a job the sink was told had ended
+    // Bytes just before the returned ones that reached the far side and then failed there (a
+    // command read them and exited non-zero): they may or may not have printed, so they are
+    // neither sent again nor delivered.
+    uint64_t in_doubt = 0;
 };
 
 // The state of the printer behind the sink as the BIOS should show it.

@@ -62,6 +62,7 @@ void Dos::read(Registers& r) {
     if (buffer.empty()) return dos_fail(r, ERROR_ACCESS_DENIED);
     const ssize_t n = ::pread(file->fd.get(), buffer.data(), buffer.size(), file->position);
     if (n < 0) return dos_fail(r, ERROR_ACCESS_DENIED);
+    note_read(*file, file->position);
     file->position += static_cast<uint32_t>(n);
     r.ax = static_cast<uint16_t>(n);
     dos_ok(r);
@@ -95,19 +96,75 @@ void Dos::seek(Registers& r) {
     dos_ok(r);
 }
 
+// A read from the start is a new reading of the file: what it is now is what is printed.
+void Dos::note_read(const OpenFile& file, uint32_t from) {
+    constexpr std::size_t REMEMBERED = 64;  // more files than the spooler has jobs
+    const std::optional<FileIdentity> now = identity_of(file.fd.get());
+    if (!now) return;
+    const auto known = std::find_if(reads_.begin(), reads_.end(),
+                                    [&](const ReadAs& read) { return read.key == file.key; });
+    if (known != reads_.end() && from != 0) {
+        known->changed = known->changed || known->identity != *now;
+        return;
+    }
+    if (known != reads_.end()) reads_.erase(known);
+    if (reads_.size() == REMEMBERED) reads_.erase(reads_.begin());
+    reads_.push_back({file.key, *now, false});
+}
+
+std::optional<Dos::ReadAs> Dos::take_read(std::string_view path) {
+    const std::optional<FileKey> key = drive_.key_of(path);
+    if (!key) return std::nullopt;
+    const auto known = std::find_if(reads_.begin(), reads_.end(),
+                                    [&](const ReadAs& read) { return read.key == *key; });
+    if (known == reads_.end()) return std::nullopt;
+    ReadAs read = *known;
+    reads_.erase(known);
+    return read;
+}
+
+void Dos::keep(const std::string& path, const std::string& why) {
+    if (on_refusal_) on_refusal_(path + " is kept: " + why);
+}
+
+bool Dos::remove_read(const std::string& path, const std::optional<ReadAs>& read,
+                      Removal& removed) {
+    constexpr const char* CHANGED = "it was changed or replaced after it was printed";
+    if (read && read->changed) {
+        keep(path, CHANGED);
+        removed = {ERROR_ACCESS_DENIED, ""};
+        return false;
+    }
+    removed = drive_.remove(path, read ? &read->identity : nullptr);
+    if (removed.error && read && removed.refused == CHANGED) {
+        keep(path, CHANGED);
+        removed.refused.clear();
+        return false;
+    }
+    return true;
+}
+
 void Dos::remove(Registers& r) {
     const auto path = guest_path(r);
     if (!path) return dos_fail(r, ERROR_PATH_NOT_FOUND);
     if (has_wildcards(*path)) return dos_fail(r, ERROR_FILE_NOT_FOUND);
-    if (DeleteCheck check = hold_ ? hold_() : nullptr; check && !check()) {
+    std::optional<ReadAs> read = take_read(*path);
+    DeleteCheck check = hold_ ? hold_() : nullptr;
+    const DeleteVerdict verdict = check ? check() : DeleteVerdict{DeleteVerdict::Is::may_go, ""};
+    if (verdict.is == DeleteVerdict::Is::kept) {
+        keep(*path, verdict.why);
+        return dos_ok(r);
+    }
+    if (verdict.is == DeleteVerdict::Is::waiting) {
         const Lookup found = drive_.find(*path);
         if (found.error) return refuse(r, found.error, *path, found.refused);
         if (found.entry.attributes & (ATTR_DIRECTORY | ATTR_READ_ONLY))
             return dos_fail(r, ERROR_ACCESS_DENIED);
-        held_.push_back({*path, std::move(check)});
+        held_.push_back({*path, std::move(check), std::move(read)});
         return dos_ok(r);
     }
-    const Removal removed = drive_.remove(*path);
+    Removal removed;
+    if (!remove_read(*path, read, removed)) return dos_fail(r, removed.error);
     if (removed.error) return refuse(r, removed.error, *path, removed.refused);
     dos_ok(r);
 }
@@ -115,11 +172,17 @@ void Dos::remove(Registers& r) {
 std::vector<std::string> Dos::finish_held_deletes() {
     std::vector<std::string> still;
     std::erase_if(held_, [&](const HeldDelete& h) {
-        if (!h.may_go()) {
+        const DeleteVerdict verdict = h.check();
+        if (verdict.is == DeleteVerdict::Is::waiting) {
             still.push_back(h.path);
             return false;
         }
-        drive_.remove(h.path);  // gone meanwhile, or no longer deletable: nothing to do
+        if (verdict.is == DeleteVerdict::Is::kept) {
+            keep(h.path, verdict.why);
+        } else {
+            Removal removed;  // gone meanwhile, or no longer deletable: nothing to do
+            remove_read(h.path, h.read, removed);
+        }
         return true;
     });
     return still;

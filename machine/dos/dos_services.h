@@ -49,9 +49,18 @@ class Dos {
     FarAddress transfer_area() const { return dta_; }
 
     // Deletes the host holds back until the file's printed bytes have left the machine:
-    // `hold` is asked at each delete and answers a check that passes once the file may go,
-    // or none to delete it at once. The guest is told the delete worked either way.
-    using DeleteCheck = std::function<bool()>;
+    // `hold` is asked at each delete and answers a check that says when the file may go (or
+    // that it is to be kept, and why), or none to delete it at once. The guest is told the
+    // delete worked either way.
+    //
+    // Only the file that was read goes: a file read from its start is known by its identity
+    // then, and a delete finds it deleted only while its name leads to that same unchanged
+    // file (nor was it changed while it was read). A file kept is told to on_refusal.
+    struct DeleteVerdict {
+        enum class Is { waiting, may_go, kept } is = Is::waiting;
+        std::string why;  // for kept
+    };
+    using DeleteCheck = std::function<DeleteVerdict()>;
     void hold_deletes(std::function<DeleteCheck()> hold) { hold_ = std::move(hold); }
     // Deletes the held files whose check passes now; answers the DOS paths still held.
     std::vector<std::string> finish_held_deletes();
@@ -82,11 +91,23 @@ class Dos {
     std::function<void()> on_bell_;
     std::function<void(const std::string&)> on_refusal_;
     std::function<DeleteCheck()> hold_;
+    struct ReadAs {
+        FileKey key;
+        FileIdentity identity;
+        bool changed = false;  // it was not the same file at every read
+    };
     struct HeldDelete {
         std::string path;
-        DeleteCheck may_go;
+        DeleteCheck check;
+        std::optional<ReadAs> read;
     };
+    void note_read(const OpenFile& file, uint32_t from);
+    std::optional<ReadAs> take_read(std::string_view path);
+    // Deletes the file if it is the one read; false (and the user told) when it is kept.
+    bool remove_read(const std::string& path, const std::optional<ReadAs>& read, Removal& removed);
+    void keep(const std::string& path, const std::string& why);
     std::vector<HeldDelete> held_;
+    std::vector<ReadAs> reads_;  // the files read lately, newest last
 };
 
 // Carry and AX for a failure, carry clear for a success.

@@ -306,6 +306,19 @@ Listing Drive::list(std::string_view dos_pattern, uint8_t attributes) const {
     return listing;
 }
 
+std::vector<std::string> Drive::hidden(std::string_view dos_pattern) const {
+    std::string last;
+    const Place at = place_of(dos_pattern, last);
+    std::vector<std::string> lines;
+    if (at.error) return lines;
+    for (const HiddenNames& h : at.names->hidden()) {
+        std::string line;
+        for (const auto& host : h.hosts) line += (line.empty() ? "" : ", ") + host;
+        lines.push_back(line + ": " + h.why);
+    }
+    return lines;
+}
+
 OpenedFile Drive::open(std::string_view dos_path, uint8_t access) const {
     std::string last;
     const Place at = place_of(dos_path, last);
@@ -356,7 +369,30 @@ void Drive::put_back(OpenedFile file) const {
     if (file.fd) state_->kept = std::move(file);
 }
 
-Removal Drive::remove(std::string_view dos_path) const {
+namespace {
+FileIdentity identity_of(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+            static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+}  // namespace
+
+std::optional<FileIdentity> identity_of(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return identity_of(st);
+}
+
+std::optional<FileKey> Drive::key_of(std::string_view dos_path) const {
+    std::string last;
+    const Place at = place_of(dos_path, last);
+    if (at.error) return std::nullopt;
+    const Named n = named(*at.names, last);
+    if (n.error || n.record->folder) return std::nullopt;
+    return FileKey{at.id.first, at.id.second, n.record->host};
+}
+
+Removal Drive::remove(std::string_view dos_path, const FileIdentity* only) const {
     std::string last;
     const Place at = place_of(dos_path, last);
     if (at.error) return {at.error, at.refused};
@@ -368,6 +404,8 @@ Removal Drive::remove(std::string_view dos_path) const {
         return {ERROR_FILE_NOT_FOUND, ""};
     if (!S_ISREG(st.st_mode) || ::faccessat(at.fd.get(), host.c_str(), W_OK, AT_EACCESS) != 0)
         return {ERROR_ACCESS_DENIED, ""};
+    if (only && identity_of(st) != *only)
+        return {ERROR_ACCESS_DENIED, "it was changed or replaced after it was printed"};
     if (state_->kept.key == FileKey{at.id.first, at.id.second, host}) state_->kept = {};
     // By its name in its folder's descriptor: whatever took the name, a link included, is
     // removed itself, inside the drive.

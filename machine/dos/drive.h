@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,16 @@ struct FileKey {
     friend bool operator==(const FileKey&, const FileKey&) = default;
 };
 
+// Which file a name led to and what it held: its device and inode, size and modification
+// time. Two equal identities are, as far as the host can tell, the same unchanged file.
+struct FileIdentity {
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, modified_ns = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// The identity of an open file; none when it cannot be asked.
+std::optional<FileIdentity> identity_of(int fd);
+
 struct OpenedFile {
     uint16_t error = 0;
     std::string refused;
@@ -102,9 +113,16 @@ class Drive {
     Listing list(std::string_view dos_pattern, uint8_t attributes) const;
     // Opens the file for reading (0), writing (1) or both (2). A file closed with `put_back`
     // and opened again for reading is the same descriptor, when its name still leads to it.
+    // The names of the pattern's folder that DOS cannot use, a line for each group that
+    // clashes, with why: "README.TXT, readme.txt: names differ only in case".
+    std::vector<std::string> hidden(std::string_view dos_pattern) const;
     OpenedFile open(std::string_view dos_path, uint8_t access) const;
     void put_back(OpenedFile file) const;
-    Removal remove(std::string_view dos_path) const;
+    // Deletes the file; given `only`, only when its name still leads to that identity
+    // (access denied otherwise, with the reason in `refused`).
+    Removal remove(std::string_view dos_path, const FileIdentity* only = nullptr) const;
+    // Where the file a DOS path names is, as `open` would give it; none when there is none.
+    std::optional<FileKey> key_of(std::string_view dos_path) const;
     // The DOS path of the file at `host` (a path relative to the drive's folder).
     DosPathOf dos_path_of(const std::filesystem::path& host) const;
 

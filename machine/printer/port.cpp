@@ -166,14 +166,11 @@ std::string failure_text(const std::string& failure) {
     return failure + "; off line, tried again every " + std::to_string(SINK_RETRY_US / 1'000'000) +
            " s";
 }
-std::string state_text(const host::Sink& sink, host::SinkState state) {
-    return sink.state_reason() + (state == host::SinkState::time_out ? "; tried again" : "");
-}
 }  // namespace
 
 std::string PrinterPort::trouble() const {
     if (!failure_.empty()) return failure_text(failure_);
-    if (sink_ && sink_state_ != host::SinkState::ready) return state_text(*sink_, sink_state_);
+    if (sink_ && sink_state_ != host::SinkState::ready) return sink_->state_reason();
     return "";
 }
 
@@ -187,7 +184,7 @@ void PrinterPort::say_state() {
     if (sink_state_ == host::SinkState::ready)
         say("printing again on " + host::describe(config_.sink));
     else
-        say(state_text(*sink_, sink_state_));
+        say(sink_->state_reason());
 }
 
 void PrinterPort::fail(std::string error) {
@@ -197,7 +194,18 @@ void PrinterPort::fail(std::string error) {
     say_failure();
 }
 
+bool PrinterPort::in_doubt(uint64_t from, uint64_t to) const {
+    return std::any_of(doubt_.begin(), doubt_.end(),
+                       [&](const auto& d) { return d.first < to && from < d.second; });
+}
+
 void PrinterPort::take_news(host::SinkNews news) {
+    if (news.in_doubt > 0) {
+        // They come just before the returned ones, which come before everything still here.
+        const uint64_t end = accepted_ - pending_.size() - news.returned.size();
+        doubt_.emplace_back(end - news.in_doubt, end);
+        doubtful_ += news.in_doubt;
+    }
     if (!news.returned.empty()) {
         // They come before everything still here, and end their job again if it had ended.
         const uint64_t end = accepted_ - pending_.size();

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/sinks/sink.h"
@@ -95,9 +96,15 @@ class PrinterPort {
     std::optional<uint64_t> ready_at_us();
     uint64_t accepted() const { return accepted_; }
     std::size_t buffered() const { return pending_.size(); }
-    // Characters taken that have reached their sink's far side (a file written, a command
-    // that read them, a print job the print service accepted).
+    // How far into the characters taken the sink is done with them: they reached its far
+    // side (a file written, a command that read them and ended well, a print job the print
+    // service has whole), or they are in doubt (see in_doubt).
     uint64_t delivered() const;
+    // Whether any of the characters taken between the two counts (of `accepted`) reached a
+    // far side that failed after taking them, so that they may not have printed; and how many
+    // characters of the session did.
+    bool in_doubt(uint64_t from, uint64_t to) const;
+    uint64_t doubtful() const { return doubtful_; }
     const std::string& failure() const { return failure_; }
     // What is wrong with the sink now, as the reports word it after the port's name ("cups:cap
     // is stopped"), or "" while it works.
@@ -185,6 +192,9 @@ class PrinterPort {
     std::deque<uint64_t> cuts_;
     bool job_open_ = false;
     uint64_t last_take_us_ = 0;
+    // Stretches of the stream, [from, to), that are in doubt.
+    std::vector<std::pair<uint64_t, uint64_t>> doubt_;
+    uint64_t doubtful_ = 0;
     std::string failure_;
     std::string reported_;  // the last failure the user was told of
     uint64_t retry_at_us_ = 0;

@@ -95,6 +95,12 @@ bool Printers::delivered(const Mark& mark) const {
     return true;
 }
 
+bool Printers::in_doubt(const Mark& from, const Mark& to) const {
+    for (int n = 0; n < PORTS; ++n)
+        if (ports_[n]->in_doubt(from[n], to[n])) return true;
+    return false;
+}
+
 std::vector<std::string> Printers::drain(int ms) {
     using clock = std::chrono::steady_clock;
     const auto until = clock::now() + std::chrono::milliseconds(ms);
@@ -103,6 +109,10 @@ std::vector<std::string> Printers::drain(int ms) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now());
         const uint64_t undelivered = p->drain(static_cast<int>(std::max<int64_t>(left.count(), 0)));
+        if (p->doubtful() > 0)
+            lost.push_back(p->name() + ": " + std::to_string(p->doubtful()) +
+                           " characters went to " + describe(p->config().sink) +
+                           " as it failed: they may not have printed");
         if (undelivered == 0) continue;
         std::string line = p->name() + ": " + std::to_string(undelivered) +
                            " characters were not delivered to " + describe(p->config().sink);

@@ -54,8 +54,12 @@ class Printers {
     using Mark = std::array<uint64_t, PORTS>;
     Mark mark() const;
     bool delivered(const Mark& mark) const;
+    // Whether a port's characters taken between the two marks are in doubt: a far side took
+    // them and then failed (see PrinterPort::in_doubt).
+    bool in_doubt(const Mark& from, const Mark& to) const;
     // At the end of the session: each port sends what it holds, within `ms` of real time in
-    // all; a line for each port that could not deliver everything.
+    // all; a line for each port that could not deliver everything, or whose characters are
+    // in doubt.
     std::vector<std::string> drain(int ms);
 
   private:

@@ -9,6 +9,7 @@
 
 #include "accessory/spooler/spooler.h"
 #include "host/cups/cups_service.h"
+#include "tests/cups/dropping_proxy.h"
 #include "tests/cups/private_cupsd.h"
 #include "tests/faults/print_run.h"
 
@@ -104,7 +105,7 @@ TEST_F(CupsSinkTest, AStoppedQueueHoldsTheSpoolerAndTheJobComesOutWhole) {
     cupsd.run("cupsdisable cap");
     ASSERT_TRUE(turns_until([&] { return port().status() == machine::printer::STATUS_IO_ERROR; }));
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].rfind("LPT1: cups:cap is stopped", 0), 0u) << reports[0];
+    EXPECT_EQ(reports[0], "LPT1: the print queue 'cap' is paused - printing waits");
     const uint64_t held_at = port().accepted();
     run.session().scheduler().run_for_ms(3000);
     EXPECT_EQ(port().accepted(), held_at);  // the spooler waits
@@ -125,10 +126,8 @@ TEST_F(CupsSinkTest, AServerThatIsNotRunningIsReportedOnceAndLosesNothing) {
     start();
     run.send(job);
     ASSERT_TRUE(turns_until([&] { return !reports.empty(); }));
-    EXPECT_EQ(reports[0], "LPT1: cups:cap: cannot reach the print server " +
-                              cupsd.socket().string() +
-                              " (not running, or no such server); tried again");
-    // It is tried again every second, and said only once.
+    EXPECT_EQ(reports[0], "LPT1: the print service does not answer - retrying every 5 s");
+    // It is tried again, and said only once.
     within_ms(2500, [&] {
         run.session().scheduler().run_for_ms(20);
         return false;
@@ -142,6 +141,46 @@ TEST_F(CupsSinkTest, AServerThatIsNotRunningIsReportedOnceAndLosesNothing) {
     run.session().scheduler().run_for_ms(IDLE_US / 1000 + 100);
     ASSERT_TRUE(within_ms(15'000, [&] { return cupsd.captured().size() == 1; }));
     EXPECT_EQ(cupsd.captured().begin()->second, expected(job));
+}
+
+// The service goes away after it made a job and before it answered the job's document (a
+// relay in front of it breaks the connection at the first Send-Document, as it starts or once
+// the whole document was sent): the job does not count as delivered; the half job is
+// cancelled, the job is sent again and printed once, the user is told, and the file printed
+// with --delete goes only once the service has it.
+TEST_F(CupsSinkTest, ADocumentTheServiceDidNotAnswerIsSentAgain) {
+    ASSERT_EQ(cupsd.start(), "");
+    const auto relay = cupsd.socket().parent_path() / "relay.sock";
+    ::setenv("CUPS_SERVER", relay.c_str(), 1);
+    int job_id = 0;
+    for (const auto when :
+         {DroppingProxy::When::request_seen, DroppingProxy::When::document_sent}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        DroppingProxy proxy(relay, cupsd.socket(), 1, when);
+        JobSpec job =
+            text_job(when == DroppingProxy::When::request_seen ? "HALF.TXT" : "ALL.TXT", 40);
+        job.delete_after = true;
+        run.add_file(job);
+        reports.clear();
+        if (job_id == 0) start();
+        const std::size_t had = cupsd.captured().size();
+        print_job(job);
+        ASSERT_TRUE(
+            turns_until([&] { return cupsd.captured().size() == had + 1 && !run.on_drive(job); }));
+        EXPECT_EQ(proxy.dropped(), 1);
+        EXPECT_EQ(cupsd.captured().rbegin()->second, expected(job));
+        job_id += 2;  // the job cancelled, and the one sent again
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports[0],
+                  "LPT1: cups:cap: the print service went away before it answered job " +
+                      std::to_string(job_id - 1) + " (LPT1 job " + std::to_string(job_id / 2) +
+                      "); it is cancelled there and sent again; off line, tried again "
+                      "every 5 s");
+        // Nothing is left waiting for a document.
+        EXPECT_TRUE(within_ms(15'000, [&] { return cupsd.run("lpstat -o cap").empty(); }))
+            << cupsd.run("lpstat -o cap");
+        run.session().scheduler().run_for_ms(machine::printer::SINK_RETRY_US / 1000);
+    }
 }
 
 TEST_F(CupsSinkTest, TheQueuesAreListedWithStateAndDefault) {

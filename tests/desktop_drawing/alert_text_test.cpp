@@ -82,5 +82,24 @@ TEST(AlertBox, ButtonsAnswerByClickAndTheDefaultByReturn) {
     EXPECT_EQ(clicked.chosen(), 1);
 }
 
+TEST(AlertBox, EscapeChoosesCancelOrTheOnlyButton) {
+    struct Case {
+        const char* text;
+        int chosen;  // 0: still open
+    };
+    const Case cases[] = {
+        {"[1][I am sorry.][  OK  ]", 1}, {"[2][Quit?][Quit| Cancel ]", 2},
+        {"[2][Quit?][CANCEL|Quit]", 1},  {"[2][Go on?][Yes|No]", 0},
+        {"[1][No buttons][]", 1},  // given an OK
+    };
+    for (const Case& c : cases) {
+        Alert alert(parse_alert(c.text), 1);
+        InputEvent escape;
+        escape.key = 0x011B;
+        EXPECT_EQ(alert.handle(escape), c.chosen != 0) << c.text;
+        EXPECT_EQ(alert.chosen(), c.chosen) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace drawing_test

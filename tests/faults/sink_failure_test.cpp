@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <random>
 
 #include "accessory/spooler/spooler.h"
@@ -220,6 +224,70 @@ TEST(FailingSink, ADeletedJobsFileStaysUntilItsBytesLeftThePort) {
             EXPECT_EQ(lines[1],
                       "C:\\GOES.TXT is kept: what was printed from it was not all delivered");
             EXPECT_TRUE(run.on_drive(job));
+        }
+    }
+}
+
+// A delete held while the sink is off line takes only the file that was printed: one
+// replaced under its name, or changed in place (its size or its time), stays, and the user
+// is told; the file left as it was printed goes.
+TEST(FailingSink, AHeldDeleteTakesOnlyTheFileThatWasPrinted) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* change;
+        std::function<void(const fs::path&)> apply;
+        bool kept;
+    };
+    const auto write = [](const fs::path& path, const char* text) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    };
+    const Case cases[] = {
+        {"untouched", [](const fs::path&) {}, false},
+        {"replaced",
+         [&](const fs::path& path) {
+             write(path.string() + ".new", "the new memo\r\n");
+             fs::rename(path.string() + ".new", path);
+         },
+         true},
+        {"rewritten in place", [&](const fs::path& path) { write(path, "a longer memo\r\n"); },
+         true},
+        {"touched",
+         [](const fs::path& path) {
+             fs::last_write_time(path, fs::last_write_time(path) + std::chrono::hours(1));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        std::string out;
+        bool open = false;
+        PrintRun run;
+        const JobSpec job{"MEMO.TXT", "the memo\r\n", 0, 1, false, true};
+        run.add_file(job);
+        run.start();
+        std::vector<std::string> told;
+        run.session().dos().on_refusal([&](const std::string& line) { told.push_back(line); });
+        auto& port = run.session().printers().port(0);
+        ASSERT_TRUE(port.replace_sink(std::make_unique<StalledSink>(out, open)));
+        run.send(job);
+        run.session().scheduler().run_for_ms(3000);
+        ASSERT_EQ(spool_count, 0);  // printed: the delete waits for the sink
+        const fs::path memo = run.port_file(0).parent_path() / "drive" / job.name;
+        c.apply(memo);
+        std::ifstream changed(memo, std::ios::binary);
+        const std::string left{std::istreambuf_iterator<char>(changed), {}};
+        open = true;
+        run.session().scheduler().service_guest();  // a host turn
+        EXPECT_EQ(out, "the memo\r\n\f");
+        EXPECT_EQ(run.on_drive(job), c.kept);
+        if (c.kept) {
+            std::ifstream still(memo, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(still), {}), left);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0],
+                      "C:\\MEMO.TXT is kept: it was changed or replaced after it was printed");
+        } else {
+            EXPECT_TRUE(told.empty()) << told.front();
         }
     }
 }

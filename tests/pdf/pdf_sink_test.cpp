@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "accessory/spooler/spooler.h"
 #include "desktop/screen/png.h"
@@ -101,7 +103,9 @@ class PdfSink : public ::testing::Test {
         ASSERT_FALSE(w.failed) << w.error;
         ASSERT_EQ(w.written, bytes.size());
         sink.end_job();
-        ASSERT_FALSE(sink.poll().failed);
+        EXPECT_TRUE(sink.settle(10'000));
+        const host::SinkNews news = sink.poll();
+        ASSERT_FALSE(news.failed) << news.error;
     }
 
     std::unique_ptr<host::Sink> open(const std::string& target, bool a4 = false) {
@@ -196,7 +200,10 @@ TEST_F(PdfSink, SessionFileIsCompleteAfterEveryJob) {
     EXPECT_EQ(pages_of(pdf), 1);  // the first job stays readable while the next prints
     EXPECT_EQ(sink->in_flight(), second.size());
     sink->end_job();
-    EXPECT_EQ(sink->in_flight(), 0u);
+    EXPECT_TRUE(sink->busy());  // drawn by the sink's thread
+    EXPECT_EQ(sink->write({reinterpret_cast<const uint8_t*>("x"), 1}).written, 0u);
+    EXPECT_TRUE(sink->settle(10'000));
+    EXPECT_FALSE(sink->busy());
     EXPECT_EQ(pages_of(pdf), 2);  // each job starts on a page of its own
     EXPECT_EQ(text_of(pdf), "first job\nsecond job\n");
 }
@@ -214,7 +221,7 @@ TEST_F(PdfSink, FolderNumbersItsJobsAndTakesA4) {
     EXPECT_NE(info.find("595.28 x 841.89 pts (A4)"), std::string::npos) << info;
 }
 
-TEST_F(PdfSink, FullDiskLosesNothing) {
+TEST_F(PdfSink, FullDiskGivesTheJobBack) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     // The session's file is a link to a full disk, then to a file that has room.
     const fs::path pdf = folder / "lpt1.pdf";
@@ -222,43 +229,65 @@ TEST_F(PdfSink, FullDiskLosesNothing) {
     auto sink = open(pdf.string());
     ASSERT_TRUE(sink);
     const std::string bytes = "every line\r\nof the job\r\n";
-    EXPECT_EQ(sink->write({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}).written,
-              bytes.size());
+    const auto send = [&sink](const std::string& s) {
+        return sink->write({reinterpret_cast<const uint8_t*>(s.data()), s.size()}).written;
+    };
+    EXPECT_EQ(send(bytes), bytes.size());
     sink->end_job();
+    sink->settle(10'000);
     const host::SinkNews news = sink->poll();
     EXPECT_TRUE(news.failed);
     EXPECT_EQ(news.error, pdf.string() + ": No space left on device");
-    EXPECT_EQ(sink->in_flight(), bytes.size());
-    const host::SinkWrite refused = sink->write({reinterpret_cast<const uint8_t*>("x"), 1});
-    EXPECT_TRUE(refused.failed);  // nothing more is taken while the job is not in its PDF
-    EXPECT_EQ(refused.written, 0u);
+    EXPECT_EQ(std::string(news.returned.begin(), news.returned.end()), bytes);
+    EXPECT_TRUE(news.job_ended);
+    EXPECT_EQ(sink->in_flight(), 0u);  // the port has the job again
 
     fs::remove(pdf);
     fs::create_symlink(folder / "room.pdf", pdf);
+    EXPECT_EQ(send(bytes), bytes.size());
+    sink->end_job();
+    EXPECT_TRUE(sink->settle(10'000));
     EXPECT_FALSE(sink->poll().failed);
-    EXPECT_EQ(sink->in_flight(), 0u);
     EXPECT_EQ(text_of(folder / "room.pdf"), "every line\nof the job\n");
 }
 
-// Through the printer port: the failure takes the port off line with the reason.
-TEST_F(PdfSink, FullDiskTakesThePortOffLine) {
+// Through the printer port: off line with the reason, and every character printed once the
+// disk has room again.
+TEST_F(PdfSink, FullDiskTakesThePortOffLineAndLosesNothing) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const fs::path pdf = folder / "lpt1.pdf";
+    fs::create_symlink("/dev/full", pdf);
     machine::Machine m;
     machine::printer::PrinterConfig config;
-    config.ports[0].sink = {SinkSpec::Kind::pdf, "/dev/full"};
+    config.ports[0].sink = {SinkSpec::Kind::pdf, pdf.string()};
     config.ports[0].idle_us = 1'000'000;
     machine::printer::Printers printers(m, std::move(config));
+    machine::printer::PrinterPort& port = printers.port(0);
     std::string reported;
-    printers.port(0).on_report([&](const std::string& why) { reported = why; });
-    for (const char c : std::string("a job\r\n")) EXPECT_EQ(printers.port(0).print(c) & 0x01, 0);
+    port.on_report([&](const std::string& why) { reported = why; });
+    const std::string text = "a job\r\n";
+    for (const char c : text) EXPECT_EQ(port.print(c) & 0x01, 0);
     printers.service();
     m.time().advance_by_us(2'000'000);
-    printers.service();  // the job ends, its PDF cannot be written
+    printers.service();  // the job ends; its PDF is drawn by the sink's thread
+    // A bounded wait for that thread to find the disk full.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (reported.empty() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        printers.service();
+    }
+    EXPECT_EQ(reported, "LPT1: " + pdf.string() +
+                            ": No space left on device; off line, tried "
+                            "again every 5 s");
+    EXPECT_EQ(port.status() & 0x10, 0);  // not selected: off line
+    EXPECT_EQ(port.buffered(), text.size());
+
+    fs::remove(pdf);
+    fs::create_symlink(folder / "room.pdf", pdf);
+    m.time().advance_by_us(machine::printer::SINK_RETRY_US);
     printers.service();
-    EXPECT_NE(reported.find("LPT1: /dev/full: No space left on device; off line"),
-              std::string::npos)
-        << reported;
-    EXPECT_EQ(printers.port(0).status() & 0x10, 0);  // not selected: off line
+    EXPECT_EQ(port.drain(10'000), 0u);
+    EXPECT_EQ(text_of(folder / "room.pdf"), "a job\n");
 }
 
 }  // namespace

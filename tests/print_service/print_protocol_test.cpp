@@ -123,6 +123,7 @@ TEST(PrintProtocol, GreetingNamesTheVersionAndThePorts) {
 TEST(PrintProtocol, AnswersAreOneLineOfAKnownState) {
     const Answer answers[] = {{Answer::State::queued, 12, "C:\\A.TXT"},
                               {Answer::State::waiting, 1, "C:\\B.TXT"},
+                              {Answer::State::waiting, 0, "C:\\B.TXT"},  // for the desktop
                               {Answer::State::sent, 0, "C:\\C.TXT"},
                               {Answer::State::refused, 0, "C:\\D.TXT does not exist"}};
     for (const Answer& a : answers) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "accessory/clock/clock.h"
+#include "accessory/spooler/spooler.h"
 #include "frontends/print_client/print_command.h"
 #include "frontends/print_service/print_server.h"
 #include "frontends/script/print_script.h"
@@ -42,6 +43,25 @@ TEST_F(PrintServerTest, RequestIsQueuedAndAnswered) {
     EXPECT_EQ(fs::status(socket_).permissions() & fs::perms::all, fs::perms(0600));
     ASSERT_TRUE(print_all());
     EXPECT_EQ(printed(2), "memomemo\f");
+}
+
+// While the accessory shows a dialog its queue takes nothing: the client says so, rather
+// than that the queue's lines are taken.
+TEST_F(PrintServerTest, ARequestWhileADialogIsOpenWaitsForTheDesktop) {
+    add_file("A.TXT", "a");
+    ASSERT_TRUE(session().desktop().input().choose_menu_entry(spool_menu_id));
+    pump_ms(10);
+    // "Add Name..." lies 2 cells right of and 14 cells below the spooler's form's corner.
+    auto& desktop = session().desktop();
+    const desktop::Rect work = desktop.windows().find(desktop.top_window())->work();
+    desktop.input().press_button(static_cast<int16_t>(work.x + 2 * 8 + 40),
+                                 static_cast<int16_t>(work.y + 14 * 16 + 8));
+    pump_ms(10);
+    ASSERT_NE(desktop.display().dialog, nullptr) << "the file selector";
+    const Asked asked = ask(request("A.TXT"));  // answered at the desktop's time limit
+    EXPECT_EQ(asked.message,
+              "C:\\A.TXT waits: the desktop is busy with a dialog; it goes in for LPT1 once "
+              "the dialog is answered");
 }
 
 TEST_F(PrintServerTest, BeyondTwelveJobsRequestsWaitOnTheDesktopAndAllPrint) {
@@ -93,7 +113,9 @@ TEST_F(PrintServerTest, RequestsGoInOnlyWhileTheAccessoryListens) {
         session().scheduler().run_for_ms(10);
     ASSERT_TRUE(in_timer_wait()) << "the Clock's wait at the minute";
     PrintDesk& desk = server_->desk();
-    EXPECT_EQ(desk.submit(request("A.TXT", "mid-pass")).state, Answer::State::waiting);
+    // Waiting with no line to free first: the desktop holds it, not the queue.
+    EXPECT_EQ(desk.submit(request("A.TXT", "mid-pass")),
+              (Answer{Answer::State::waiting, 0, "C:\\A.TXT"}));
     EXPECT_FALSE(desk.settled("mid-pass")) << "a line is free: it goes in shortly";
     desk.poll();
     EXPECT_EQ(desk.answer("mid-pass").state, Answer::State::waiting);
@@ -247,12 +269,16 @@ TEST_F(PrintServerTest, ScriptPrintSaysWhetherTheSpoolerTookIt) {
     PrintRequester requester(session().desktop(), "script");
     const script::ParsedPrint p = script::parse_print_words("C:\\NOTE.TXT --raw");
     ASSERT_EQ(p.error, "");
-    for (int job = 1; job <= 12; ++job)
-        EXPECT_EQ(script::run_print(session().scheduler(), requester, p.args,
-                                    session().dos().drive(), session().queued_print_jobs()),
-                  "print: C:\\NOTE.TXT queued as job " + std::to_string(job));
-    EXPECT_EQ(script::run_print(session().scheduler(), requester, p.args, session().dos().drive(),
-                                session().queued_print_jobs()),
+    const DeskSetup setup = desk_setup(session());
+    using State = script::PrintOutcome::State;
+    for (int job = 1; job <= 12; ++job) {
+        const auto r = script::run_print(session().scheduler(), requester, p.args, setup);
+        EXPECT_EQ(r.state, State::queued);
+        EXPECT_EQ(r.line, "print: C:\\NOTE.TXT queued as job " + std::to_string(job));
+    }
+    const auto dropped = script::run_print(session().scheduler(), requester, p.args, setup);
+    EXPECT_EQ(dropped.state, State::not_queued);
+    EXPECT_EQ(dropped.line,
               "print: C:\\NOTE.TXT not queued: the spooler's 12 lines are taken (it answered "
               "all the same)");
     session().printers().port(0).set_condition(Condition::ready);
@@ -260,13 +286,12 @@ TEST_F(PrintServerTest, ScriptPrintSaysWhetherTheSpoolerTookIt) {
     std::string twelve;
     for (int job = 1; job <= 12; ++job) twelve += "a\tb";
     EXPECT_EQ(printed(0), twelve);
-    const script::PrintOutcome refused = script::print_from_script(
-        session().scheduler(), requester, "E:\\X --copies 2", session().dos().drive(), 0);
-    EXPECT_FALSE(refused.ok);
+    const script::PrintOutcome refused =
+        script::print_from_script(session().scheduler(), requester, "E:\\X --copies 2", setup);
+    EXPECT_EQ(refused.state, State::refused);
     EXPECT_NE(refused.line.find("only drive C:"), std::string::npos) << refused.line;
-    EXPECT_FALSE(script::print_from_script(session().scheduler(), requester, "--copies",
-                                           session().dos().drive(), 0)
-                     .ok);
+    EXPECT_EQ(script::print_from_script(session().scheduler(), requester, "--copies", setup).state,
+              State::refused);
 }
 
 }  // namespace

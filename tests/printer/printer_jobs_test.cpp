@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/wait.h>
 
+#include <fstream>
 #include <functional>
 
 #include "tests/printer/printer_fixture.h"
@@ -102,19 +103,26 @@ TEST_F(PrinterJobTest, ACommandRunsOncePerJob) {
 }
 
 // Each command fails on its first run only (a flag file says which run it is); the next
-// run, after the retry interval, gets what the failed one did not read.
+// run, after the retry interval, gets what the failed one did not read. What a command read
+// before it failed is in doubt: not sent again, and not delivered.
 TEST_F(PrinterJobTest, AFailedCommandKeepsThePortOffLineAndLosesNothing) {
     struct Case {
         const char* failing;
         const char* said;
+        uint64_t in_doubt;
     };
     const Case cases[] = {
-        {"exit 1", " exited with status 1; 12 bytes it did not read are kept"},
+        {"exit 1", " exited with status 1; 12 bytes it did not read are kept", 0},
         {"dd bs=1 count=5 status=none; exit 0",
-         " stopped reading; 7 bytes it did not read are kept"},
+         " stopped reading; 7 bytes it did not read are kept", 0},
         {"dd bs=1 count=5 status=none; exit 3",
-         " exited with status 3; 7 bytes it did not read are kept"},
-        {"dd bs=1 count=12 status=none; exit 4", " exited with status 4"},
+         " exited with status 3; the 5 bytes it read may not have printed (they are not sent "
+         "again); 7 bytes it did not read are kept",
+         5},
+        {"dd bs=1 count=12 status=none; exit 4",
+         " exited with status 4; the 12 bytes it read may not have printed (they are not sent "
+         "again)",
+         12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
@@ -132,6 +140,10 @@ TEST_F(PrinterJobTest, AFailedCommandKeepsThePortOffLineAndLosesNothing) {
                   "LPT1: pipe:" + command + c.said + "; off line, tried again every 5 s");
         EXPECT_EQ(bios(2), STATUS_IO_ERROR);
         EXPECT_FALSE(put('!'));  // the spooler waits
+        auto& port = printers->port(0);
+        EXPECT_EQ(port.doubtful(), c.in_doubt);
+        EXPECT_EQ(port.in_doubt(0, 12), c.in_doubt > 0);
+        EXPECT_FALSE(port.in_doubt(c.in_doubt, 12));
         int status = 0;
         EXPECT_LE(::waitpid(-1, &status, WNOHANG), 0) << "a command was left unreaped";
 
@@ -162,6 +174,38 @@ TEST_F(PrinterJobTest, AtTheEndWhatCanBeDeliveredIsAndTheRestIsNamed) {
     printers.reset();  // the command is ended, not left behind
     int status = 0;
     EXPECT_LE(::waitpid(-1, &status, WNOHANG), 0);
+}
+
+// Whether the process is gone (or a zombie nobody reaped, as an orphan may be in a container).
+bool gone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+// A command that reads nothing of what waits for it is said to be stuck once the time-out
+// passed, and the port is off line; at the end it is ended with everything it started.
+TEST_F(PrinterJobTest, ACommandThatReadsNothingIsSaidStuckAndEndsWithItsGroup) {
+    const std::string pid_file = (folder / "child.pid").string();
+    const std::string command = "sleep 1000 & echo $! > '" + pid_file + "'; wait";
+    host::SinkSpec sink{host::SinkSpec::Kind::pipe, command};
+    sink.stall_ms = 200;
+    start_with(sink, 0);
+    print("never read");
+    ASSERT_TRUE(eventually([&] { return !reports.empty(); }));
+    EXPECT_EQ(reports[0], "LPT1: pipe:" + command + " has read nothing for 0.2 s");
+    EXPECT_EQ(bios(2), STATUS_IO_ERROR);
+    pid_t child = 0;
+    ASSERT_TRUE(eventually([&] { return (std::ifstream(pid_file) >> child) && child > 0; }));
+    EXPECT_FALSE(gone(child));
+    const auto lost = printers->drain(100);
+    ASSERT_EQ(lost.size(), 1u);
+    printers.reset();
+    bool ended = gone(child);
+    for (int i = 0; i < 2000 && !ended; ++i, ended = gone(child)) ::poll(nullptr, 0, 5);
+    EXPECT_TRUE(ended) << "the command's child was left running";
 }
 
 // A printer with an input buffer takes characters at once while there is room and then

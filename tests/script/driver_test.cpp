@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "desktop/dialogs/alert.h"
@@ -20,7 +21,8 @@ using ::testing::HasSubstr;
 class DriverTest : public ::testing::Test {
   protected:
     session::Session session;
-    Driver driver{session};
+    std::vector<std::string> transcript;  // every line, as the driver echoes them
+    Driver driver{session, [this](const std::string& line) { transcript.push_back(line); }};
     void SetUp() override { driver.start(); }
 
     WindowInfo window(std::string_view name) {
@@ -31,7 +33,7 @@ class DriverTest : public ::testing::Test {
     // Transcript lines from `from` on that hold `text`.
     int lines_with(std::string_view text, std::size_t from = 0) {
         int n = 0;
-        const auto& t = driver.transcript();
+        const auto& t = transcript;
         for (std::size_t i = from; i < t.size(); ++i) n += t[i].find(text) != std::string::npos;
         return n;
     }
@@ -62,7 +64,7 @@ TEST_F(DriverTest, AClickOnALowerWindowTopsItAndIsNoClick) {
     driver.menu("Clock");
     const WindowInfo calc = window("Calculator");
     ASSERT_NE(session.desktop().windows().top(), calc.handle);
-    const std::size_t from = driver.transcript().size();
+    const std::size_t from = transcript.size();
     ASSERT_TRUE(
         driver.click(static_cast<int16_t>(calc.work.x + 2), static_cast<int16_t>(calc.work.y + 2))
             .ok);
@@ -157,7 +159,7 @@ TEST_F(DriverTest, AboutShowsTheDesktopsAlertAndTheAccessoryWaitsMeanwhile) {
     // The accessory is not resumed while the alert is up, not even by its minute.
     EXPECT_FALSE(session.scheduler().guest_ready());
     EXPECT_FALSE(session.scheduler().guest_deadline_us().has_value());
-    const std::size_t seen = driver.transcript().size();
+    const std::size_t seen = transcript.size();
     driver.wait_ms(61'000);
     EXPECT_EQ(lines_with("accessory sees", seen), 0);
     // Keys go to the alert: Return answers it and the screen comes back.
@@ -201,7 +203,7 @@ TEST_F(DriverTest, KeysGoToTheApplicationOnTop) {
             return m.open(h, {300, 200, 200, 100});
         },
         h);
-    const std::size_t from = driver.transcript().size();
+    const std::size_t from = transcript.size();
     driver.key("5");
     EXPECT_EQ(lines_with("accessory sees key", from), 0);
     ASSERT_EQ(other.input.size(), 1u);
@@ -217,7 +219,7 @@ TEST_F(DriverTest, ClickingAnObjectAimsAtItsCentre) {
     std::string shown;
     ASSERT_TRUE(driver.show("Calculator", shown).ok);
     EXPECT_THAT(shown, HasSubstr("window \"Calculator\" open"));
-    const std::size_t from = driver.transcript().size();
+    const std::size_t from = transcript.size();
     ASSERT_TRUE(driver.click_object("Calculator", 0).ok);
     const WindowInfo w = window("Calculator");
     EXPECT_EQ(lines_with("sees click " + std::to_string(w.work.x + w.work.w / 2) + "," +
@@ -246,16 +248,36 @@ TEST_F(DriverTest, ExpectationsSayWhatTheyFound) {
     EXPECT_FALSE(driver.click(700, 10).ok);
 }
 
-TEST_F(DriverTest, AScreenshotIsAPngFile) {
+TEST_F(DriverTest, AScreenshotIsAPngFileInTheShotFolder) {
     driver.menu("Calculator");
-    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_shot.png";
-    const Outcome r = driver.screenshot(path);
+    char name[] = "/tmp/zol-driver-shot-XXXXXX";
+    const std::filesystem::path folder = ::mkdtemp(name);
+    driver.set_shot_folder(folder);
+    const Outcome r = driver.screenshot("calculator.png");
     ASSERT_TRUE(r.ok) << r.error;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(folder / "calculator.png", std::ios::binary);
     char signature[8] = {};
     file.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-    std::remove(path.c_str());
+    EXPECT_FALSE(driver.screenshot((folder / "elsewhere.png").string()).ok) << "a plain name only";
+    std::filesystem::remove_all(folder);
+}
+
+// The transcript goes to the echo whole; `expect seen` keeps only a bounded tail of what it
+// has not matched yet, and says when it could not look further back.
+TEST_F(DriverTest, ExpectSeenLooksAtABoundedTailOfTheTranscript) {
+    auto& desk = session.desktop();
+    desk.say("early marker");
+    const std::size_t from = transcript.size();
+    for (std::size_t i = 0; i <= Driver::SEEN_LINES_KEPT; ++i)
+        desk.say("filler " + std::to_string(i));
+    EXPECT_EQ(transcript.size() - from, Driver::SEEN_LINES_KEPT + 1) << "the echo has every line";
+    const Outcome early = driver.expect_seen("early marker");
+    EXPECT_FALSE(early.ok);
+    EXPECT_THAT(early.error, HasSubstr("2 before them were not looked at"));
+    EXPECT_TRUE(driver.expect_seen("filler 1").ok);
+    EXPECT_TRUE(driver.expect_seen("filler " + std::to_string(Driver::SEEN_LINES_KEPT)).ok);
+    EXPECT_FALSE(driver.expect_seen("filler").ok) << "nothing after the last match";
 }
 
 TEST_F(DriverTest, DateAndTimeGoToDos) {
@@ -309,13 +331,14 @@ TEST(DriverDrive, AFileThatBecomesAmbiguousWhilePrintingIsRefusedWithTheReason) 
     options.printers.ports[0].sink = {host::SinkSpec::Kind::file, (folder / "lpt1.prn").string()};
     {
         session::Session session(options);
-        Driver driver(session);
+        std::vector<std::string> transcript;
+        Driver driver(session, [&](const std::string& line) { transcript.push_back(line); });
         driver.start();
         ASSERT_TRUE(driver.print("C:\\CASE.TXT --raw").ok);
         std::ofstream(folder / "drive" / "case.txt") << "another file";
         driver.wait_ms(10'000);
         int said = 0;
-        for (const auto& line : driver.transcript())
+        for (const auto& line : transcript)
             said += line.rfind("dos: C:\\CASE.TXT: CASE.TXT is ambiguous", 0) == 0;
         EXPECT_GE(said, 1);
         session.printers().flush();

@@ -75,7 +75,7 @@ TEST(ScriptParser, CommandsAndTheirArguments) {
     c = only("expect seen message 20");
     EXPECT_EQ(c.expected, "message 20");
     EXPECT_EQ(only("close accessories").kind, Kind::close_accessories);
-    EXPECT_EQ(only("screenshot out/a b.png").text, "out/a b.png");
+    EXPECT_EQ(only("screenshot a b.png").text, "a b.png");
 }
 
 TEST(ScriptParser, CommentsBlankLinesAndLineNumbers) {
@@ -153,12 +153,27 @@ TEST(ScriptParser, ErrorsNameTheLineAndSayWhat) {
         {"time 12:00", "HH:MM:SS"},
         {"show", "window name"},
         {"screenshot", "file name"},
+        {"screenshot /home/u/.bashrc", "names a folder"},
+        {"screenshot ../up.png", "names a folder"},
+        {"screenshot shots\\a.png", "names a folder"},
+        {"screenshot .bashrc", "starts with a dot"},
+        {"screenshot notes.txt", "does not end in .png"},
         {"close windows", "close accessories"},
         {"expect", "expect what"},
         {"expect weather fine", "unknown expectation"},
         {"expect window Clock ajar", "open|closed"},
         {"expect text Clock 5 unquoted", "\"TEXT\""},
         {"expect state Clock 5", "object number and a state"},
+        // Numbers outside their field are mistakes, not wrapped into it.
+        {"expect rect Print Spooler 65552 65608 65698 4295033142",
+         "\"65552\" is not a coordinate (-32768 to 32767)"},
+        {"expect rect Clock 0 0 100 -40000", "\"-40000\" is not a coordinate"},
+        {"expect state Clock 5 0x10001", "\"0x10001\" is not a state (0 to 65535)"},
+        {"expect state Clock 4294967301 1", "is not an object number"},
+        {"expect text Clock -1 \"x\"", "\"-1\" is not an object number"},
+        {"click Clock 65536", "\"65536\" is not an object number (0 to 32767)"},
+        {"wait 9223372036854ms", "longer than the longest wait, ten years"},
+        {"wait 87601h", "longer than the longest wait"},
         {"expect faults some", "faults N"},
         {"expect faults -1", "a count of 0 or more"},
         {"quit now", "quit takes nothing"},
@@ -172,6 +187,29 @@ TEST(ScriptParser, ErrorsNameTheLineAndSayWhat) {
         EXPECT_EQ(s.errors[i].line, static_cast<int>(i) + 2) << bad[i].line;
         EXPECT_THAT(s.errors[i].message, ::testing::HasSubstr(bad[i].message_part)) << bad[i].line;
     }
+}
+
+// What bounds a script as a whole: the length of a line, all its waits together, how many
+// mistakes are named.
+TEST(ScriptParser, LimitsOfAWholeScript) {
+    const std::string longest = "key " + std::string(LINE_MAX_BYTES - 4, '1');
+    Script s = parse_script(longest + "\n" + longest + "1\nmenu Clock\n");
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0].line, 2);
+    EXPECT_THAT(s.errors[0].message, ::testing::HasSubstr("longer than 64 KiB"));
+    EXPECT_EQ(s.commands.size(), 2u);
+
+    s = parse_script("wait 80000h\nwait 7600h\nwait 1ms\nwait 0s\n");
+    ASSERT_EQ(s.errors.size(), 1u) << "ten years in all, and not a millisecond more";
+    EXPECT_EQ(s.errors[0].line, 3);
+    EXPECT_THAT(s.errors[0].message, ::testing::HasSubstr("add up to more than ten years"));
+
+    std::string mistakes;
+    for (std::size_t i = 0; i < ERRORS_SHOWN + 5; ++i) mistakes += "hop\n";
+    s = parse_script(mistakes);
+    ASSERT_EQ(s.errors.size(), ERRORS_SHOWN + 1);
+    EXPECT_EQ(s.errors.back().line, static_cast<int>(ERRORS_SHOWN) + 5);
+    EXPECT_EQ(s.errors.back().message, "5 more lines have mistakes (the first 100 are named)");
 }
 
 TEST(PcKeys, CharactersBecomeBiosKeyWords) {

@@ -1,6 +1,8 @@
 // The window's `zol print` server: it costs the loop nothing while a client says nothing (the
 // window sleeps as it would without the client, until that client's time limit), and closing
-// the window counts the requests that wait on the desktop for a line of the queue.
+// the window counts the requests that wait on the desktop for a line of the queue. The
+// window's loop while a job prints: no sleep while the printer takes all it gets, but the user
+// gets a turn every frame; a printer off line is waited for asleep.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "frontends/print_client/print_command.h"
+#include "frontends/print_service/print_requester.h"
 #include "frontends/sdl/interactive.h"
 #include "tests/support/temp_folder.h"
 
@@ -34,10 +37,6 @@ class InteractivePrintServer : public ::testing::Test {
                                           (runtime_ / "lpt1.prn").string()};
         session_ = std::make_unique<session::Session>(options);
         sdl::InteractiveOptions window;
-        window.confirm = [this](const std::string& question) {
-            questions_.push_back(question);
-            return false;
-        };
         std::string error;
         front_ = sdl::Interactive::open(*session_, window, error);
         EXPECT_TRUE(front_) << error;
@@ -52,7 +51,6 @@ class InteractivePrintServer : public ::testing::Test {
     fs::path runtime_ = temp_.path();
     std::unique_ptr<session::Session> session_;
     std::unique_ptr<sdl::Interactive> front_;
-    std::vector<std::string> questions_;
 };
 
 TEST_F(InteractivePrintServer, AnIdleClientDoesNotWakeTheWindow) {
@@ -93,8 +91,47 @@ TEST_F(InteractivePrintServer, ClosingCountsRequestsWaitingForALine) {
     close.type = SDL_WINDOWEVENT;
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     front_->handle(close);
-    ASSERT_EQ(questions_.size(), 1u);
-    EXPECT_EQ(questions_[0], "13 print jobs are still queued. Quit anyway?");
+    EXPECT_EQ(front_->question().question(), "13 print jobs are still queued. Quit anyway?");
+}
+
+TEST_F(InteractivePrintServer, PrintingFlatOutTheLoopNeverSleepsYetGivesTheUserEachFrame) {
+    {
+        std::ofstream job(runtime_ / "drive" / "LONG.TXT");
+        for (int line = 0; line < 20'000; ++line) job << "a line\tof a long job\r\n";
+    }
+    print_service::PrintRequester requester(session_->desktop());
+    ASSERT_EQ(requester.send({"C:\\LONG.TXT"}), "");
+    front_->refresh();
+    ASSERT_EQ(session_->queued_print_jobs(), 1);
+    auto& port = session_->printers().port(0);
+    auto& time = session_->machine().time();
+    struct Case {
+        machine::printer::Condition condition;
+        bool flat_out;
+        uint32_t least_sleep_ms, most_sleep_ms;
+    };
+    const Case cases[] = {
+        // A sleep here would be the host's tick, 1 ms for every turn of 64 polls.
+        {machine::printer::Condition::ready, true, 0, 0},
+        {machine::printer::Condition::off_line, false, 100, 100},
+    };
+    for (const Case& c : cases) {
+        port.set_condition(c.condition);
+        front_->refresh();
+        const uint64_t printed = port.accepted(), from = time.now_us();
+        EXPECT_EQ(session_->scheduler().printing_flat_out(), c.flat_out);
+        EXPECT_GE(front_->sleep_ms(), c.least_sleep_ms);
+        EXPECT_LE(front_->sleep_ms(), c.most_sleep_ms);
+        front_->print_flat_out();
+        if (!c.flat_out) {
+            EXPECT_EQ(port.accepted(), printed);
+            continue;
+        }
+        // Turns back to back, but the loop has the window again within a frame: what a turn
+        // costs past the budget of 12 ms, and a turn is 64 polls of 250 us in virtual time.
+        EXPECT_GT(port.accepted(), printed);
+        EXPECT_LE(time.now_us() - from, 12'000u + 64 * 250);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The window front-end with SDL's dummy video and audio drivers: it starts the desktop, shows
 // it pixel for pixel (again whenever the host asks, at whatever size the window has), turns
-// host mouse and keys into the desktop's input, asks before a close loses print jobs, shows
-// the bell and the desktop's pointer forms.
+// host mouse and keys into the desktop's input, asks before a close loses print jobs (in a
+// question it draws over the desktop, which goes on meanwhile), shows the bell and the
+// desktop's pointer forms.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,8 +12,10 @@
 #include "accessory/calculator/calculator.h"
 #include "accessory/forms/object_tree.h"
 #include "accessory/platform/segment.h"
+#include "desktop/dialogs/file_selector.h"
 #include "desktop/screen/png.h"
 #include "frontends/print_service/print_requester.h"
+#include "frontends/script/form_view.h"
 #include "frontends/sdl/interactive.h"
 
 namespace {
@@ -34,10 +37,6 @@ class InteractiveTest : public ::testing::Test {
         options.dos.drive_c = drive;
         session = std::make_unique<session::Session>(options);
         window.presenter.scale = 2;
-        window.confirm = [this](const std::string& question) {
-            questions.push_back(question);
-            return answer;
-        };
         std::string error;
         front = sdl::Interactive::open(*session, window, error);
         ASSERT_TRUE(front) << error;
@@ -82,11 +81,47 @@ class InteractiveTest : public ::testing::Test {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 255));
         SDL_UpdateWindowSurface(front->presenter().window());
     }
-    void queue_jobs(int jobs) {
+    void queue_jobs(int jobs, const char* file = "C:\\A.TXT") {
         print_service::PrintRequester requester(session->desktop());
-        for (int i = 0; i < jobs; ++i) ASSERT_EQ(requester.send({"C:\\A.TXT"}), "");
+        for (int i = 0; i < jobs; ++i) ASSERT_EQ(requester.send({file}), "");
         front->refresh();
         ASSERT_EQ(session->queued_print_jobs(), jobs);  // LPT1 is off line: they stay queued
+    }
+    // Opens a tool from the Desk menu by its entry's text.
+    void choose(const std::string& entry) {
+        auto& menu = session->desktop().menu_bar();
+        const auto title = menu.desk_title();
+        click(title.x + title.w / 2, title.y + title.h / 2);
+        ASSERT_TRUE(menu.is_open());
+        const auto lines = menu.lines();
+        std::size_t found = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] == entry) found = i;
+        ASSERT_NE(found, 0u) << entry;
+        const auto line = menu.line(found);
+        click(line.x + line.w / 2, line.y + line.h / 2);
+    }
+    void close_window() { window_event(SDL_WINDOWEVENT_CLOSE); }
+    // The texts of a tool's form, one after another.
+    std::string form_texts(std::string_view title) {
+        const auto w = script::find_window(session->desktop(), title);
+        if (!w || !w->tree) return "";
+        std::string all;
+        for (const auto& o : script::form_objects(session->desktop().memory(), *w->tree))
+            all += o.text + "|";
+        return all;
+    }
+    // The window's pixel at a screen position (the window shows it twice as large).
+    uint32_t shown_at(const sdl::Presenter::Picture& picture, int x, int y) {
+        return picture.rgb[static_cast<std::size_t>(2 * y) * picture.width + 2 * x];
+    }
+    // Whether the window shows the quit question's box over the desktop.
+    bool question_drawn() {
+        const auto box = front->question().box();
+        const auto picture = front->presenter().read_back();
+        return front->question().showing() && shown_at(picture, box.x, box.y) == 0 &&
+               shown_at(picture, box.x + 4, box.y + 4) == 0xffffff &&
+               shown_at(picture, box.x + box.w - 1, box.y + box.h - 1) == 0;
     }
     // A click of the left button at a screen position (the window shows it twice as large).
     void click(int x, int y) {
@@ -106,6 +141,7 @@ class InteractiveTest : public ::testing::Test {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.scancode = key;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
         e.key.keysym.mod = modifiers;
         front->handle(e);
         front->refresh();
@@ -116,8 +152,6 @@ class InteractiveTest : public ::testing::Test {
     sdl::InteractiveOptions window;
     std::unique_ptr<session::Session> session;
     std::unique_ptr<sdl::Interactive> front;
-    std::vector<std::string> questions;
-    bool answer = false;
 };
 
 TEST_F(InteractiveTest, TheWindowShowsTheScreenPixelForPixel) {
@@ -181,32 +215,112 @@ TEST_F(InteractiveTest, AResizedWindowShowsTheLargestWholeScaleCentredInAPlainBo
 }
 
 TEST_F(InteractiveTest, ClosingTheWindowWithJobsQueuedAsksFirst) {
+    enum class Then { nothing, enter, escape, click_quit, click_cancel, close_again, ctrl_q };
     struct Case {
         int jobs;
-        bool yes_option, answer;
+        bool yes_option, ctrl_q_first;
+        Then then;
         bool asks, quits;
     };
     const Case cases[] = {
-        {0, false, false, false, true},  // nothing to lose
-        {2, false, false, true, false},  // "Cancel"
-        {2, false, true, true, true},    // "Quit"
-        {1, true, false, false, true},   // --yes
+        {0, false, false, Then::nothing, false, true},  // nothing to lose
+        {2, false, false, Then::nothing, true, false},  // the question waits for an answer
+        {2, false, false, Then::escape, true, false},   // "Cancel"
+        {2, false, false, Then::click_cancel, true, false},
+        {2, false, false, Then::enter, true, true},  // "Quit now"
+        {2, false, false, Then::click_quit, true, true},
+        {2, false, false, Then::close_again, true, true},  // the user insists
+        {2, false, true, Then::ctrl_q, true, true},        // Ctrl+Q asks as closing does
+        {2, false, true, Then::escape, true, false},
+        {1, true, false, Then::nothing, false, true},  // --yes
     };
     for (const Case& c : cases) {
         TearDown();
-        questions.clear();
         window.quit_without_asking = c.yes_option;
-        answer = c.answer;
         SetUp();
         queue_jobs(c.jobs);
-        window_event(SDL_WINDOWEVENT_CLOSE);
-        EXPECT_EQ(front->quitting(), c.quits) << c.jobs;
-        ASSERT_EQ(questions.size(), c.asks ? 1u : 0u) << c.jobs;
+        if (c.ctrl_q_first)
+            type(SDL_SCANCODE_Q, KMOD_LCTRL);
+        else
+            close_window();
+        const auto asked = front->question();
+        EXPECT_EQ(asked.showing(), c.asks) << c.jobs;
         if (c.asks) {
-            EXPECT_EQ(questions[0], "2 print jobs are still queued. Quit anyway?");
+            EXPECT_EQ(asked.question(), "2 print jobs are still queued. Quit anyway?");
+            EXPECT_TRUE(question_drawn());
+        }
+        const auto at = [](desktop::Rect r) { return std::pair{r.x + r.w / 2, r.y + r.h / 2}; };
+        switch (c.then) {
+            case Then::nothing:
+                break;
+            case Then::enter:
+                type(SDL_SCANCODE_RETURN);
+                break;
+            case Then::escape:
+                type(SDL_SCANCODE_ESCAPE);
+                break;
+            case Then::click_quit:
+                click(at(asked.quit_button()).first, at(asked.quit_button()).second);
+                break;
+            case Then::click_cancel:
+                click(at(asked.cancel_button()).first, at(asked.cancel_button()).second);
+                break;
+            case Then::close_again:
+                close_window();
+                break;
+            case Then::ctrl_q:
+                type(SDL_SCANCODE_Q, KMOD_LCTRL);
+                break;
+        }
+        EXPECT_EQ(front->quitting(), c.quits) << c.jobs << " " << static_cast<int>(c.then);
+        if (!c.quits && c.then != Then::nothing) {
+            // Cancelled: the question is gone from the window, the desktop takes keys again.
+            EXPECT_FALSE(front->question().showing());
+            EXPECT_EQ(differing(front->presenter().read_back(), 0, 0, 2), 0);
         }
     }
     EXPECT_EQ(sdl::quit_question(1), "1 print job is still queued. Quit anyway?");
+}
+
+TEST_F(InteractiveTest, TheQuitQuestionLeavesTheDesktopRunningAndGoesWithTheJobs) {
+    TearDown();
+    options.dos.start_time = machine::dos::DosTime{9, 0, 50, 0};  // the next minute in 10 s
+    options.printers.ports[0] = {
+        {host::SinkSpec::Kind::file, (drive / "lpt1.prn").string()}, 1000, 64};
+    SetUp();
+    {
+        std::ofstream job(drive / "LONG.TXT");
+        for (int line = 0; line < 600; ++line) job << "A line of a job that takes 20 s\r\n";
+    }
+    choose("  Clock");
+    const std::string clock_before = form_texts("Clock");
+    queue_jobs(1, "C:\\LONG.TXT");
+    close_window();
+    ASSERT_TRUE(question_drawn());
+    // Another application's request is taken meanwhile, and the question counts it.
+    print_service::PrintRequester other(session->desktop());
+    EXPECT_EQ(other.send({"C:\\A.TXT"}), "");
+    session->scheduler().run_for_ms(500);
+    front->refresh();
+    EXPECT_EQ(front->question().question(), "2 print jobs are still queued. Quit anyway?");
+    // The desktop goes on under the question: the printer takes the job's bytes, the Clock
+    // turns to the next minute, and the question stays in front of it all.
+    uint64_t printed = 0;
+    int growing = 0;
+    while (session->queued_print_jobs() > 0 && !front->quitting()) {
+        ASSERT_TRUE(question_drawn());
+        session->scheduler().run_for_ms(500);  // the desktop's half second, in virtual time
+        front->refresh();
+        const uint64_t now = session->printers().port(0).accepted();
+        growing += now > printed;
+        printed = now;
+        ASSERT_LT(session->machine().time().now_us(), 60'000'000u) << "the job never ended";
+    }
+    EXPECT_GT(growing, 30);  // 20 s of printing, a look every half second
+    EXPECT_NE(form_texts("Clock"), clock_before);
+    // The jobs are done: the window closes, as the user asked.
+    front->refresh();
+    EXPECT_TRUE(front->quitting());
 }
 
 TEST_F(InteractiveTest, ASignalQuitsWithoutAsking) {
@@ -215,7 +329,7 @@ TEST_F(InteractiveTest, ASignalQuitsWithoutAsking) {
     e.type = SDL_QUIT;  // what SDL makes of SIGTERM
     handle(e);
     EXPECT_TRUE(front->quitting());
-    EXPECT_TRUE(questions.empty());
+    EXPECT_FALSE(front->question().showing());
 }
 
 TEST_F(InteractiveTest, TheBellFlashesThePictureBriefly) {
@@ -277,17 +391,7 @@ TEST_F(InteractiveTest, TheDesktopsPointerFormsBecomeHostCursors) {
 }
 
 TEST_F(InteractiveTest, TheDeskMenuOpensTheCalculatorAndTheKeypadComputes) {
-    auto& menu = session->desktop().menu_bar();
-    const auto title = menu.desk_title();
-    click(title.x + title.w / 2, title.y + title.h / 2);
-    ASSERT_TRUE(menu.is_open());
-    const auto lines = menu.lines();
-    std::size_t calculator = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] == "  Calculator") calculator = i;
-    ASSERT_NE(calculator, 0u);
-    const auto line = menu.line(calculator);
-    click(line.x + line.w / 2, line.y + line.h / 2);
+    choose("  Calculator");
     ASSERT_NE(calc_window, 0);
     EXPECT_EQ(session->desktop().windows().top(), calc_window);
 
@@ -305,3 +409,34 @@ TEST_F(InteractiveTest, TheDeskMenuOpensTheCalculatorAndTheKeypadComputes) {
 }
 
 }  // namespace
+
+// The wheel moves the file selector's list three lines a notch, as clicks on its arrows that
+// a recording keeps; without a selector it does nothing.
+TEST_F(InteractiveTest, TheWheelScrollsTheFileSelector) {
+    for (int i = 0; i < 20; ++i) std::ofstream(drive / ("F" + std::to_string(i) + ".TXT")) << "x";
+    const auto wheel = [this](int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        handle(e);
+    };
+    wheel(-1);  // no selector: nothing happens, nothing breaks
+    auto& desk = session->desktop();
+    for (const auto& e : desk.accessory_menu())
+        if (e.text == "  Print Spooler") desk.input().choose_menu_entry(e.id);
+    front->refresh();
+    // "Add Name..." lies 2 cells right of and 14 cells below the spooler's form's corner.
+    const desktop::Rect work = desk.windows().find(desk.top_window())->work();
+    click(work.x + 2 * 8 + 40, work.y + 14 * 16 + 8);
+    const auto* selector = dynamic_cast<const desktop::FileSelector*>(desk.display().dialog.get());
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->entries().size(), 21u);
+    struct Step {
+        int notches, first_shown;
+    };
+    for (const Step& s : {Step{-1, 3}, Step{-2, 9}, Step{-5, 12}, Step{1, 9}, Step{4, 0}}) {
+        wheel(s.notches);
+        EXPECT_EQ(selector->first_shown(), s.first_shown) << s.notches;
+    }
+}

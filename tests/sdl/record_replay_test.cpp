@@ -128,9 +128,8 @@ class RecordReplay : public ::testing::Test {
     void open_playing(const std::string& text) {
         ASSERT_NO_FATAL_FAILURE(open_window());
         script::LoadedScript script;
-        script.name = "played.zol";
-        script.script = script::parse_script(text);
-        ASSERT_TRUE(script.script.ok());
+        std::ostringstream errors;
+        ASSERT_EQ(script::load_script_text("played.zol", text, errors, script), 0) << errors.str();
         front->play(std::move(script));
         front->start();
     }
@@ -205,24 +204,89 @@ TEST_F(RecordReplay, TheReplayShowsTheSameScreenAndPrintsTheSameBytes) {
     ASSERT_EQ(live_printed.find("name"), 0u);
     ASSERT_NE(live_printed.rfind("name"), 0u) << "two copies";
 
-    // Headless, on virtual time, with a printer and drive of its own.
+    // Headless, on virtual time, with a printer and drive of its own, played from another
+    // folder: the screenshots go beside the script, never over the recorded ones.
     session::SessionOptions replay;
     replay.dos.drive_c = dir / "drive";
     replay.printers.ports[0].sink = {host::SinkSpec::Kind::file, (dir / "replay.txt").string()};
     const session::GivenOptions given{session::Word::drive, session::Word::lpt1};
-    const fs::path here = fs::current_path();
-    fs::current_path(dir / "replay");
-    std::ostringstream out, err;
-    const int code = script::run_script_file(recording.string(), replay, out, err, given);
-    fs::current_path(here);
-    ASSERT_EQ(code, 0) << err.str();
+    const auto play = [&](const fs::path& script, const fs::path& shots) {
+        const fs::path here = fs::current_path();
+        fs::current_path(dir / "replay");
+        std::ostringstream out, err;
+        const int code = script::run_script_file(script.string(), replay, out, err, given, shots);
+        fs::current_path(here);
+        return std::make_pair(code, err.str());
+    };
+    const std::string live_shot = read_file(dir / "session-1.png");
+    const auto beside_live = play(recording, {});
+    EXPECT_EQ(beside_live.first, 1);
+    EXPECT_THAT(beside_live.second, HasSubstr("is not a screenshot of this run"));
+    EXPECT_EQ(read_file(dir / "session-1.png"), live_shot) << "the recorded picture is kept";
+    fs::remove(dir / "replay.txt");
+
+    // The recording moved to another folder is played from the same place as before.
+    fs::create_directories(dir / "moved");
+    fs::copy_file(recording, dir / "moved" / "session.zol");
+    const auto moved = play(dir / "moved" / "session.zol", {});
+    ASSERT_EQ(moved.first, 0) << moved.second;
+    EXPECT_TRUE(fs::is_empty(dir / "replay")) << "nothing in the folder it was played from";
+    EXPECT_EQ(read_file(dir / "replay.txt"), live_printed);
+    fs::remove(dir / "replay.txt");
+    // Into a folder of the user's choosing.
+    const auto chosen = play(recording, dir / "replay");
+    ASSERT_EQ(chosen.first, 0) << chosen.second;
 
     const auto live = desktop::read_png((dir / "session-1.png").string());
-    const auto played = desktop::read_png((dir / "replay" / "session-1.png").string());
     ASSERT_TRUE(live.error.empty()) << live.error;
-    ASSERT_TRUE(played.error.empty()) << played.error;
-    EXPECT_TRUE(live.pixels == played.pixels) << "the final screens differ";
+    for (const fs::path& shot :
+         {dir / "moved" / "session-1.png", dir / "replay" / "session-1.png"}) {
+        const auto played = desktop::read_png(shot.string());
+        ASSERT_TRUE(played.error.empty()) << played.error;
+        EXPECT_TRUE(live.pixels == played.pixels) << "the final screens differ: " << shot;
+    }
     EXPECT_EQ(read_file(dir / "replay.txt"), live_printed);
+}
+
+// F12 while recording writes beside the recording, past the pictures already there, and
+// under a name the replay's screenshot line takes.
+TEST_F(RecordReplay, F12BesideARecordingNeverReplacesAPictureThere) {
+    std::ofstream(dir / "day-1.png") << "an earlier session's";
+    open_window(dir / "day.zol");
+    type(SDL_SCANCODE_F12);
+    front->finish();
+    EXPECT_EQ(read_file(dir / "day-1.png"), "an earlier session's");
+    EXPECT_TRUE(desktop::read_png((dir / "day-2.png").string()).error.empty());
+    EXPECT_THAT(read_file(dir / "day.zol"), HasSubstr("\nscreenshot day-2.png\n"));
+    front.reset();
+    session.reset();
+
+    open_window(dir / ".hidden.zol");  // a name no screenshot line takes
+    type(SDL_SCANCODE_F12);
+    front->finish();
+    EXPECT_THAT(read_file(dir / ".hidden.zol"), HasSubstr("\nscreenshot screenshot-1.png\n"));
+}
+
+// Played in the window, a script's screenshots go where the headless runner puts them.
+TEST_F(RecordReplay, PlayedInTheWindowTheScreenshotsGoBesideTheScriptOrIntoShots) {
+    fs::create_directories(dir / "rec");
+    std::ofstream(dir / "rec" / "p.zol") << "menu Calculator\nscreenshot calc.png\n";
+    for (const fs::path& shots : {fs::path(), dir / "replay"}) {
+        script::LoadedScript script;
+        std::ostringstream errors;
+        ASSERT_EQ(script::load_script((dir / "rec" / "p.zol").string(), errors, script, shots), 0)
+            << errors.str();
+        ASSERT_NO_FATAL_FAILURE(open_window());
+        front->play(std::move(script));
+        front->start();
+        pause(100);
+        EXPECT_FALSE(front->playing());
+        const fs::path written = (shots.empty() ? dir / "rec" : shots) / "calc.png";
+        EXPECT_TRUE(desktop::read_png(written.string()).error.empty()) << written;
+        front.reset();
+        session.reset();
+    }
+    EXPECT_FALSE(fs::exists("calc.png")) << "nothing in the current folder";
 }
 
 TEST_F(RecordReplay, PlayedInTheWindowEachLineComesInItsTimeAndTheUserCannotDisturbIt) {

@@ -89,7 +89,7 @@ TEST(XvfbWindow, ShowsWhatTheHeadlessDesktopDraws) {
     const std::string headless = (dir / "headless.png").string();
     {
         std::ofstream script(dir / "shot.zol");
-        script << "screenshot " << headless << "\n";
+        script << "screenshot headless.png\n";  // beside the script
     }
     const std::string env = "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=" + dir.string() +
                             " LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " ";

@@ -107,6 +107,7 @@ class Day {
     std::unique_ptr<print_service::PrintRequester> requester_;
     std::vector<std::string> files_;
     std::deque<std::string> recent_;
+    std::deque<std::string> last_lines_;  // of the transcript
     SoakResult result_;
     int64_t offset_cs_ = 0;       // DOS time minus machine time at the last minute checked
     bool clock_touched_ = false;  // input went to the Clock since then: it may have set DOS time
@@ -147,7 +148,12 @@ Day::Day(const SoakConfig& config) : config_(config), rng_(config.seed) {
                    {Condition::busy, 3000, std::nullopt, 2'000'000}};
     session_ = std::make_unique<session::Session>(std::move(options));
     desk().set_call_logging(false);
-    driver_ = std::make_unique<script::Driver>(*session_);
+    driver_ = std::make_unique<script::Driver>(*session_, [this](const std::string& line) {
+        last_lines_.push_back(line);
+        if (last_lines_.size() > 12) last_lines_.pop_front();
+        if (line.starts_with("file selector answered") || line.starts_with("alert answered"))
+            ++result_.dialogs;
+    });
 }
 
 Day::~Day() {
@@ -173,10 +179,8 @@ void Day::fail(const std::string& what) {
                            (w.open ? " open at " : " closed at ") + std::to_string(w.outer.x) +
                            "," + std::to_string(w.outer.y) + " " + std::to_string(w.outer.w) + "x" +
                            std::to_string(w.outer.h);
-    const auto& lines = driver_->transcript();
     result_.failure += "\nthe transcript's last lines:";
-    for (std::size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
-        result_.failure += "\n  " + lines[i];
+    for (const auto& line : last_lines_) result_.failure += "\n  " + line;
 }
 
 void Day::note(std::string step) {
@@ -559,9 +563,6 @@ SoakResult Day::run() {
     if (!failed() && spool_count > 0)
         fail(std::to_string(spool_count) + " jobs still queued 20 minutes after the day");
     result_.bells = session_->dos().bells();
-    for (const auto& line : driver_->transcript())
-        if (line.starts_with("file selector answered") || line.starts_with("alert answered"))
-            ++result_.dialogs;
     return result_;
 }
 

@@ -4,6 +4,7 @@
 #include "accessory/platform/app_types.h"
 #include "accessory/spooler/spool_internal.h"
 #include "accessory/spooler/spooler.h"
+#include "frontends/session/print_queue.h"
 #include "tests/spooler/spool_fixture.h"
 
 namespace spool_test {
@@ -53,6 +54,38 @@ TEST_F(QueueTest, RequestOptionsChoosePrinterAndFormat) {
         EXPECT_EQ(spool_printer[k], cases[k].printer) << k;
         EXPECT_EQ(spool_format[k], cases[k].format) << k;
     }
+}
+
+static_assert(offsetof(PrintState, bytes_left) == session::PRINT_STATE_BYTES_LEFT);
+static_assert(offsetof(PrintState, position_low) == session::PRINT_STATE_POSITION);
+static_assert(offsetof(PrintState, position_high) == session::PRINT_STATE_POSITION + 2);
+
+// The host reads the queue only through what the accessory exports, and reads it as the
+// spooler holds it: every job's fields, how far the one printing got, the jobs printed.
+TEST_F(QueueTest, TheHostReadsTheQueueAsTheSpoolerHoldsIt) {
+    world().files["C:\\LONG.TXT"] = std::string(3000, 'x');
+    world().files["C:\\DOCS\\B.TXT"] = "b";
+    const session::PrintQueueView view(machine());
+    request("C:\\LONG.TXT", 2, 1, 0x0102);
+    request("C:\\DOCS\\B.TXT", 1, 0, 1);
+    for (int i = 0; i < 10; ++i) spool_print_step();  // 80 characters
+    ASSERT_EQ(view.count(), 2);
+    const auto jobs = view.jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].dos_path, "C:\\LONG.TXT");
+    EXPECT_EQ(jobs[0].copies, 2);
+    EXPECT_TRUE(jobs[0].delete_after);
+    EXPECT_TRUE(jobs[0].raw);
+    EXPECT_EQ(jobs[0].printer, 2);
+    EXPECT_EQ(jobs[1].dos_path, "C:\\DOCS\\B.TXT");
+    EXPECT_FALSE(jobs[1].raw);
+    EXPECT_EQ(jobs[1].printer, 1);
+    EXPECT_EQ(jobs[0].buffer, spool_path[0]);
+    EXPECT_EQ(view.printed_bytes(), 80u);
+    EXPECT_EQ(view.printed_jobs(), 0);
+    ASSERT_TRUE(print_all());
+    EXPECT_EQ(view.count(), 0);
+    EXPECT_EQ(view.printed_jobs(), 2);
 }
 
 TEST_F(QueueTest, PathsThatCannotBeQueuedAreRefused) {

@@ -24,17 +24,24 @@ class SpoolerWindow : public ::testing::Test {
         std::ofstream(dir_ / "MEMO.TXT") << "memo\r\n";
         std::ofstream(dir_ / "PLAN.TXT") << "plan\r\n";
     }
+    // Printers that stay off line: the jobs wait in the queue.
     static session::SessionOptions options(const fs::path& drive) {
         session::SessionOptions o;
-        o.dos.drive_c = drive;  // LPT1 stays off line: the jobs wait in the queue
+        o.dos.drive_c = drive;
+        for (auto& port : o.printers.ports) port.sink = {host::SinkSpec::Kind::file, "/dev/null"};
         return o;
+    }
+    session::Session& off_line(session::Session& s) {
+        for (int n = 0; n < machine::printer::PORTS; ++n)
+            s.printers().port(n).set_condition(machine::printer::Condition::off_line);
+        return s;
     }
     void expect(const script::Outcome& outcome) { EXPECT_TRUE(outcome.ok) << outcome.error; }
 
     test_support::TempFolder temp_;
     fs::path dir_ = temp_.path();
     session::Session session_{options(dir_)};
-    script::Driver driver_{session_};
+    script::Driver driver_{off_line(session_)};
 };
 
 TEST_F(SpoolerWindow, RequestShowsSelectsAndDeletes) {

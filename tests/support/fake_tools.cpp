@@ -154,3 +154,6 @@ void spool_request(int16_t length, FarAddr, int16_t copies, int16_t delete_after
 void spool_reply(int16_t sender) {
     note("spool_reply " + std::to_string(sender));
 }
+void spool_exports(SpoolExport (&exports)[SPOOL_EXPORTS]) {
+    exports[0] = {"spool_count", far_of(&spool_count).offset, sizeof spool_count};
+}
