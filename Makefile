@@ -34,7 +34,7 @@ web: deps
 # A Debian package of the release build: build/release/zol_VERSION_ARCH.deb.
 package: deps
 	@cmake --preset release >/dev/null
-	@cmake --build build/release -j$(JOBS) --target zol zol_package_doc
+	@cmake --build build/release -j$(JOBS) --target zol zol_docs_files zol_package_doc
 	@cd build/release && cpack -G DEB >/dev/null && echo "make package: $$(ls $$(pwd)/zol_*.deb)"
 
 # Busy virtual days on several seeds under the sanitizers (`make test` runs one short day).
