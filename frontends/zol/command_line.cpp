@@ -155,7 +155,7 @@ struct Reader {
             "folder.\nExit status: 0 queued or waiting for a free line, 1 refused or no "
             "answer, 2 a wrong command line.");
         add_option_words(*print, values, session::PRINT_COMMAND);
-        print->add_option("FILE", file, "The file to print")->required();
+        print->add_option("FILE", file, "The file to print")->required()->type_name("");
         if (!config.empty()) {
             app.set_config("--config", config,
                            session::help_of(session::option_word(session::Word::config)));
