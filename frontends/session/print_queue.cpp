@@ -16,12 +16,25 @@ std::span<const uint8_t> PrintQueueView::bytes(std::string_view name, uint32_t a
 }
 
 uint16_t PrintQueueView::word(std::string_view name, uint32_t at) const {
-    const auto b = bytes(name, at, 2);
+    return word_of(bytes(name, at, 2));
+}
+
+uint16_t PrintQueueView::word_of(std::span<const uint8_t> b) {
     return b.empty() ? 0 : static_cast<uint16_t>(b[0] | b[1] << 8);
 }
 
+uint16_t PrintQueueView::watched_word(Watched& w) const {
+    if (!machine_.guest_loaded()) return 0;
+    if (w.generation != machine_.guest_generation()) {
+        w.generation = machine_.guest_generation();
+        w.bytes = bytes(w.name, 0, 2);
+    }
+    return word_of(w.bytes);
+}
+
 int PrintQueueView::count() const {
-    return std::clamp<int>(static_cast<int16_t>(word("spool_count")), 0, desktop::PRINT_QUEUE_JOBS);
+    return std::clamp<int>(static_cast<int16_t>(watched_word(count_)), 0,
+                           desktop::PRINT_QUEUE_JOBS);
 }
 
 std::vector<QueuedJob> PrintQueueView::jobs() const {
@@ -60,7 +73,7 @@ uint32_t PrintQueueView::printed_bytes() const {
 }
 
 uint16_t PrintQueueView::printed_jobs() const {
-    return word("spool_printed");
+    return watched_word(printed_);
 }
 
 }  // namespace session
