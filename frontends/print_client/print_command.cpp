@@ -19,19 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char USAGE[] =
-    "usage: zol print FILE [--printer N] [--copies N] [--raw] [--delete] [--timeout SECONDS]\n"
-    "                      [--id ID]\n"
-    "  FILE         a DOS path on drive C: (C:\\DIR\\FILE.TXT) or a host file inside its folder\n"
-    "  --printer N  LPT1, LPT2 or LPT3 (N = 1, 2 or 3; default 1)\n"
-    "  --copies N   how many times to print it (default 1)\n"
-    "  --raw        send the bytes unchanged: no tab expansion, no form feed at the end\n"
-    "  --delete     delete the file once it has been printed\n"
-    "  --timeout S  how long to wait for the desktop, connecting included (default 10)\n"
-    "  --id ID      the request's id (A-Z a-z 0-9 - _, at most 64): a request sent again\n"
-    "               with the id of an earlier one is not printed twice (default: a new id)\n"
-    "exit status: 0 queued or waiting for a free line, 1 refused or no answer, 2 usage\n";
-
 using Clock = std::chrono::steady_clock;
 
 // 128 random bits in hex.
@@ -49,14 +36,6 @@ std::string new_request_id() {
     return id;
 }
 constexpr std::size_t LINE_MAX = 4096;
-
-bool parse_int(const char* text, int low, int high, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (*text == 0 || *end != 0 || v < low || v > high) return false;
-    out = static_cast<int>(v);
-    return true;
-}
 
 // Reads up to and without the next line end into `line`, keeping what follows in `pending`;
 // an error text, or "".
@@ -186,41 +165,7 @@ int request_print(const print_service::PrintArgs& args, const fs::path& socket, 
     return a.state == print_service::Answer::State::refused ? 1 : 0;
 }
 
-int print_command(int argc, char** argv) {
-    print_service::PrintArgs args;
-    int timeout_s = 10;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool has_value = i + 1 < argc;
-        int lpt = 0;
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        } else if (arg == "--raw") {
-            args.raw = true;
-        } else if (arg == "--delete") {
-            args.delete_after = true;
-        } else if (arg == "--printer" && has_value && parse_int(argv[i + 1], 1, 3, lpt)) {
-            args.printer = lpt - 1;
-            ++i;
-        } else if (arg == "--copies" && has_value &&
-                   parse_int(argv[i + 1], 1, 32767, args.copies)) {
-            ++i;
-        } else if (arg == "--timeout" && has_value && parse_int(argv[i + 1], 1, 3600, timeout_s)) {
-            ++i;
-        } else if (arg == "--id" && has_value && print_service::valid_request_id(argv[i + 1])) {
-            args.id = argv[++i];
-        } else if (arg.rfind("--", 0) != 0 && args.file.empty()) {
-            args.file = arg;
-        } else {
-            std::fprintf(stderr, "zol print: bad argument %s\n%s", arg.c_str(), USAGE);
-            return 2;
-        }
-    }
-    if (args.file.empty()) {
-        std::fprintf(stderr, "zol print: no file given\n%s", USAGE);
-        return 2;
-    }
+int print_file(print_service::PrintArgs args, int timeout_s) {
     if (args.id.empty()) args.id = new_request_id();
     std::error_code ec;
     args.cwd = fs::current_path(ec).string();

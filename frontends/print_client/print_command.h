@@ -1,5 +1,6 @@
 #pragma once
-// `zol print FILE [--printer N] [--copies N] [--raw] [--delete]`: hands FILE to the desktop
+// `zol print FILE [--printer N] [--copies N] [--raw] [--delete]`, once the command line has been
+// read (frontends/zol/command_line.h): hands FILE to the desktop
 // running for this user and says what became of it: queued (its line in the spooler's queue),
 // waiting for a free line, or refused and why. Exit codes: 0 queued or waiting, 1 refused, no
 // desktop, or no answer within the time-out (the connection included), 2 for a wrong command
@@ -18,7 +19,8 @@ namespace print_client {
 int request_print(const print_service::PrintArgs& args, const std::filesystem::path& socket,
                   int timeout_ms, std::string& message);
 
-// argv[0] is "print".
-int print_command(int argc, char** argv);
+// Sends `args` to the desktop of this user, with a new id unless it has one and the working
+// folder, and says the outcome on standard output (standard error when refused); the exit code.
+int print_file(print_service::PrintArgs args, int timeout_s);
 
 }  // namespace print_client

@@ -102,7 +102,7 @@ void PrintDesk::report(const std::string& line) {
 std::string request_refusal(desktop::Desktop& desktop, const DeskSetup& setup,
                             const PrintArgs& args, std::string& dos_path) {
     if (desktop.guest() == nullptr) return "the accessory is not running on this desktop";
-    if (args.printer < 0 || args.printer > 2) return "the printer must be 1, 2 or 3";
+    if (std::string bad = check_print_bounds(args.printer, args.copies); !bad.empty()) return bad;
     if (setup.ports[args.printer] == "none")
         return port_name(args.printer) + " has no printer on this desktop (its port is none)";
     if (setup.drive == nullptr) return "drive C: has no folder on this desktop";

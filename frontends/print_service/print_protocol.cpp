@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
+
+#include "frontends/session/words.h"
 
 namespace print_service {
 
@@ -21,17 +24,22 @@ std::string version_text() {
 // "zol-print N" of another version: says which, so the user knows to update one side.
 std::string version_error(std::string_view seen) {
     if (seen.substr(0, MAGIC.size()) == MAGIC)
-        return "the client speaks zol print version " + std::string(seen.substr(MAGIC.size(), 8)) +
-               " and this desktop version " + std::to_string(PROTOCOL_VERSION);
+        return version_mismatch("client", "desktop", seen.substr(MAGIC.size()));
     return "not a zol print request";
 }
 
+// A whole number in its one spelling (no sign, no leading zero).
+std::optional<int> plain_number(std::string_view text) {
+    if (text.size() > 1 && text[0] == '0') return std::nullopt;
+    const auto v = session::parse_integer(text);
+    if (!v || *v > INT32_MAX) return std::nullopt;
+    return static_cast<int>(*v);
+}
+
 bool number(std::string_view text, int low, int high, int& out) {
-    int v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
-    if (text.size() > 1 && text[0] == '0') return false;  // one spelling of each number
-    out = v;
+    const auto v = plain_number(text);
+    if (!v || *v < low || *v > high) return false;
+    out = *v;
     return true;
 }
 
@@ -43,7 +51,6 @@ bool flag(std::string_view text, bool& out) {
 
 // Sets the field `key` from `value`; an error text, or "".
 std::string set_field(std::size_t key, std::string_view value, PrintArgs& a) {
-    int n = 0;
     switch (key) {
         case 0:  // id
             if (!valid_request_id(value)) return "a request id must be 1 to 64 of A-Z a-z 0-9 - _";
@@ -56,13 +63,18 @@ std::string set_field(std::size_t key, std::string_view value, PrintArgs& a) {
         case 2:  // cwd
             a.cwd = value;
             return "";
-        case 3:  // printer
-            if (!number(value, 1, 3, n)) return "the printer must be 1, 2 or 3";
-            a.printer = n - 1;
+        case 3: {  // printer
+            const auto n = plain_number(value);
+            if (std::string e = check_print_bounds(n ? *n - 1 : -1, 1); !e.empty()) return e;
+            a.printer = *n - 1;
             return "";
-        case 4:  // copies
-            if (!number(value, 1, 32767, a.copies)) return "copies must be 1 to 32767";
+        }
+        case 4: {  // copies
+            const auto n = plain_number(value);
+            if (std::string e = check_print_bounds(0, n ? *n : 0); !e.empty()) return e;
+            a.copies = *n;
             return "";
+        }
         case 5:
             return flag(value, a.raw) ? "" : "raw must be 0 or 1";
         default:
@@ -87,6 +99,59 @@ bool port_kind_word(std::string_view kind) {
 }
 
 }  // namespace
+
+std::string check_print_bounds(int printer, int copies) {
+    using session::option_word;
+    using session::Word;
+    const auto& lpt = option_word(Word::printer);
+    const auto& times = option_word(Word::copies);
+    if (printer < lpt.low - 1 || printer > lpt.high - 1) {
+        std::string ports;
+        for (int64_t n = lpt.low; n <= lpt.high; ++n)
+            ports += std::to_string(n) + (n + 1 == lpt.high ? " or " : n == lpt.high ? "" : ", ");
+        return "the printer must be " + ports;
+    }
+    if (copies < times.low || copies > times.high)
+        return "copies must be " + std::to_string(times.low) + " to " + std::to_string(times.high);
+    return "";
+}
+
+std::string print_args_from(const session::OptionValues& values, PrintArgs& args) {
+    using session::Word;
+    // A number that is none counts as out of bounds.
+    const auto number_of = [&](Word w) {
+        const auto n = session::parse_integer(values[w]);
+        return n && *n <= INT32_MAX ? static_cast<int>(*n) : -1;
+    };
+    const auto refused = [&](Word w, const std::string& reason) {
+        return "--" + std::string(session::option_word(w).name) + ": " + reason + ", not \"" +
+               values[w].substr(0, 40) + "\"";
+    };
+    if (values.given(Word::printer)) {
+        args.printer = number_of(Word::printer) - 1;
+        if (std::string bad = check_print_bounds(args.printer, 1); !bad.empty())
+            return refused(Word::printer, bad);
+    }
+    if (values.given(Word::copies)) {
+        args.copies = number_of(Word::copies);
+        if (std::string bad = check_print_bounds(0, args.copies); !bad.empty())
+            return refused(Word::copies, bad);
+    }
+    if (values.given(Word::id)) {
+        if (!valid_request_id(values[Word::id]))
+            return "--id: a request id must be 1 to 64 of A-Z a-z 0-9 - _";
+        args.id = values[Word::id];
+    }
+    args.raw = values.flag(Word::raw);
+    args.delete_after = values.flag(Word::delete_after);
+    return "";
+}
+
+std::string version_mismatch(std::string_view other, std::string_view self, std::string_view seen) {
+    return "the " + std::string(other) + " speaks zol print version " +
+           std::string(seen.substr(0, 8)) + " and this " + std::string(self) + " version " +
+           std::to_string(PROTOCOL_VERSION);
+}
 
 bool valid_request_id(std::string_view id) {
     return !id.empty() && id.size() <= ID_MAX && std::all_of(id.begin(), id.end(), [](char c) {
@@ -188,9 +253,7 @@ bool decode_greeting(std::string_view line, PortKinds& ports, std::string& error
         (line.size() > expected.size() && line[expected.size()] != ' ')) {
         std::string_view word = line.substr(0, line.find(' ', MAGIC.size()));
         error = word.substr(0, MAGIC.size()) == MAGIC
-                    ? "the desktop speaks zol print version " +
-                          std::string(word.substr(MAGIC.size(), 8)) + " and this client version " +
-                          std::to_string(PROTOCOL_VERSION)
+                    ? version_mismatch("desktop", "client", word.substr(MAGIC.size()))
                     : "what answers on the socket is not a zol desktop";
         return false;
     }

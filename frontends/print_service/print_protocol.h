@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/session/option_words.h"
+
 namespace print_service {
 
 inline constexpr int PROTOCOL_VERSION = 2;
@@ -38,6 +40,16 @@ struct PrintArgs {
 
 // 1 to 64 of A-Z a-z 0-9 - _.
 bool valid_request_id(std::string_view id);
+
+// The reason the printer (0..2) or the copies lie outside the bounds of the option table's
+// --printer and --copies, or "": every reader of a request checks them here.
+std::string check_print_bounds(int printer, int copies);
+// A request's options from the words of zol print or a script's print line (--printer,
+// --copies, --raw, --delete, --id), the file left as it is; the reason, or "".
+std::string print_args_from(const session::OptionValues& values, PrintArgs& args);
+// "the desktop speaks zol print version 3 and this client version 2": what one side says when
+// the other speaks `seen` (the version's word, at most 8 characters are shown).
+std::string version_mismatch(std::string_view other, std::string_view self, std::string_view seen);
 
 std::string encode_request(const PrintArgs& args);
 enum class Decoded { incomplete, complete, bad };

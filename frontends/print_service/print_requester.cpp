@@ -4,6 +4,7 @@
 
 #include "desktop/protocol.h"
 #include "frontends/print_service/print_path.h"
+#include "frontends/print_service/print_protocol.h"
 
 namespace print_service {
 
@@ -19,8 +20,7 @@ std::string PrintRequester::send(const PrintJob& job) {
     if (accessory == nullptr) return "the accessory is not running on this desktop";
     if (job.dos_path.empty() || job.dos_path.size() > DOS_PATH_MAX)
         return "the path must have 1 to 71 characters";
-    if (job.printer < 0 || job.printer > 2) return "the printer must be 1, 2 or 3";
-    if (job.copies < 1 || job.copies > 32767) return "copies must be 1 to 32767";
+    if (std::string bad = check_print_bounds(job.printer, job.copies); !bad.empty()) return bad;
     // A slot is free again once its request was answered: the spooler copies the path while
     // it handles the message.
     if (waiting_ >= SLOTS) return "too many requests are waiting for the spooler";

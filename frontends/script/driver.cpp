@@ -297,7 +297,8 @@ Outcome Driver::print(std::string_view words) {
     if (!printer_) printer_ = std::make_unique<print_service::PrintRequester>(desktop(), "script");
     print_service::DeskSetup setup = print_service::desk_setup(session_);
     if (port_kinds_) setup.ports = *port_kinds_;
-    const auto r = script::print_from_script(session_.scheduler(), *printer_, words, setup);
+    const auto r =
+        script::print_from_script(session_.scheduler(), *printer_, words, setup, 10'000, trusted_);
     if (r.state == PrintOutcome::State::refused) return Outcome::fail(r.line);
     if (r.state == PrintOutcome::State::not_queued) ++not_queued_;
     desktop().say(r.line);

@@ -73,8 +73,10 @@ class Driver {
     static constexpr std::size_t SEEN_LINES_KEPT = 65536, SEEN_BYTES_KEPT = 4 << 20;
     Outcome expect_faults(std::size_t count);
     // A print request to the spooler from an application of the run, until its reply; it
-    // fails when the desktop refuses it (the checks of every `zol print` request).
+    // fails when the desktop refuses it (the checks of every `zol print` request). Its
+    // --delete is ignored (and said) unless the script is trusted.
     Outcome print(std::string_view words);
+    void trust_script(bool trusted) { trusted_ = trusted; }
     // The ports' kinds the print check goes by, where the front-end gave a port a sink of its
     // own (the web page's tray) that the session's options do not show.
     void set_port_kinds(print_service::PortKinds kinds) { port_kinds_ = std::move(kinds); }
@@ -106,6 +108,7 @@ class Driver {
     std::unique_ptr<print_service::PrintRequester> printer_;  // made at the first print
     std::size_t not_queued_ = 0;
     std::optional<print_service::PortKinds> port_kinds_;
+    bool trusted_ = true;  // the runner and the player say whether a file is trusted
 };
 
 }  // namespace script

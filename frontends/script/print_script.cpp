@@ -1,67 +1,51 @@
 #include "frontends/script/print_script.h"
 
-#include <cstdlib>
 #include <vector>
+
+#include "frontends/session/words.h"
 
 namespace script {
 
-namespace {
-
-std::vector<std::string> split_words(std::string_view text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word.push_back(c);
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    return words;
-}
-
-bool number(const std::string& s, int low, int high, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != 0 || v < low || v > high) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-}  // namespace
-
 ParsedPrint parse_print_words(std::string_view text) {
     ParsedPrint p;
-    const auto words = split_words(text);
+    const std::string usage = " (print PATH [--printer 1-3] [--copies N] [--raw] [--delete])";
+    std::vector<std::string> words;
+    if (!session::split_words(text, words)) {
+        p.error = "print: a quote is not closed";
+        return p;
+    }
+    session::OptionValues values;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
-        const bool has_value = i + 1 < words.size();
-        int lpt = 0;
-        if (w == "--raw") {
-            p.args.raw = true;
-        } else if (w == "--delete") {
-            p.args.delete_after = true;
-        } else if (w == "--printer" && has_value && number(words[i + 1], 1, 3, lpt)) {
-            p.args.printer = lpt - 1;
-            ++i;
-        } else if (w == "--copies" && has_value && number(words[i + 1], 1, 32767, p.args.copies)) {
-            ++i;
-        } else if (w.rfind("--", 0) != 0 && p.args.file.empty()) {
+        const session::OptionWord* word = session::find_option_word(w);
+        if (!w.starts_with("--")) {
+            if (!p.args.file.empty()) {
+                p.error = "print: one file a line, not also " + w + usage;
+                return p;
+            }
             p.args.file = w;
-        } else {
-            p.error = "print: bad argument " + w +
-                      " (print PATH [--printer 1-3] [--copies N] [--raw] [--delete])";
+        } else if (word == nullptr || !(word->places & session::PRINT_LINE)) {
+            p.error = "print: unknown option " + w + usage;
             return p;
+        } else if (word->value.empty()) {
+            values[word->word] = "true";
+        } else if (i + 1 == words.size()) {
+            p.error = "print: " + w + " needs a value" + usage;
+            return p;
+        } else {
+            values[word->word] = words[++i];
         }
+    }
+    if (std::string bad = print_service::print_args_from(values, p.args); !bad.empty()) {
+        p.error = "print: " + bad;
+        return p;
     }
     if (p.args.file.empty()) p.error = "print: no file given";
     return p;
 }
 
 std::string print_words(const print_service::PrintJob& job) {
-    std::string words = job.dos_path;
+    std::string words = session::quote_word(job.dos_path);
     if (job.printer != 0) words += " --printer " + std::to_string(job.printer + 1);
     if (job.copies != 1) words += " --copies " + std::to_string(job.copies);
     if (job.raw) words += " --raw";
@@ -100,10 +84,17 @@ PrintOutcome run_print(session::Scheduler& turns, print_service::PrintRequester&
 
 PrintOutcome print_from_script(session::Scheduler& turns, print_service::PrintRequester& requester,
                                std::string_view words, const print_service::DeskSetup& setup,
-                               int64_t wait_ms) {
-    const ParsedPrint parsed = parse_print_words(words);
+                               int64_t wait_ms, bool may_delete) {
+    ParsedPrint parsed = parse_print_words(words);
     if (!parsed.error.empty()) return {PrintOutcome::State::refused, parsed.error};
-    return run_print(turns, requester, parsed.args, setup, wait_ms);
+    const bool dropped = parsed.args.delete_after && !may_delete;
+    if (dropped) parsed.args.delete_after = false;
+    PrintOutcome outcome = run_print(turns, requester, parsed.args, setup, wait_ms);
+    if (dropped && outcome.state != PrintOutcome::State::refused)
+        outcome.line +=
+            " (--delete ignored: a script deletes no files unless zol runs with "
+            "--trust-script)";
+    return outcome;
 }
 
 }  // namespace script

@@ -40,8 +40,9 @@ PrintOutcome run_print(session::Scheduler& turns, print_service::PrintRequester&
                        int64_t wait_ms = 10'000);
 
 // parse_print_words and run_print together, for a runner's `print` command.
+// Unless `may_delete`, a --delete is dropped and the line says so.
 PrintOutcome print_from_script(session::Scheduler& turns, print_service::PrintRequester& requester,
                                std::string_view words, const print_service::DeskSetup& setup,
-                               int64_t wait_ms = 10'000);
+                               int64_t wait_ms = 10'000, bool may_delete = true);
 
 }  // namespace script

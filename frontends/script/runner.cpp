@@ -140,7 +140,14 @@ int apply_start(const LoadedScript& loaded, const session::GivenOptions& given,
                 session::SessionOptions& options, std::ostream& err) {
     const auto& start = loaded.file->start();
     if (!start) return 0;
-    const std::string failed = apply_start_words(start->text, given, options);
+    StartContext context;
+    if (loaded.name != "stdin") context.folder = std::filesystem::path(loaded.name).parent_path();
+    if (context.folder.empty()) context.folder = ".";
+    context.trusted = given.has(session::Word::trust_script);
+    std::vector<std::string> ignored;
+    const std::string failed = apply_start_words(start->text, given, options, context, &ignored);
+    for (const std::string& line : ignored)
+        err << loaded.name << ":" << start->line << ": " << line << "\n";
     if (failed.empty()) return 0;
     err << loaded.name << ":" << start->line << ": " << failed << "\n";
     return 2;
@@ -156,11 +163,13 @@ int run_script_file(const std::string& path, session::SessionOptions options, st
     }
     LoadedScript loaded;
     if (const int code = load_script(path, err, loaded, shots); code != 0) return code;
+    loaded.trusted = given.has(session::Word::trust_script);
     if (const int code = apply_start(loaded, given, options, err); code != 0) return code;
     session::Session session(options);
     session.desktop().set_call_logging(false);  // the log is for tests; a long run would grow it
     Driver driver(session, [&out](const std::string& line) { out << line << "\n"; });
     driver.set_shot_folder(loaded.shots);
+    driver.trust_script(loaded.trusted);
     // What happens to the printers is said on standard error and in the transcript.
     const auto tell = [&](const std::string& line) {
         err << "zol: " << line << "\n";

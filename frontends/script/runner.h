@@ -32,6 +32,7 @@ struct LoadedScript {
     std::string name;  // for messages: the path, or "stdin"
     std::unique_ptr<ScriptFile> file;
     std::filesystem::path shots;  // where its screenshots go: beside it unless zol --shots says
+    bool trusted = false;         // --trust-script: its print lines may delete files (StartContext)
 };
 // Reads and checks a script file ("-": standard input); 0, or 2 with the errors on `err`.
 // `shots`, when given, is where its screenshots go instead of beside it.
@@ -40,7 +41,9 @@ int load_script(const std::string& path, std::ostream& err, LoadedScript& loaded
 // The same for a text in memory, its screenshots in the current folder.
 int load_script_text(const std::string& name, const std::string& text, std::ostream& err,
                      LoadedScript& loaded);
-// Puts the script's start line into `options` (see start_line.h); 0, or 2 with the error.
+// Puts the script's start line into `options` (see start_line.h), trusted as `given` says
+// (--trust-script), a relative drive taken from the script's folder; 0, or 2 with the error.
+// What the start line may not set is said on `err`.
 int apply_start(const LoadedScript& loaded, const session::GivenOptions& given,
                 session::SessionOptions& options, std::ostream& err);
 

@@ -9,6 +9,7 @@ using Kind = script::Command::Kind;
 ScriptPlayer::ScriptPlayer(session::Session& session, script::LoadedScript script)
     : session_(session), script_(std::move(script)), driver_(session) {
     driver_.set_shot_folder(script_.shots);
+    driver_.trust_script(script_.trusted);
     due_us_ = now_us();
     read_next();
 }

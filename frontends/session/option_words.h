@@ -43,6 +43,7 @@ enum class Word : uint8_t {
     yes,
     record,
     play,
+    trust_script,
     // zol print, and a script's print line
     printer,
     copies,
@@ -71,7 +72,8 @@ struct OptionWord {
     std::string_view value;     // the form of its value for the help ("CPS|off"); "": a flag
     std::string_view fallback;  // the value when the word is not given; "": none
     uint16_t places;
-    std::string_view help;  // one sentence or two, without the default
+    std::string_view help;      // one sentence or two, without the default
+    int64_t low = 0, high = 0;  // a number's bounds (both 0: not checked here)
 };
 
 // clang-format off
@@ -114,10 +116,10 @@ inline constexpr std::array<OptionWord, WORD_COUNT> OPTION_WORDS = {{
     {Word::lpt_speed, "lpt-speed", "CPS|off", "off", COMMAND_LINE | CONFIG_FILE | START_LINE,
      "Simulated printer speed, 1 to 1000000 characters per second, or off"},
     {Word::lpt_buffer, "lpt-buffer", "BYTES", "2048", COMMAND_LINE | CONFIG_FILE | START_LINE,
-     "The simulated printer's input buffer in bytes (0: none)"},
+     "The simulated printer's input buffer in bytes, 0 for none", 0, 16 * 1024 * 1024},
     {Word::lpt_idle, "lpt-idle", "SECONDS", "5", COMMAND_LINE | CONFIG_FILE | START_LINE,
-     "Seconds a port is idle before its output is handed on as one job (0: one job for the "
-     "whole session)"},
+     "Seconds a port is idle before its output is handed on as one job, 0 for one job for "
+     "the whole session", 0, 86'400},
     {Word::planes, "planes", "1|2|4", "4", COMMAND_LINE | CONFIG_FILE | START_LINE,
      "Colour planes of the screen"},
     {Word::date, "date", "M/D/YYYY", "", COMMAND_LINE | CONFIG_FILE | START_LINE,
@@ -126,11 +128,11 @@ inline constexpr std::array<OptionWord, WORD_COUNT> OPTION_WORDS = {{
      "DOS start time (default: the host's)"},
 
     {Word::scale, "scale", "N", "", COMMAND_LINE | CONFIG_FILE,
-     "Whole scale factor of the window, 1 to 16 (default: the largest that fits)"},
+     "Whole scale factor of the window, 1 to 16 (default: the largest that fits)", 1, 16},
     {Word::fullscreen, "fullscreen", "", "", COMMAND_LINE | CONFIG_FILE,
      "Start full screen (F11 toggles)"},
     {Word::quit_after, "quit-after", "MS", "", COMMAND_LINE,
-     "Close the window after this many milliseconds"},
+     "Close the window after this many milliseconds", 0, INT32_MAX},
     {Word::window_shot, "window-shot", "FILE", "", COMMAND_LINE,
      "At the end, write what the window shows (PNG)"},
     {Word::yes, "yes", "", "", COMMAND_LINE | CONFIG_FILE,
@@ -139,17 +141,20 @@ inline constexpr std::array<OptionWord, WORD_COUNT> OPTION_WORDS = {{
      "Write the window session as a script for --headless or --play (F12 adds a screenshot)"},
     {Word::play, "play", "FILE", "", COMMAND_LINE,
      "Play a script in the window in real time (Escape stops it)"},
+    {Word::trust_script, "trust-script", "", "", COMMAND_LINE,
+     "Let the played script choose what a shared one may not: its start line the printers and "
+     "a drive C: outside the script's folder, its print lines --delete"},
 
     {Word::printer, "printer", "N", "1", PRINT_COMMAND | PRINT_LINE | CONFIG_FILE,
-     "The port: 1, 2 or 3 for LPT1, LPT2 or LPT3"},
+     "The port: 1, 2 or 3 for LPT1, LPT2 or LPT3", 1, 3},
     {Word::copies, "copies", "N", "1", PRINT_COMMAND | PRINT_LINE,
-     "How many times to print the file, 1 to 32767"},
+     "How many times to print the file, 1 to 32767", 1, 32767},
     {Word::raw, "raw", "", "", PRINT_COMMAND | PRINT_LINE,
      "Send the bytes unchanged: no tab expansion, no form feed at the end"},
     {Word::delete_after, "delete", "", "", PRINT_COMMAND | PRINT_LINE | TRUSTED_ONLY,
      "Delete the file once it has been printed"},
     {Word::timeout, "timeout", "SECONDS", "10", PRINT_COMMAND | CONFIG_FILE,
-     "How long to wait for the desktop, connecting included, 1 to 3600"},
+     "How long to wait for the desktop, connecting included, 1 to 3600", 1, 3600},
     {Word::id, "id", "ID", "", PRINT_COMMAND,
      "The request's id (A-Z a-z 0-9 - _, at most 64): a request sent again with the id of an "
      "earlier one is not printed twice (default: a new id)"},

@@ -1,5 +1,6 @@
 #include "frontends/session/options.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "frontends/session/words.h"
@@ -118,16 +119,28 @@ Parsed<uint32_t> parse_speed(std::string_view text) {
     return {static_cast<uint32_t>(*v), ""};
 }
 
+namespace {
+
+// A number within its word's bounds in the option table.
+std::optional<int64_t> bounded(std::string_view text, Word word, std::string_view what,
+                               std::string& error) {
+    const OptionWord& w = option_word(word);
+    return number_in_range(text, w.low, w.high, what, error);
+}
+
+}  // namespace
+
 Parsed<uint64_t> parse_idle(std::string_view text) {
-    const auto v = number(text);
-    if (!v || *v > 86'400) return fail<uint64_t>("the idle time is 0 to 86400 seconds");
-    return {*v * 1'000'000, ""};
+    std::string error;
+    const auto v = bounded(text, Word::lpt_idle, "the idle time in seconds", error);
+    if (!v) return fail<uint64_t>(error);
+    return {static_cast<uint64_t>(*v) * 1'000'000, ""};
 }
 
 Parsed<uint32_t> parse_buffer(std::string_view text) {
-    const auto v = number(text);
-    if (!v || *v > 16u * 1024 * 1024)
-        return fail<uint32_t>("a printer buffer is 0 to 16777216 bytes");
+    std::string error;
+    const auto v = bounded(text, Word::lpt_buffer, "a printer buffer in bytes", error);
+    if (!v) return fail<uint32_t>(error);
     return {static_cast<uint32_t>(*v), ""};
 }
 
@@ -237,69 +250,108 @@ OptionValues with_fallbacks(OptionValues values) {
 
 namespace {
 
-// Parses a text into `into`; false with `error` set when it is bad.
+// What the printer words give every port alike.
+struct PortSettings {
+    std::optional<uint32_t> cps, buffer;
+    std::optional<uint64_t> idle_us;
+};
+
+// Parses a text into `into`; the reason when it is bad, else "".
 template <typename Parse, typename Into>
-bool take(const std::string& text, Word word, Parse parse, Into& into, std::string& error) {
-    const auto parsed = parse(text);
-    if (!parsed) {
-        error = "--" + std::string(option_word(word).name) + ": " + parsed.error;
-        return false;
-    }
+std::string take(const std::string& text, Parse parse, Into& into) {
+    auto parsed = parse(text);
+    if (!parsed) return parsed.error;
     into = *parsed.value;
-    return true;
+    return "";
+}
+
+// Puts one session word's text into `options` (the printer settings into `ports`).
+std::string apply_word(Word w, const std::string& text, SessionOptions& options,
+                       PortSettings& ports) {
+    switch (w) {
+        case Word::planes:
+            return take(text, parse_planes, options.desktop.colour_planes);
+        case Word::drive:
+            return take(text, parse_drive, options.dos.drive_c);
+        case Word::lpt1:
+        case Word::lpt2:
+        case Word::lpt3: {
+            const auto n = static_cast<std::size_t>(w) - static_cast<std::size_t>(Word::lpt1);
+            return take(text, parse_sink, options.printers.ports[n].sink);
+        }
+        case Word::lpt_speed:
+            return take(text, parse_speed, ports.cps);
+        case Word::lpt_idle:
+            return take(text, parse_idle, ports.idle_us);
+        case Word::lpt_buffer:
+            return take(text, parse_buffer, ports.buffer);
+        case Word::date:
+            return take(text, parse_date, options.dos.start_date);
+        case Word::time:
+            return take(text, parse_time, options.dos.start_time);
+        default:
+            return "";
+    }
 }
 
 }  // namespace
 
 std::string apply_option_texts(const OptionValues& values, const GivenOptions& kept,
                                SessionOptions& options) {
-    auto& ports = options.printers.ports;
-    std::optional<uint32_t> cps, buffer;
-    std::optional<uint64_t> idle_us;
-    std::string error;
+    PortSettings settings;
     for (const Word w : SESSION_WORDS) {
         if (!values.given(w) || kept.has(w)) continue;
-        const std::string& text = values[w];
-        bool good = true;
-        switch (w) {
-            case Word::planes:
-                good = take(text, w, parse_planes, options.desktop.colour_planes, error);
-                break;
-            case Word::drive:
-                good = take(text, w, parse_drive, options.dos.drive_c, error);
-                break;
-            case Word::lpt1:
-            case Word::lpt2:
-            case Word::lpt3:
-                good = take(
-                    text, w, parse_sink,
-                    ports[static_cast<std::size_t>(w) - static_cast<std::size_t>(Word::lpt1)].sink,
-                    error);
-                break;
-            case Word::lpt_speed:
-                good = take(text, w, parse_speed, cps, error);
-                break;
-            case Word::lpt_idle:
-                good = take(text, w, parse_idle, idle_us, error);
-                break;
-            case Word::lpt_buffer:
-                good = take(text, w, parse_buffer, buffer, error);
-                break;
-            case Word::date:
-                good = take(text, w, parse_date, options.dos.start_date, error);
-                break;
-            case Word::time:
-                good = take(text, w, parse_time, options.dos.start_time, error);
-                break;
-            default:
-                break;
-        }
-        if (!good) return error;
+        if (std::string error = apply_word(w, values[w], options, settings); !error.empty())
+            return "--" + std::string(option_word(w).name) + ": " + error;
     }
-    for (auto& port : ports) {
-        if (cps) port.chars_per_second = *cps;
-        if (idle_us) port.idle_us = *idle_us;
-        if (buffer) port.buffer_bytes = *buffer;
+    for (auto& port : options.printers.ports) {
+        if (settings.cps) port.chars_per_second = *settings.cps;
+        if (settings.idle_us) port.idle_us = *settings.idle_us;
+        if (settings.buffer) port.buffer_bytes = *settings.buffer;
+    }
+    return "";
+}
+
+OptionValues session_texts(const SessionOptions& o) {
+    OptionValues v;
+    char text[32];
+    if (o.dos.start_date) {
+        std::snprintf(text, sizeof text, "%d/%d/%d", o.dos.start_date->month, o.dos.start_date->day,
+                      o.dos.start_date->year);
+        v[Word::date] = text;
+    }
+    if (o.dos.start_time) {
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", o.dos.start_time->hour,
+                      o.dos.start_time->minute, o.dos.start_time->second);
+        v[Word::time] = text;
+    }
+    v[Word::planes] = std::to_string(o.desktop.colour_planes);
+    if (!o.dos.drive_c.empty()) v[Word::drive] = "C=" + o.dos.drive_c.string();
+    for (std::size_t i = 0; i < 3; ++i)
+        v[static_cast<Word>(static_cast<std::size_t>(Word::lpt1) + i)] =
+            host::describe(o.printers.ports[i].sink);
+    // The printer settings hold for every port alike, as the options give them.
+    const auto& first = o.printers.ports[0];
+    v[Word::lpt_speed] = first.chars_per_second ? std::to_string(first.chars_per_second) : "off";
+    v[Word::lpt_buffer] = std::to_string(first.buffer_bytes);
+    v[Word::lpt_idle] = std::to_string(first.idle_us / 1'000'000);
+    return v;
+}
+
+std::string check_word_value(Word w, std::string_view text) {
+    const OptionWord& word = option_word(w);
+    if (word.value.empty())
+        return text == "true" || text == "false" ? "" : "a flag is true or false";
+    if (text.empty()) return "the value is empty";
+    std::string error;
+    if (is_session_word(w)) {
+        SessionOptions scratch;
+        PortSettings settings;
+        return apply_word(w, std::string(text), scratch, settings);
+    }
+    if (word.low != 0 || word.high != 0) {
+        number_in_range(text, word.low, word.high, word.value, error);
+        return error;
     }
     return "";
 }

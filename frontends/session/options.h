@@ -81,6 +81,14 @@ OptionValues with_fallbacks(OptionValues values);
 std::string apply_option_texts(const OptionValues& values, const GivenOptions& kept,
                                SessionOptions& options);
 
+// The session's words for `options`, as apply_option_texts reads them back: date and time
+// (when set), planes, drive C: (when set), the three printers and their settings.
+OptionValues session_texts(const SessionOptions& options);
+
+// Why `text` is no good value for the word, or "": a flag is true or false, a session word's
+// text is parsed as the session would, a number must lie within the table's bounds.
+std::string check_word_value(Word w, std::string_view text);
+
 // The bundled sample folder of text files.
 std::filesystem::path sample_drive_folder();
 // $XDG_DATA_HOME/zol, else $HOME/.local/share/zol; empty when neither is set.

@@ -98,7 +98,10 @@ std::string quote_word(std::string_view value) {
     bool bare = !value.empty();
     for (std::size_t i = 0; i < value.size() && bare; ++i)
         bare = plain(value[i]) || (value[i] == '\\' && i + 1 < value.size() && plain(value[i + 1]));
-    if (bare) return std::string(value);
+    return bare ? std::string(value) : quoted(value);
+}
+
+std::string quoted(std::string_view value) {
     std::string out = "\"";
     for (const char c : value) {
         if (c == '"' || c == '\\') out += '\\';

@@ -31,5 +31,7 @@ std::size_t comment_start(std::string_view text);
 // letters, digits and / : . _ = + , @ % ~ - (and backslashes before those), else in double
 // quotes with its `\` and `"` escaped.
 std::string quote_word(std::string_view value);
+// The value in double quotes whatever it holds, for files where every text is quoted.
+std::string quoted(std::string_view value);
 
 }  // namespace session

@@ -13,13 +13,14 @@
 #include "frontends/zol/window_program.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "print")  // zol print FILE [options]
-        return print_client::print_command(argc - 1, argv + 1);
     zol::ParsedCommandLine parsed = zol::parse_command_line(argc, argv);
     if (!parsed.run) {
         std::fputs(parsed.message.c_str(), parsed.exit_code == 0 ? stdout : stderr);
         return parsed.exit_code;
     }
+    if (parsed.line.print)
+        return print_client::print_file(parsed.line.print_request.args,
+                                        parsed.line.print_request.timeout_s);
     if (parsed.line.headless)
         return script::run_script_file(parsed.line.script, parsed.line.session, std::cout,
                                        std::cerr, parsed.line.given, parsed.line.shots);

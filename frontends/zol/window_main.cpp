@@ -34,6 +34,7 @@ int run_in_window(zol::CommandLine& line) {
     if (!line.window.play.empty()) {
         if (const int code = script::load_script(line.window.play, std::cerr, played, line.shots))
             return code;
+        played.trusted = line.given.has(session::Word::trust_script);
         if (const int code = script::apply_start(played, line.given, line.session, std::cerr))
             return code;
     }
@@ -65,7 +66,8 @@ int run_in_window(zol::CommandLine& line) {
     }
     if (!line.window.record.empty()) {
         if (auto recorder = script::Recorder::open(line.window.record, error)) {
-            recorder->begin(script::start_words(line.session));
+            recorder->begin(script::start_words(line.session, line.window.record,
+                                                line.given.has(session::Word::drive)));
             window->record(std::move(recorder));
         } else {
             std::fprintf(stderr, "zol: %s; the session goes on without recording\n", error.c_str());

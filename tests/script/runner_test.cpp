@@ -138,7 +138,7 @@ TEST(Runner, ACommandThatFailsAtTheEndIsSaidAndItsFileKept) {
         options.dos.drive_c = dir;
         options.printers.ports[0].sink = {host::SinkSpec::Kind::pipe, c.command};
         std::ostringstream out, err;
-        run_script_file(script, options, out, err);
+        run_script_file(script, options, out, err, {session::Word::trust_script});  // --delete
         for (const std::string& line : c.said) EXPECT_THAT(err.str(), HasSubstr(line));
         if (c.said.empty()) {
             EXPECT_EQ(err.str(), "");
