@@ -4,43 +4,28 @@
 // defined here and forwards to libcups's own (a call not listed here fails to link); where libcups
 // cannot be opened, the connection fails with the reason and nothing else is reached.
 #include <cups/cups.h>
-#include <dlfcn.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
+#include "host/late_library.h"
+
 namespace {
 
-void* library() {
-    static void* const handle = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
-    return handle;
-}
-
-template <class Function>
-Function* real(const char* name) {
-    void* handle = library();
-    return handle ? reinterpret_cast<Function*>(::dlsym(handle, name)) : nullptr;
+const host::LateLibrary& library() {
+    static const host::LateLibrary cups("libcups.so.2");
+    return cups;
 }
 
 const std::string& missing() {
-    static const std::string why = [] {
-        library();
-        const char* error = ::dlerror();
-        return std::string("libcups cannot be loaded: ") + (error ? error : "libcups.so.2");
-    }();
+    static const std::string why = "libcups cannot be loaded: " + library().why();
     return why;
 }
 
 }  // namespace
 
-// Forwards NAME(PARAMS) to libcups with ARGS; FALLBACK is the answer without libcups.
-#define ZOL_CUPS_FORWARD(RESULT, NAME, PARAMS, ARGS, FALLBACK)       \
-    extern "C" RESULT NAME PARAMS {                                  \
-        static auto* const function = real<decltype(::NAME)>(#NAME); \
-        if (!function) return FALLBACK;                              \
-        return function ARGS;                                        \
-    }
+#define ZOL_CUPS_FORWARD(...) ZOL_LATE_FORWARD(library(), __VA_ARGS__)
 
 ZOL_CUPS_FORWARD(http_t*, httpConnect2,
                  (const char* host, int port, http_addrlist_t* addrlist, int family,

@@ -4,23 +4,17 @@
 // here fails to link); pdf_document.cpp asks cairo_loaded() before it calls any of them.
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <dlfcn.h>
 
 #include <string>
 
+#include "host/late_library.h"
 #include "host/pdf/cairo_library.h"
 
 namespace {
 
-void* library() {
-    static void* const handle = ::dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
-    return handle;
-}
-
-template <class Function>
-Function* real(const char* name) {
-    void* handle = library();
-    return handle ? reinterpret_cast<Function*>(::dlsym(handle, name)) : nullptr;
+const host::LateLibrary& library() {
+    static const host::LateLibrary cairo("libcairo.so.2");
+    return cairo;
 }
 
 }  // namespace
@@ -28,23 +22,12 @@ Function* real(const char* name) {
 namespace host::pdf {
 
 std::string cairo_missing() {
-    static const std::string why = [] {
-        if (library()) return std::string();
-        const char* error = ::dlerror();
-        return std::string("libcairo cannot be loaded: ") + (error ? error : "libcairo.so.2");
-    }();
-    return why;
+    return library().loaded() ? "" : "libcairo cannot be loaded: " + library().why();
 }
 
 }  // namespace host::pdf
 
-// Forwards NAME(PARAMS) to cairo with ARGS; FALLBACK is the answer without cairo.
-#define ZOL_CAIRO_FORWARD(RESULT, NAME, PARAMS, ARGS, FALLBACK)      \
-    extern "C" RESULT NAME PARAMS {                                  \
-        static auto* const function = real<decltype(::NAME)>(#NAME); \
-        if (!function) return FALLBACK;                              \
-        return function ARGS;                                        \
-    }
+#define ZOL_CAIRO_FORWARD(...) ZOL_LATE_FORWARD(library(), __VA_ARGS__)
 
 ZOL_CAIRO_FORWARD(cairo_surface_t*, cairo_pdf_surface_create_for_stream,
                   (cairo_write_func_t write, void* closure, double width, double height),
