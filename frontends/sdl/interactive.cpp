@@ -8,7 +8,9 @@
 
 #include "desktop/screen/png.h"
 #include "frontends/print_service/print_socket.h"
+#include "frontends/script/form_view.h"
 #include "frontends/script/print_script.h"
+#include "frontends/session/calculator_clipboard.h"
 
 #include "frontends/sdl/key_map.h"
 #include "frontends/sdl/wheel.h"
@@ -29,6 +31,19 @@ constexpr uint8_t ESCAPE = 0x1B;
 // between two looks at the user's input and the screen: within one frame of 60 Hz with the
 // drawing, so a key is handled within a frame.
 constexpr uint64_t FLAT_OUT_BUDGET_US = 12'000;
+
+// The Calculator's window: its display's text, and whether keys typed now reach it.
+std::optional<std::string> calculator_display(desktop::Desktop& desk) {
+    const auto w = script::find_window(desk, "Calculator");
+    if (!w || !w->open || !w->tree) return std::nullopt;
+    const auto objects = script::form_objects(desk.memory(), *w->tree);
+    if (objects.size() < 2) return std::nullopt;
+    return objects[1].text;
+}
+bool calculator_on_top(desktop::Desktop& desk) {
+    const auto w = script::find_window(desk, "Calculator");
+    return w && w->open && w->handle == desk.windows().top();
+}
 
 }  // namespace
 
@@ -118,15 +133,41 @@ void Interactive::refresh() {
     }
     const uint64_t bells = session_.dos().bells();
     if (bells != bells_rung_) {
-        bell_.ring(static_cast<int>(bells - bells_rung_));
-        presenter_->flash();
-        visual_bell_until_us_ = session_.machine().time().now_us() + VISUAL_BELL_US;
+        ring(static_cast<int>(bells - bells_rung_));
         bells_rung_ = bells;
     }
     bell_.settle();
     show_screen();
     attention_.look(*presenter_, options_.looking ? options_.looking() : presenter_->in_view());
     presenter_->show_pointer(session_.desktop().display().pointer);
+}
+
+void Interactive::ring(int times) {
+    bell_.ring(times);
+    presenter_->flash();
+    visual_bell_until_us_ = session_.machine().time().now_us() + VISUAL_BELL_US;
+    rings_ += static_cast<uint64_t>(times);
+}
+
+void Interactive::copy() {
+    const auto display = calculator_display(session_.desktop());
+    const auto number = display ? session::calculator_copy(*display) : std::nullopt;
+    if (!number || SDL_SetClipboardText(number->c_str()) != 0) ring(1);
+}
+
+void Interactive::paste() {
+    if (playing()) return;  // the script types, not the user
+    std::optional<std::vector<desktop::PcKey>> keys;
+    if (calculator_on_top(session_.desktop()) && SDL_HasClipboardText()) {
+        char* text = SDL_GetClipboardText();
+        keys = session::calculator_paste(text ? text : "");
+        SDL_free(text);
+    }
+    if (!keys) {
+        ring(1);
+        return;
+    }
+    for (const auto& key : *keys) user_key(key.code, key.shift);
 }
 
 void Interactive::step_play() {
@@ -350,6 +391,9 @@ bool Interactive::handle(const SDL_Event& e) {
                 screenshot();
             } else if (k.sym == SDLK_q && (k.mod & KMOD_CTRL)) {
                 close_requested();  // the host's usual quit key, the same as closing
+            } else if ((k.sym == SDLK_c || k.sym == SDLK_v) && (k.mod & KMOD_CTRL) &&
+                       !(k.mod & KMOD_ALT)) {
+                k.sym == SDLK_c ? copy() : paste();  // the host's clipboard keys
             } else if (const auto key = pc_key(k.scancode, k.mod)) {
                 user_key(key->code, key->shift);
             }

@@ -11,6 +11,9 @@
 // are done, and the window closes then. A signal (SDL_QUIT without a window close) quits
 // without asking.
 //
+// Ctrl+C copies the number the Calculator shows to the host's clipboard, Ctrl+V types the
+// clipboard's number into the Calculator (frontends/session/calculator_clipboard.h).
+//
 // It can record the session as a script (F12 adds a screenshot to it) and play a script in
 // real time; while a script plays, the user's keys and clicks are not taken and Escape stops
 // the play.
@@ -85,6 +88,8 @@ class Interactive {
     // The quit question while it is up.
     const QuitQuestion& question() const { return question_; }
     bool visual_bell_showing() const { return bell_shown_; }
+    // How many times the window has rung the bell (the desktop's bells and its own).
+    uint64_t rings() const { return rings_; }
 
   private:
     Interactive(session::Session& session, const InteractiveOptions& options,
@@ -109,6 +114,12 @@ class Interactive {
     void user_move(int16_t x, int16_t y);
     void user_wheel(int notches);  // see wheel.h
     void step_play();
+    // The bell sounds, the window flashes and the picture is inverted a moment.
+    void ring(int times);
+    // Ctrl+C: the Calculator's number to the host's clipboard; Ctrl+V: the clipboard's number
+    // typed into the Calculator. What they cannot do rings the bell once.
+    void copy();
+    void paste();
 
     session::Session& session_;
     InteractiveOptions options_;
@@ -119,7 +130,8 @@ class Interactive {
     std::unique_ptr<FdWatch> print_watch_;
     Bell bell_;
     Attention attention_;
-    uint64_t bells_rung_ = 0;
+    uint64_t bells_rung_ = 0;  // the desktop's bells rung so far
+    uint64_t rings_ = 0;
     uint64_t visual_bell_until_us_ = 0;
     bool bell_shown_ = false;  // the picture is shown inverted
     QuitQuestion question_;
