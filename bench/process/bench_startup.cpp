@@ -4,6 +4,8 @@
 // without a sound device), and the yardsticks: `python3 -c pass` for the headless run, a bare
 // SDL program that opens a window, shows one frame and closes it, and `dosbox -c exit` where
 // DOSBox is installed. The window runs need a display (the report runs them under Xvfb).
+// Beside them, absurd scripts played headless, to show they run in bounded memory: a wait of
+// 3200 virtual hours with the Clock open (a transcript line a minute), and a 100 MiB script.
 // Peak memory is the kernel's maximum resident set of the process; times are wall clock, the
 // median of the repetitions.
 #include <benchmark/benchmark.h>
@@ -31,6 +33,16 @@ struct Folder {
         fs::create_directories(dir / "home");
         fs::permissions(dir, fs::perms::owner_all);  // a private runtime folder for zol
         std::ofstream(dir / "quit.zol") << "quit\n";
+        std::ofstream(dir / "clock.zol") << "menu Clock\nwait 3200h\n";
+        std::ofstream huge(dir / "huge.zol");
+        huge << "menu Calculator\n";
+        const std::string lines = [] {
+            std::string block;
+            for (int i = 0; i < 1024; ++i) block += "wait 10ms\n";
+            return block;
+        }();
+        for (std::size_t written = 0; written < (std::size_t{100} << 20); written += lines.size())
+            huge << lines;
     }
     ~Folder() { fs::remove_all(dir); }
     fs::path dir;
@@ -90,6 +102,14 @@ void BM_ZolHeadlessQuit(benchmark::State& state) {
                  quiet_env());
 }
 
+void BM_ZolHeadlessAbsurdScript(benchmark::State& state, const char* script) {
+    const std::string dir = folder().dir.string();
+    time_command(state,
+                 {ZOL_PROGRAM, "--headless", "--script", dir + "/" + script, "--drive",
+                  "C=" + dir + "/drive"},
+                 quiet_env());
+}
+
 void BM_ZolWindowFirstFrame(benchmark::State& state) {
     if (have_display(state)) time_command(state, zol_window(), quiet_env());
 }
@@ -133,6 +153,18 @@ void whole_process_runs(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_ZolHeadlessQuit)->Apply(whole_process_runs);
+BENCHMARK_CAPTURE(BM_ZolHeadlessAbsurdScript, clock_wait, "clock.zol")
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ZolHeadlessAbsurdScript, huge_script, "huge.zol")
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZolWindowFirstFrame)->Apply(whole_process_runs);
 BENCHMARK(BM_ZolWindowFirstFrameSilent)->Apply(whole_process_runs);
 BENCHMARK(BM_PythonPass)->Apply(whole_process_runs);

@@ -12,6 +12,7 @@
 #include "frontends/script/print_script.h"
 #include "frontends/session/calculator_clipboard.h"
 
+#include "frontends/script/script.h"
 #include "frontends/sdl/key_map.h"
 #include "frontends/sdl/wheel.h"
 #include "frontends/sdl/window_shot.h"
@@ -228,17 +229,17 @@ void Interactive::user_wheel(int notches) {
 
 std::string Interactive::screenshot() {
     namespace fs = std::filesystem;
+    // Beside the recording (as a replay writes it), else into the current folder; never over
+    // an earlier picture, and under a name a script's screenshot line takes.
+    const fs::path recording(recorder_ ? recorder_->path() : "");
+    const fs::path folder = recording.parent_path();
+    std::string stem = recorder_ ? recording.stem().string() : "zol-screenshot";
+    if (!script::screenshot_name_error(stem + "-1.png").empty()) stem = "screenshot";
     fs::path path;
-    if (recorder_) {
-        const fs::path recording(recorder_->path());
-        path = recording.parent_path() /
-               (recording.stem().string() + "-" + std::to_string(++screenshots_) + ".png");
-    } else {
-        std::error_code ec;
-        do {  // into the current folder, never over an earlier picture
-            path = "zol-screenshot-" + std::to_string(++screenshots_) + ".png";
-        } while (fs::exists(path, ec));
-    }
+    std::error_code ec;
+    do {
+        path = folder / (stem + "-" + std::to_string(++screenshots_) + ".png");
+    } while (fs::exists(fs::symlink_status(path, ec)));
     if (const auto failed =
             desktop::write_png(session_.desktop().display().screen(), path.string())) {
         std::fprintf(stderr, "zol: %s\n", failed->c_str());

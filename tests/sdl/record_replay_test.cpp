@@ -248,6 +248,25 @@ TEST_F(RecordReplay, TheReplayShowsTheSameScreenAndPrintsTheSameBytes) {
     EXPECT_EQ(read_file(dir / "replay.txt"), live_printed);
 }
 
+// F12 while recording writes beside the recording, past the pictures already there, and
+// under a name the replay's screenshot line takes.
+TEST_F(RecordReplay, F12BesideARecordingNeverReplacesAPictureThere) {
+    std::ofstream(dir / "day-1.png") << "an earlier session's";
+    open_window(dir / "day.zol");
+    type(SDL_SCANCODE_F12);
+    front->finish();
+    EXPECT_EQ(read_file(dir / "day-1.png"), "an earlier session's");
+    EXPECT_TRUE(desktop::read_png((dir / "day-2.png").string()).error.empty());
+    EXPECT_THAT(read_file(dir / "day.zol"), HasSubstr("\nscreenshot day-2.png\n"));
+    front.reset();
+    session.reset();
+
+    open_window(dir / ".hidden.zol");  // a name no screenshot line takes
+    type(SDL_SCANCODE_F12);
+    front->finish();
+    EXPECT_THAT(read_file(dir / ".hidden.zol"), HasSubstr("\nscreenshot screenshot-1.png\n"));
+}
+
 TEST_F(RecordReplay, PlayedInTheWindowEachLineComesInItsTimeAndTheUserCannotDisturbIt) {
     open_playing("menu Calculator\nkey 7\nwait 500ms\nkey +1=\nexpect text Calculator 1 \"9\"\n");
     EXPECT_EQ(calculator_shows(), "7");
