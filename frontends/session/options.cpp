@@ -91,6 +91,10 @@ Parsed<SinkSpec> parse_sink(std::string_view text) {
         }
         if (spec.target.empty() || spec.target == "/")
             return fail<SinkSpec>("a pdf: sink is pdf:FILE.pdf or pdf:FOLDER/");
+        std::error_code ec;
+        if (!spec.target.ends_with('/') && fs::is_directory(spec.target, ec))
+            return fail<SinkSpec>(spec.target + " is a folder: pdf:" + spec.target +
+                                  "/ makes a PDF of each job in it");
     } else {
         return fail<SinkSpec>(
             "a printer is file:PATH, file:FOLDER/, pipe:COMMAND, cups:QUEUE, cups:, pdf:FILE.pdf, "

@@ -57,6 +57,7 @@ TEST(Options, Sinks) {
         {"file:", false, {}, ""},
         {"pdf:", false, {}, ""},
         {"pdf:/tmp/out.pdf?paper=legal", false, {}, ""},
+        {"pdf:/tmp", false, {}, ""},  // a folder named without its slash
         {"pdf:/no/such/folder/", false, {}, ""},
         {"file:/no/such/folder/out.prn", false, {}, ""},  // checked at the start
         {"file:/no/such/folder/", false, {}, ""},
