@@ -43,6 +43,13 @@ bool feed_dialog(Desktop& d, Application& app) {
         answered = display.dialog->handle(e);
     }
     if (!answered) {
+        // A dialog that changed its size (the file selector's notes) is drawn over what lay
+        // under its new box.
+        const Rect now = display.dialog->area();
+        if (display.under_dialog && !(display.under_dialog->area == now)) {
+            display.screen().restore(*display.under_dialog);
+            display.under_dialog = display.screen().save(now);
+        }
         display.dialog->draw(display.screen());
         app.wait.modal_done = false;
         return false;

@@ -12,7 +12,10 @@ namespace {
 
 constexpr int W = 336, H = 300, LINE = GLYPH_HEIGHT;
 constexpr int16_t X0 = (SCREEN_WIDTH - W) / 2, Y0 = (SCREEN_HEIGHT - H) / 2;
-constexpr Rect AREA = {X0, Y0, W, H};
+// Notes on names the list hides go below it, in lines of NOTE_CHARS; the box grows for all
+// but the first line.
+constexpr int NOTE_Y = Y0 + 116 + FileSelector::LIST_LINES * LINE + 8;
+constexpr std::size_t NOTE_CHARS = (W - 32) / GLYPH_WIDTH;
 constexpr Rect PATH_LINE = {X0 + 16, Y0 + 52, W - 32, LINE + 4};
 constexpr Rect NAME_LINE = {X0 + 112, Y0 + 84, 13 * 8 + 8, LINE + 4};
 constexpr Rect LIST = {X0 + 16, Y0 + 116, 16 * 8 + 8, FileSelector::LIST_LINES* LINE + 4};
@@ -75,6 +78,31 @@ void FileSelector::reload() {
     if (!listed) return;
     for (const auto& e : *listed)
         if (e.folder || machine::dos::name_matches(pattern_, e.name)) entries_.push_back(e);
+    std::string hidden;
+    for (const auto& line : source_->hidden(folders_))
+        hidden += (hidden.empty() ? "" : "; ") + line;
+    notes_ = wrap(hidden, NOTE_CHARS, MAX_NOTES);
+}
+
+std::vector<std::string> FileSelector::wrap(const std::string& text, std::size_t width,
+                                            std::size_t most) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (lines.size() == most) {  // more than fits: the last line says so
+            lines.back() = lines.back().substr(0, width - 3) + "...";
+            break;
+        }
+        std::size_t end = std::min(text.size(), at + width);
+        if (end < text.size()) {
+            const std::size_t space = text.rfind(' ', end);
+            if (space != std::string::npos && space > at) end = space;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+        while (at < text.size() && text[at] == ' ') ++at;
+    }
+    return lines;
 }
 
 bool FileSelector::open_folder(const std::string& folder) {
@@ -101,7 +129,8 @@ void FileSelector::type(uint8_t c) {
 }
 
 Rect FileSelector::area() const {
-    return AREA;
+    const int more = std::max(0, static_cast<int>(notes_.size()) - 1) * LINE;
+    return {X0, Y0, W, static_cast<int16_t>(H + more)};
 }
 
 Rect FileSelector::line_rect(int i) const {
@@ -171,10 +200,13 @@ bool FileSelector::handle(const InputEvent& event) {
 }
 
 void FileSelector::draw(Screen& screen) const {
-    Painter p(screen, AREA);
-    p.fill(AREA, WHITE);
-    p.frame(AREA, 1, BLACK);
-    p.frame({X0 + 3, Y0 + 3, W - 6, H - 6}, 2, BLACK);
+    const Rect box = area();
+    Painter p(screen, box);
+    p.fill(box, WHITE);
+    p.frame(box, 1, BLACK);
+    p.frame({X0 + 3, Y0 + 3, W - 6, static_cast<int16_t>(box.h - 6)}, 2, BLACK);
+    for (std::size_t i = 0; i < notes_.size(); ++i)
+        p.text(X0 + 16, NOTE_Y + static_cast<int>(i) * LINE, notes_[i], BLACK);
     p.text(X0 + (W - 13 * 8) / 2, Y0 + 12, "Select a file", BLACK);
     p.text(X0 + 16, Y0 + 34, "Directory:", BLACK);
     p.frame(PATH_LINE, 1, BLACK);

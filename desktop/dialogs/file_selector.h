@@ -7,8 +7,10 @@
 // the directory always starts at the drive's root ("C:*.*" reads "C:\*.*"); typed characters edit
 // the name line, Return answers OK, Escape empties the name. A click on the directory line
 // edits it instead: Return there shows the typed directory and pattern, Escape keeps the old.
-// The results always fit the caller's buffers: a path of at most PATH_LENGTH characters and a
-// name of at most NAME_LENGTH; a folder whose path would not fit is not opened.
+// Names the drive cannot show (names equal but for case, say) are named below the list with
+// the reason, so nothing vanishes without a word. The results always fit the caller's buffers: a
+// path of at most PATH_LENGTH characters and a name of at most NAME_LENGTH; a folder whose path
+// would not fit is not opened.
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,12 @@ class FileSelector : public Dialog {
     const std::string& name() const { return name_; }
     const std::vector<FolderEntry>& entries() const { return entries_; }
     int first_shown() const { return scroll_; }
+    // The lines below the list on what the folder hides, at most MAX_NOTES.
+    const std::vector<std::string>& notes() const { return notes_; }
+    static constexpr std::size_t MAX_NOTES = 3;
+    // `text` in lines of at most `width` characters, broken at blanks, at most `most` lines.
+    static std::vector<std::string> wrap(const std::string& text, std::size_t width,
+                                         std::size_t most);
 
   private:
     void set_path(const std::string& path);
@@ -55,6 +63,7 @@ class FileSelector : public Dialog {
     std::string pattern_ = "*.*";
     std::string name_;
     std::vector<FolderEntry> entries_;
+    std::vector<std::string> notes_;
     int scroll_ = 0;
     bool ok_ = false;
     bool editing_path_ = false;

@@ -4,10 +4,20 @@
 
 namespace desktop {
 
-std::optional<std::vector<FolderEntry>> DriveSource::list(const std::vector<std::string>& folders) {
+namespace {
+std::string all_of(const std::vector<std::string>& folders) {
     std::string pattern = "C:\\";
     for (const auto& f : folders) pattern += f + "\\";
-    const auto listing = drive_.list(pattern + "*.*", machine::dos::ATTR_DIRECTORY);
+    return pattern + "*.*";
+}
+}  // namespace
+
+std::vector<std::string> DriveSource::hidden(const std::vector<std::string>& folders) {
+    return drive_.hidden(all_of(folders));
+}
+
+std::optional<std::vector<FolderEntry>> DriveSource::list(const std::vector<std::string>& folders) {
+    const auto listing = drive_.list(all_of(folders), machine::dos::ATTR_DIRECTORY);
     if (listing.error) return std::nullopt;
     std::vector<FolderEntry> out;
     for (const auto& e : listing.entries)

@@ -24,6 +24,11 @@ class FileSource {
     // name; nothing if there is no such folder.
     virtual std::optional<std::vector<FolderEntry>> list(
         const std::vector<std::string>& folders) = 0;
+    // What the folder holds but cannot list, a line a group with why; none by default.
+    virtual std::vector<std::string> hidden(const std::vector<std::string>& folders) {
+        (void)folders;
+        return {};
+    }
 };
 
 class DriveSource : public FileSource {
@@ -31,6 +36,7 @@ class DriveSource : public FileSource {
     explicit DriveSource(machine::dos::Drive drive) : drive_(std::move(drive)) {}
     char drive() const override { return 'C'; }
     std::optional<std::vector<FolderEntry>> list(const std::vector<std::string>& folders) override;
+    std::vector<std::string> hidden(const std::vector<std::string>& folders) override;
 
   private:
     machine::dos::Drive drive_;

@@ -1,6 +1,10 @@
 #include "frontends/sdl/bell.h"
 
+#include <dlfcn.h>
+
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace sdl {
@@ -8,6 +12,22 @@ namespace sdl {
 namespace {
 constexpr double TONE_HZ = 880.0;
 constexpr double TONE_SECONDS = 0.12, GAP_SECONDS = 0.08;
+
+// ALSA's library prints its own errors (eight lines for a missing card) each time a device is
+// tried; SDL opens the same library later, so a handler set here quiets SDL's tries too.
+extern "C" void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+    static const bool done = [] {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return false;
+        auto set = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set) set(alsa_says_nothing);
+        return true;
+    }();
+    (void)done;
+}
 }  // namespace
 
 Bell::~Bell() {
@@ -16,7 +36,8 @@ Bell::~Bell() {
 
 bool Bell::open() {
     if (device_ != 0) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    quiet_alsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return no_device(SDL_GetError());
     SDL_AudioSpec want{}, have{};
     want.freq = rate_;
     want.format = AUDIO_S16SYS;
@@ -24,12 +45,20 @@ bool Bell::open() {
     want.samples = 1024;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
+        const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return no_device(why);
     }
     rate_ = have.freq;
     SDL_PauseAudioDevice(device_, 0);
     return true;
+}
+
+bool Bell::no_device(const std::string& why) {
+    if (!said_)
+        std::fprintf(stderr, "zol: no sound device (%s); the bell only flashes\n", why.c_str());
+    said_ = true;
+    return false;
 }
 
 void Bell::close() {

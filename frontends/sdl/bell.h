@@ -1,8 +1,10 @@
 #pragma once
 // The console bell as a short tone on the host's sound device. The device is opened for a
 // ring and closed once the tone has played, so an idle desktop keeps no audio thread awake.
-// Without a sound device the bell stays silent; nothing else depends on it.
+// Without a sound device the bell stays silent and says so once; nothing else depends on it.
 #include <SDL2/SDL.h>
+
+#include <string>
 
 namespace sdl {
 
@@ -21,9 +23,11 @@ class Bell {
   private:
     bool open();
     void close();
+    bool no_device(const std::string& why);  // says why, the first time; false
 
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 22050;
+    bool said_ = false;
 };
 
 }  // namespace sdl

@@ -306,6 +306,19 @@ Listing Drive::list(std::string_view dos_pattern, uint8_t attributes) const {
     return listing;
 }
 
+std::vector<std::string> Drive::hidden(std::string_view dos_pattern) const {
+    std::string last;
+    const Place at = place_of(dos_pattern, last);
+    std::vector<std::string> lines;
+    if (at.error) return lines;
+    for (const HiddenNames& h : at.names->hidden()) {
+        std::string line;
+        for (const auto& host : h.hosts) line += (line.empty() ? "" : ", ") + host;
+        lines.push_back(line + ": " + h.why);
+    }
+    return lines;
+}
+
 OpenedFile Drive::open(std::string_view dos_path, uint8_t access) const {
     std::string last;
     const Place at = place_of(dos_path, last);

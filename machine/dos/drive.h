@@ -113,6 +113,9 @@ class Drive {
     Listing list(std::string_view dos_pattern, uint8_t attributes) const;
     // Opens the file for reading (0), writing (1) or both (2). A file closed with `put_back`
     // and opened again for reading is the same descriptor, when its name still leads to it.
+    // The names of the pattern's folder that DOS cannot use, a line for each group that
+    // clashes, with why: "README.TXT, readme.txt: names differ only in case".
+    std::vector<std::string> hidden(std::string_view dos_pattern) const;
     OpenedFile open(std::string_view dos_path, uint8_t access) const;
     void put_back(OpenedFile file) const;
     // Deletes the file; given `only`, only when its name still leads to that identity

@@ -54,7 +54,12 @@ FolderNames::FolderNames(std::vector<HostEntry> entries, AliasBook& aliases) {
             if (!plain.empty())
                 by_dos_.push_back(
                     {std::move(plain), {group.front()->name, group.front()->folder, why}});
-            for (const HostEntry* e : group) refused_hosts_[e->name] = why;
+            HiddenNames twins{{}, "names differ only in case"};
+            for (const HostEntry* e : group) {
+                refused_hosts_[e->name] = why;
+                twins.hosts.push_back(e->name);
+            }
+            hidden_.push_back(std::move(twins));
             continue;
         }
         if (plain.empty()) {
@@ -94,6 +99,7 @@ FolderNames::FolderNames(std::vector<HostEntry> entries, AliasBook& aliases) {
             }
             if (alias.empty()) {
                 refused_hosts_[e->name] = "no short name is left for it in its folder";
+                hidden_.push_back({{e->name}, "no short name is left for it"});
                 continue;
             }
             aliases.given.insert(alias);
@@ -110,6 +116,7 @@ FolderNames::FolderNames(std::vector<HostEntry> entries, AliasBook& aliases) {
                 refused_hosts_[clash->record.host] = why;
             }
             refused_hosts_[e->name] = why;
+            hidden_.push_back({{clash->record.host, e->name}, "one is the other's short name"});
             continue;
         }
         by_dos_.push_back({alias, {e->name, e->folder, ""}});

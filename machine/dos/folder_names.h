@@ -44,6 +44,13 @@ struct DosNamed {
     DosNameRecord record;
 };
 
+// Host names a folder shows no DOS name for, and why in a few words ("names differ only in
+// case"), for a user to see what is hidden.
+struct HiddenNames {
+    std::vector<std::string> hosts;
+    std::string why;
+};
+
 class FolderNames {
   public:
     FolderNames() = default;
@@ -56,11 +63,14 @@ class FolderNames {
     DosNameOf dos_name_of(std::string_view host_name) const;
     // Every DOS name with its entry, by name; refused names included.
     const std::vector<DosNamed>& all() const { return by_dos_; }
+    // The host names refused, in groups that clash with each other.
+    const std::vector<HiddenNames>& hidden() const { return hidden_; }
 
   private:
     std::vector<DosNamed> by_dos_;
     std::vector<uint32_t> by_host_;  // indexes into by_dos_, by host name
     std::map<std::string, std::string, std::less<>> refused_hosts_;  // with no DOS name at all
+    std::vector<HiddenNames> hidden_;
 };
 
 }  // namespace machine::dos

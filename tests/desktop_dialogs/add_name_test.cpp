@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "desktop/dialogs/file_selector.h"
 #include "frontends/session/session.h"
 
 namespace dialogs_test {
@@ -119,6 +120,26 @@ TEST_F(AddName, AGraphicFileIsRefusedWithAnAlert) {
     EXPECT_TRUE(said("alert answered with button 1"));
     EXPECT_FALSE(desk().screen_held());
     EXPECT_EQ(ink_in_first_line(), 0);
+}
+
+// A folder with case twins names them below the list, which makes the selector taller: what
+// lay under it comes back whole however its size changed while it was open.
+TEST_F(AddName, TheSelectorGrowsForItsNotesAndLeavesTheScreenAsItWas) {
+    std::ofstream(folder / "LETTERS" / "memo.txt") << "a twin of MEMO.TXT";
+    const auto before = desk().display().screen().pixels();
+    press_add_name();
+    const auto* selector =
+        dynamic_cast<const desktop::FileSelector*>(desk().display().dialog.get());
+    ASSERT_NE(selector, nullptr);
+    const int16_t plain = selector->area().h;
+    choose("LETTERS");
+    EXPECT_EQ(selector->notes().size(), 2u);
+    EXPECT_GT(selector->area().h, plain);
+    choose("..");
+    EXPECT_EQ(selector->area().h, plain);
+    choose("LETTERS");
+    choose("Cancel");
+    EXPECT_TRUE(desk().display().screen().pixels() == before);
 }
 
 TEST_F(AddName, CancelShowsNothingMore) {

@@ -146,6 +146,36 @@ TEST_F(Selector, LongNamesByTheirAliasesAndNeitherOfACaseTwin) {
     FileSelector all(&source, "C:\\M*.*", "");
     EXPECT_EQ(all.entries(), (std::vector<FolderEntry>{{"LETTERS", true}, {"MYLONG~1.TEX", false}}))
         << "MEMO.TXT and memo.txt are neither shown";
+    // ... but named below the list, with why.
+    EXPECT_EQ(all.notes(),
+              (std::vector<std::string>{"MEMO.TXT, memo.txt: names differ only", "in case"}));
+    EXPECT_GT(all.area().h, FileSelector(nullptr, "C:\\*.*", "").area().h);
+}
+
+TEST_F(Selector, HiddenNamesAreNamedInAtMostThreeLines) {
+    struct Case {
+        std::vector<const char*> files;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"Letters/a.txt"}, {}},  // another folder's twin
+        {{"memo.txt", "Memo.Txt"}, {"MEMO.TXT, Memo.Txt, memo.txt: names", "differ only in case"}},
+        {{"memo.txt", "README", "x.txt", "X.TXT"},  // README: a twin of the fixture's readme
+         {"MEMO.TXT, memo.txt: names differ only", "in case; README, readme: names differ",
+          "only in case; X.TXT, x.txt: names..."}},
+    };
+    for (const Case& c : cases) {
+        std::vector<fs::path> made;
+        for (const char* f : c.files) {
+            std::ofstream(root / f) << "x";
+            made.push_back(root / f);
+        }
+        DriveSource source{machine::dos::Drive(root)};
+        FileSelector s(&source, "C:\\*.*", "");
+        EXPECT_EQ(s.notes(), c.notes) << c.files.size();
+        for (const auto& p : made) fs::remove(p);
+    }
 }
 
 TEST_F(Selector, TheDirectoryLineCanBeTyped) {
