@@ -165,13 +165,13 @@ int request_print(const print_service::PrintArgs& args, const fs::path& socket, 
     return a.state == print_service::Answer::State::refused ? 1 : 0;
 }
 
-int print_file(print_service::PrintArgs args, int timeout_s) {
+int print_file(print_service::PrintArgs args, int timeout_s, const std::string& instance) {
     if (args.id.empty()) args.id = new_request_id();
     std::error_code ec;
     args.cwd = fs::current_path(ec).string();
     std::string message;
-    const int code =
-        request_print(args, print_service::default_socket_path(), timeout_s * 1000, message);
+    const int code = request_print(args, print_service::default_socket_path(instance),
+                                   timeout_s * 1000, message);
     std::fprintf(code == 0 ? stdout : stderr, "zol print: %s\n", message.c_str());
     return code;
 }

@@ -19,8 +19,9 @@ namespace print_client {
 int request_print(const print_service::PrintArgs& args, const std::filesystem::path& socket,
                   int timeout_ms, std::string& message);
 
-// Sends `args` to the desktop of this user, with a new id unless it has one and the working
-// folder, and says the outcome on standard output (standard error when refused); the exit code.
-int print_file(print_service::PrintArgs args, int timeout_s);
+// Sends `args` to the desktop of this user (or its instance of that name), with a new id unless
+// it has one and the working folder, and says the outcome on standard output (standard error
+// when refused); the exit code.
+int print_file(print_service::PrintArgs args, int timeout_s, const std::string& instance = "");
 
 }  // namespace print_client

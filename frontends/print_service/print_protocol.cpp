@@ -100,6 +100,10 @@ bool port_kind_word(std::string_view kind) {
 
 }  // namespace
 
+bool valid_instance_name(std::string_view name) {
+    return name.size() <= 32 && valid_request_id(name);
+}
+
 std::string check_print_bounds(int printer, int copies) {
     using session::option_word;
     using session::Word;

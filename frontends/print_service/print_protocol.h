@@ -40,6 +40,8 @@ struct PrintArgs {
 
 // 1 to 64 of A-Z a-z 0-9 - _.
 bool valid_request_id(std::string_view id);
+// The name of a desktop started with --instance: 1 to 32 of A-Z a-z 0-9 - _.
+bool valid_instance_name(std::string_view name);
 
 // The reason the printer (0..2) or the copies lie outside the bounds of the option table's
 // --printer and --copies, or "": every reader of a request checks them here.

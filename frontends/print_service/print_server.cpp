@@ -37,12 +37,6 @@ PrintServer::PrintServer(desktop::Desktop& desktop, DeskSetup setup, ServerLimit
 
 PrintServer::~PrintServer() {
     if (listener_) ::unlink(socket_.c_str());
-    if (const std::size_t waiting = desk_.waiting(); waiting > 0 && report_)
-        report_("zol print: " +
-                (waiting == 1 ? std::string("1 request was")
-                              : std::to_string(waiting) + " requests were") +
-                " still waiting for the spooler and " + (waiting == 1 ? "is" : "are") +
-                " not printed");
 }
 
 void PrintServer::on_event(std::function<void(const std::string&)> report) {
@@ -194,9 +188,9 @@ void PrintServer::serve(Client& client, uint64_t now) {
 }
 
 void PrintServer::poll() {
+    desk_.poll();
     if (!listener_) return;
     const uint64_t now = desktop_.machine().time().now_us();
-    desk_.poll();
     accept_clients(now);
     for (Client& c : clients_) serve(c, now);
     for (auto it = clients_.begin(); it != clients_.end();) {

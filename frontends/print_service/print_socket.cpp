@@ -12,10 +12,11 @@ namespace print_service {
 
 namespace fs = std::filesystem;
 
-fs::path default_socket_path() {
+fs::path default_socket_path(const std::string& instance) {
+    const std::string name = instance.empty() ? "print.sock" : "print." + instance + ".sock";
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return fs::path(runtime) / "zol-print.sock";
-    return fs::path("/tmp") / ("zol-" + std::to_string(::getuid())) / "print.sock";
+        return fs::path(runtime) / ("zol-" + name);
+    return fs::path("/tmp") / ("zol-" + std::to_string(::getuid())) / name;
 }
 
 namespace {

@@ -14,7 +14,8 @@
 
 namespace print_service {
 
-std::filesystem::path default_socket_path();
+// The socket of the user's desktop, or of the desktop started with --instance NAME.
+std::filesystem::path default_socket_path(const std::string& instance = "");
 // The desktop's side: creates the socket's folder when it is missing, and checks that it
 // belongs to the user and is private (mode 0700); an error text or "".
 std::string prepare_socket_folder(const std::filesystem::path& socket);

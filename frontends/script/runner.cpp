@@ -1,5 +1,8 @@
 #include "frontends/script/runner.h"
 
+#include "frontends/session/keep_at_quit.h"
+#include "frontends/session/quit_signals.h"
+
 #include <filesystem>
 
 namespace script {
@@ -75,6 +78,11 @@ RunResult run_commands(const NextCommand& next, Driver& driver, std::ostream& ou
     Command c;
     ScriptError error;
     while (next(c, error)) {
+        if (const int signal = session::QuitSignals::received()) {
+            err << "zol: " << name << ":" << c.line << ": stopped here by signal " << signal
+                << "\n";
+            return RunResult::stopped;
+        }
         if (c.kind == Kind::quit) return RunResult::quit;
         const Outcome r = run_command(c, driver, out);
         out.flush();
@@ -165,6 +173,7 @@ int run_script_file(const std::string& path, session::SessionOptions options, st
     if (const int code = load_script(path, err, loaded, shots); code != 0) return code;
     loaded.trusted = given.has(session::Word::trust_script);
     if (const int code = apply_start(loaded, given, options, err); code != 0) return code;
+    const session::QuitSignals signals;  // a quit asked for ends the run as its end does
     session::Session session(options);
     session.desktop().set_call_logging(false);  // the log is for tests; a long run would grow it
     Driver driver(session, [&out](const std::string& line) { out << line << "\n"; });
@@ -193,7 +202,12 @@ int run_script_file(const std::string& path, session::SessionOptions options, st
                        " answered but not queued, the spooler's lines all taken");
     for (const auto& line : session.finish()) lost.push_back(line);
     for (const auto& line : lost) tell(line);
+    // What it could not deliver is kept for the next desktop of its drive.
+    for (const auto& line : session::keep_at_quit(session, session::jobs_to_keep(session, {}),
+                                                  session::kept_queue_file(""), true))
+        err << "zol: " << line << "\n";
     session.printers().on_report(nullptr);
+    if (result == RunResult::stopped) return 128 + session::QuitSignals::received();
     if (result == RunResult::failed) return 1;
     return lost.empty() ? 0 : 3;
 }

@@ -19,7 +19,8 @@ namespace script {
 // virtual time; `start` was applied before the session started and does nothing here.
 Outcome run_command(const Command& command, Driver& driver, std::ostream& out);
 
-enum class RunResult { passed, failed, quit };
+// stopped: a signal asked the run to quit (session::QuitSignals) before its end.
+enum class RunResult { passed, failed, quit, stopped };
 
 // Gives the commands one by one; false at the end, with `error` set when a line failed.
 using NextCommand = std::function<bool(Command& command, ScriptError& error)>;

@@ -1,5 +1,9 @@
 #include "frontends/sdl/interactive.h"
 
+#include <unistd.h>
+
+#include <csignal>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +15,7 @@
 #include "frontends/script/form_view.h"
 #include "frontends/script/print_script.h"
 #include "frontends/session/calculator_clipboard.h"
+#include "frontends/session/keep_at_quit.h"
 
 #include "frontends/script/script.h"
 #include "frontends/sdl/key_map.h"
@@ -92,15 +97,17 @@ void Interactive::play(script::LoadedScript script) {
 }
 
 void Interactive::start() {
-    const auto socket = print_service::default_socket_path();
+    const auto socket = print_service::default_socket_path(options_.instance);
     auto server = std::make_unique<print_service::PrintServer>(session_.desktop(),
                                                                print_service::desk_setup(session_));
     server->on_event([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     server->desk().on_handed_over([this](const print_service::PrintJob& job) {
         if (recorder_) recorder_->print(now_us(), script::print_words(job));
     });
-    if (const auto failed = server->listen(socket); failed.empty()) {
-        print_server_ = std::move(server);
+    // Without its socket the server still serves the desk: the jobs kept at the last quit go
+    // to the spooler through it.
+    print_server_ = std::move(server);
+    if (const auto failed = print_server_->listen(socket); failed.empty()) {
         print_event_ = SDL_RegisterEvents(1);
         if (print_event_ != static_cast<Uint32>(-1))
             print_watch_ = std::make_unique<FdWatch>(print_server_->fd(), print_event_);
@@ -117,7 +124,44 @@ void Interactive::start() {
     bells_rung_ = session_.dos().bells();
     session_.dos().on_refusal(
         [](const std::string& why) { std::fprintf(stderr, "zol: drive %s\n", why.c_str()); });
+    resume_kept_jobs();
     refresh();
+}
+
+void Interactive::resume_kept_jobs() {
+    const auto drive = session_.dos().drive().folder();
+    const auto file = session::kept_queue_file(options_.instance);
+    if (drive.empty() || file.empty()) return;
+    if (!options_.resume) {
+        if (const auto kept = session::kept_jobs(file, drive); !kept.empty())
+            std::fprintf(stderr,
+                         "zol: %zu print job%s kept at the last quit stay%s kept (--no-resume)\n",
+                         kept.size(), kept.size() == 1 ? "" : "s", kept.size() == 1 ? "s" : "");
+        return;
+    }
+    std::string error;
+    const auto jobs = session::take_kept_jobs(file, drive, error);
+    if (!error.empty())
+        std::fprintf(stderr, "zol: the print jobs kept at the last quit: %s\n", error.c_str());
+    int n = 0;
+    for (const session::KeptJob& job : jobs) {
+        print_service::PrintArgs args;
+        args.id = "kept-" + std::to_string(::getpid()) + "-" + std::to_string(++n);
+        args.file = job.dos_path;
+        args.cwd = drive.string();
+        args.printer = job.printer;
+        args.copies = job.copies;
+        args.raw = job.raw;
+        args.delete_after = job.delete_after;
+        const auto answer = print_server_->desk().submit(args);
+        if (answer.state == print_service::Answer::State::refused)
+            std::fprintf(stderr, "zol: kept print job %s not queued again: %s\n",
+                         job.dos_path.c_str(), answer.text.c_str());
+    }
+    for (const auto& line : session::describe_resumed(jobs)) {
+        std::fprintf(stderr, "zol: %s\n", line.c_str());
+        presenter_->show_status(line);
+    }
 }
 
 void Interactive::refresh() {
@@ -436,6 +480,11 @@ bool Interactive::handle(const SDL_Event& e) {
 }
 
 int Interactive::run() {
+    // SIGHUP quits as SIGTERM does: SDL makes SIGTERM (and SIGINT) an SDL_QUIT.
+    struct sigaction hang_up {};
+    hang_up.sa_handler = [](int) { ::raise(SIGTERM); };
+    sigemptyset(&hang_up.sa_mask);
+    sigaction(SIGHUP, &hang_up, nullptr);
     start();
     while (!quit_) {
         SDL_Event e;
@@ -467,6 +516,17 @@ void Interactive::print_flat_out() {
 int Interactive::end_session() {
     finish();
     for (const auto& line : session_.finish()) std::fprintf(stderr, "zol: %s\n", line.c_str());
+    // What was not delivered, the requests still waiting for a line among it, is kept for
+    // the next start of this drive.
+    std::vector<session::KeptJob> waiting;
+    if (print_server_)
+        for (const auto& job : print_server_->desk().unqueued_jobs())
+            waiting.push_back(
+                {job.dos_path, job.copies, job.raw, job.printer, job.delete_after, 0});
+    const auto kept = session::jobs_to_keep(session_, waiting);
+    for (const auto& line :
+         session::keep_at_quit(session_, kept, session::kept_queue_file(options_.instance), true))
+        std::fprintf(stderr, "zol: %s\n", line.c_str());
     session_.printers().on_report(nullptr);
     if (!options_.window_shot.empty()) {
         if (auto failed = write_window_shot(*presenter_, options_.window_shot)) {

@@ -47,6 +47,10 @@ struct InteractiveOptions {
     std::shared_ptr<host::notify::Notifier> notifier;
     // For tests: whether the user looks at the window; by default, the window's own state.
     std::function<bool()> looking;
+    std::string instance;  // the desktop's --instance; empty: the user's one desktop
+    // The print jobs kept at the last quit of this drive are queued again at the start; at
+    // the end the jobs not delivered are kept (after those, when they were not taken).
+    bool resume = true;
 };
 
 class Interactive {
@@ -96,6 +100,8 @@ class Interactive {
                 std::unique_ptr<Presenter> presenter);
     // The user asked to close the window.
     void close_requested();
+    // The jobs kept at the last quit of this drive go to the spooler again.
+    void resume_kept_jobs();
     // Print jobs a quit now would leave: queued, and waiting on the desktop for a line.
     int jobs_left();
     // What the user does while the quit question is up; false for what it does not take.

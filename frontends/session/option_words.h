@@ -24,6 +24,7 @@ enum class Word : uint8_t {
     config,
     no_config,
     print_config,
+    instance,
     // the session: drive C:, the printers, the screen, the clock
     drive,
     lpt1,
@@ -43,6 +44,7 @@ enum class Word : uint8_t {
     yes,
     record,
     play,
+    no_resume,
     trust_script,
     // zol print, and a script's print line
     printer,
@@ -100,6 +102,9 @@ inline constexpr std::array<OptionWord, WORD_COUNT> OPTION_WORDS = {{
      "Read no config file"},
     {Word::print_config, "print-config", "", "", COMMAND_LINE,
      "Write the options in force as a config file to standard output and exit"},
+    {Word::instance, "instance", "NAME", "", COMMAND_LINE | PRINT_COMMAND,
+     "A desktop of its own beside the user's one desktop, with its own print socket and kept "
+     "print jobs; zol print --instance NAME hands it files (NAME: A-Z a-z 0-9 - _, at most 32)"},
 
     {Word::drive, "drive", "C=DIR", "", COMMAND_LINE | CONFIG_FILE | START_LINE | TRUSTED_ONLY,
      "Drive C: as a host folder (window default: DATA/drive-c, seeded with sample text files; "
@@ -141,6 +146,9 @@ inline constexpr std::array<OptionWord, WORD_COUNT> OPTION_WORDS = {{
      "Write the window session as a script for --headless or --play (F12 adds a screenshot)"},
     {Word::play, "play", "FILE", "", COMMAND_LINE,
      "Play a script in the window in real time (Escape stops it)"},
+    {Word::no_resume, "no-resume", "", "", COMMAND_LINE,
+     "Start with an empty print queue: the print jobs kept at the last quit stay kept, and "
+     "this session's follow them"},
     {Word::trust_script, "trust-script", "", "", COMMAND_LINE,
      "Let the played script choose what a shared one may not: its start line the printers and "
      "a drive C: outside the script's folder, its print lines --delete"},

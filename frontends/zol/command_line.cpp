@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "frontends/print_service/print_protocol.h"
 #include "frontends/session/options.h"
 #include "frontends/session/words.h"
 #include "frontends/zol/config_file.h"
@@ -116,6 +117,7 @@ std::string window_options(const session::OptionValues& v, WindowOptions& w) {
     w.window_shot = v[Word::window_shot];
     w.record = v[Word::record];
     w.play = v[Word::play];
+    w.resume = !v.flag(Word::no_resume);
     return "";
 }
 
@@ -153,7 +155,7 @@ struct Reader {
             "folder.\nExit status: 0 queued or waiting for a free line, 1 refused or no "
             "answer, 2 a wrong command line.");
         add_option_words(*print, values, session::PRINT_COMMAND);
-        print->add_option("FILE", file, "The file to print")->required();
+        print->add_option("FILE", file, "The file to print")->required()->type_name("");
         if (!config.empty()) {
             app.set_config("--config", config,
                            session::help_of(session::option_word(session::Word::config)));
@@ -232,6 +234,13 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     }
     CommandLine& line = parsed.line;
     line.given = session::given_options(cli);
+    line.instance = values[Word::instance];
+    if (!line.instance.empty() && !print_service::valid_instance_name(line.instance)) {
+        parsed =
+            usage_error(std::move(parsed), "--instance: the name is 1 to 32 of A-Z a-z 0-9 - _");
+        if (reader->print->parsed()) parsed.message.insert(3, " print");
+        return parsed;
+    }
     if (reader->print->parsed()) {
         line.print = true;
         if (std::string bad = print_request(values, reader->file, line.print_request);

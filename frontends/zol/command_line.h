@@ -25,6 +25,7 @@ struct WindowOptions {
     bool yes = false;    // closing the window does not ask, even with print jobs queued
     std::string record;  // the session written down as a script
     std::string play;    // a script played in the window, in real time
+    bool resume = true;  // the print jobs kept at the last quit are queued again
 };
 
 // `zol print FILE ...`: the request, and how long to wait for the desktop.
@@ -36,9 +37,10 @@ struct PrintRequest {
 struct CommandLine {
     bool headless = false;
     bool list_printers = false;
-    bool print = false;  // zol print: `print_request` holds what to send
-    std::string script;  // a file, or "-" for standard input
-    std::string shots;   // where a played script's screenshots go; empty: beside it
+    bool print = false;    // zol print: `print_request` holds what to send
+    std::string script;    // a file, or "-" for standard input
+    std::string shots;     // where a played script's screenshots go; empty: beside it
+    std::string instance;  // a desktop of its own beside the user's one; empty: that one
     WindowOptions window;
     PrintRequest print_request;
     session::SessionOptions session;

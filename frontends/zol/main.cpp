@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     }
     if (parsed.line.print)
         return print_client::print_file(parsed.line.print_request.args,
-                                        parsed.line.print_request.timeout_s);
+                                        parsed.line.print_request.timeout_s, parsed.line.instance);
     if (parsed.line.headless)
         return script::run_script_file(parsed.line.script, parsed.line.session, std::cout,
                                        std::cerr, parsed.line.given, parsed.line.shots);

@@ -5,6 +5,8 @@
 
 #include <iostream>
 
+#include "frontends/print_service/desktop_lock.h"
+#include "frontends/print_service/print_socket.h"
 #include "frontends/script/recorder.h"
 #include "frontends/script/runner.h"
 #include "frontends/sdl/interactive.h"
@@ -27,6 +29,14 @@ int run_in_window(zol::CommandLine& line) {
     const auto video = sdl::Video::start(error);
     if (!video) {
         std::fprintf(stderr, "zol: cannot open a window %s\n", error.c_str());
+        return 1;
+    }
+    // One desktop a user: a second one says so and ends before it queues or prints anything.
+    std::string refusal;
+    const auto desk_lock = print_service::DesktopLock::take(
+        print_service::default_socket_path(line.instance), line.instance, refusal);
+    if (!desk_lock) {
+        std::fprintf(stderr, "zol: %s\n", refusal.c_str());
         return 1;
     }
     line.session.virtual_time = false;
@@ -57,6 +67,8 @@ int run_in_window(zol::CommandLine& line) {
     options.quit_after_ms = line.window.quit_after_ms;
     options.window_shot = line.window.window_shot;
     options.quit_without_asking = line.window.yes;
+    options.instance = line.instance;
+    options.resume = line.window.resume;
     options.notifier = std::make_shared<host::notify::Notifier>();
     auto window = sdl::Interactive::open(session, options, error);
     if (!window) {

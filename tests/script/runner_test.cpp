@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "frontends/script/runner.h"
+#include "frontends/session/kept_queue.h"
 #include "tests/support/script_run.h"
 
 namespace script {
@@ -96,10 +97,15 @@ TEST(Runner, ASinkFailureIsSaidOnStandardErrorAndInTheTranscript) {
     const std::string said =
         "LPT1: /dev/full: No space left on device; off line, tried again every 5 s";
     EXPECT_THAT(out.str(), HasSubstr(said + "\n"));
+    // The job is kept for the next desktop of the drive.
     EXPECT_EQ(err.str(),
               "zol: " + said + "\n" +
                   "zol: LPT1: 9 characters were not delivered to file:/dev/full (/dev/full: No "
-                  "space left on device)\n");
+                  "space left on device)\n"
+                  "zol: 1 print job not printed is kept for the next start of this drive in " +
+                  session::kept_queue_file("").string() + ":\nzol:   C:\\A.TXT\n");
+    std::string error;
+    session::take_kept_jobs(session::kept_queue_file(""), dir, error);
     std::filesystem::remove_all(dir);
 }
 

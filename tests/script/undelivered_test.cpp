@@ -4,9 +4,14 @@
 // took away, whose file (queued with delete) goes at once although the port holds bytes.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
+#include <sstream>
 
 #include "frontends/script/driver.h"
+#include "frontends/script/runner.h"
+#include "frontends/session/kept_queue.h"
 #include "tests/support/temp_folder.h"
 
 namespace script {
@@ -76,6 +81,41 @@ TEST(Undelivered, PrintedButHeldQueuedAndCutJobsAreListedAndTakenAwayOnesAreNot)
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0].job.dos_path, "C:\\B.TXT");
     EXPECT_TRUE(std::filesystem::exists(drive / "B.TXT"));
+}
+
+// A headless run that ends before its printer could print keeps the jobs for the next desktop
+// of its drive, says so, and its exit says that output was not delivered.
+TEST(Undelivered, AHeadlessRunKeepsWhatItCouldNotDeliver) {
+    test_support::TempFolder home;
+    home.write("drive/A.TXT", "a");
+    home.write("drive/B.TXT", "b");
+    home.write("day.zol", "print C:\\A.TXT\nprint C:\\B.TXT --copies 3\nwait 100ms\n");
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const std::string saved = state ? state : "";
+    setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+    session::SessionOptions options;
+    options.dos.drive_c = home / "drive";
+    auto& port = options.printers.ports[0];
+    port.sink = {host::SinkSpec::Kind::file, (home / "lpt1.prn").string()};
+    port.faults = {{machine::printer::Condition::off_line, 0, std::nullopt, 0}};
+    std::ostringstream out, err;
+    EXPECT_EQ(run_script_file((home / "day.zol").string(), options, out, err), 3) << err.str();
+    const auto file = session::kept_queue_file("");
+    EXPECT_NE(err.str().find("zol: 2 print jobs not printed are kept for the next start of this "
+                             "drive in " +
+                             file.string() +
+                             ":\nzol:   C:\\A.TXT\nzol:   "
+                             "C:\\B.TXT (3 copies)\n"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(session::kept_jobs(file, home / "drive"),
+              (std::vector<session::KeptJob>{{"C:\\A.TXT", 1, false, 0, false, 0},
+                                             {"C:\\B.TXT", 3, false, 0, false, 0}}));
+    if (state) {
+        setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_STATE_HOME");
+    }
 }
 
 }  // namespace
