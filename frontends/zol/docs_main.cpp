@@ -127,7 +127,12 @@ std::string manual() {
          "Where LPT1 prints in a window run without \\fB\\-\\-lpt1\\fR.\n"
          ".TP\n.I $XDG_RUNTIME_DIR/zol\\-print.sock\n"
          "The socket \\fBzol print\\fR reaches the desktop by (else "
-         "\\fI/tmp/zol\\-UID/print.sock\\fR).\n";
+         "\\fI/tmp/zol\\-UID/print.sock\\fR; \\fIzol\\-print.NAME.sock\\fR for "
+         "\\fB\\-\\-instance\\fR \\fINAME\\fR).\n"
+         ".TP\n.I $XDG_STATE_HOME/zol/queue\n"
+         "The print jobs not yet delivered at a quit, queued again at the next start of the same "
+         "drive (else under \\fI~/.local/state\\fR; \\fIqueue.NAME\\fR for "
+         "\\fB\\-\\-instance\\fR \\fINAME\\fR).\n";
     m += ".SH EXIT STATUS\n"
          ".TP\n.B 0\nDone: the session ended, the script ran to its end, the file was queued.\n"
          ".TP\n.B 1\nFailed: a script's command or expectation, no window could be opened, a "
@@ -139,6 +144,8 @@ std::string manual() {
          "\\fB\\-\\-list\\-printers\\fR.\n"
          ".TP\n.B XDG_CONFIG_HOME\nWhere the config file is (default \\fI~/.config\\fR).\n"
          ".TP\n.B XDG_DATA_HOME\nWhere the data folder is (default \\fI~/.local/share\\fR).\n"
+         ".TP\n.B XDG_STATE_HOME\nWhere the print jobs not yet printed at a quit are kept "
+         "for the next start (default \\fI~/.local/state\\fR).\n"
          ".TP\n.B XDG_RUNTIME_DIR\nWhere the print socket is.\n"
          ".TP\n.B SDL_VIDEODRIVER\nThe window's video driver; without it, only drivers that "
          "show a window are tried.\n"

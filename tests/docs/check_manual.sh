@@ -15,7 +15,7 @@ for option in $( { "$zol" --no-config --help; "$zol" print --no-config --help; }
   printf '%s\n' "$text" | grep -q -- "$option" || { echo "not in the manual: $option"; missing=1; }
 done
 printf '%s\n' "$text" | grep -q 'zol print' || { echo "no zol print in the manual"; missing=1; }
-for word in CUPS_SERVER XDG_CONFIG_HOME XDG_DATA_HOME SDL_VIDEODRIVER 'EXIT STATUS' zol.conf \
+for word in CUPS_SERVER XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME SDL_VIDEODRIVER 'EXIT STATUS' zol.conf \
             'pipe:COMMAND' 'cups:QUEUE' 'file:FOLDER/'; do
   printf '%s\n' "$text" | grep -q -- "$word" || { echo "not in the manual: $word"; missing=1; }
 done
