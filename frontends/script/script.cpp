@@ -439,6 +439,22 @@ LineParser::Result LineParser::next(std::string_view raw, bool too_long, Command
     return Result::command;
 }
 
+void LineParser::check(std::string_view line, bool too_long, ErrorList& errors,
+                       const std::function<void(Command&)>& take) {
+    Command command;
+    ScriptError error;
+    switch (next(line, too_long, command, error)) {
+        case Result::command:
+            take(command);
+            break;
+        case Result::error:
+            errors.add(std::move(error));
+            break;
+        case Result::nothing:
+            break;
+    }
+}
+
 Script parse_script(std::string_view source) {
     Script script;
     LineParser parser;
@@ -447,18 +463,8 @@ Script parse_script(std::string_view source) {
         const auto end = source.find('\n');
         const std::string_view raw = source.substr(0, end);
         source = end == std::string_view::npos ? std::string_view{} : source.substr(end + 1);
-        Command command;
-        ScriptError error;
-        switch (parser.next(raw, false, command, error)) {
-            case LineParser::Result::command:
-                script.commands.push_back(std::move(command));
-                break;
-            case LineParser::Result::error:
-                errors.add(std::move(error));
-                break;
-            case LineParser::Result::nothing:
-                break;
-        }
+        parser.check(raw, false, errors,
+                     [&](Command& command) { script.commands.push_back(std::move(command)); });
     }
     script.errors = errors.take();
     return script;

@@ -42,6 +42,7 @@
 // (at most 4 MiB) are kept, older ones are dropped and the failure says so.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,9 @@ class LineParser {
     enum class Result { nothing, command, error };
     // The next line, without its newline; `too_long` when the reader cut it at LINE_MAX_BYTES.
     Result next(std::string_view line, bool too_long, Command& command, ScriptError& error);
+    // The same for a script being checked: its mistake into `errors`, its command to `take`.
+    void check(std::string_view line, bool too_long, ErrorList& errors,
+               const std::function<void(Command&)>& take);
     int line() const { return number_; }
 
   private:

@@ -82,20 +82,10 @@ bool ScriptFile::read_line(bool& too_long, FILE* copy) {
 void ScriptFile::check(FILE* copy) {
     ErrorList errors;
     bool too_long = false;
-    while (read_line(too_long, copy)) {
-        Command command;
-        ScriptError error;
-        switch (parser_.next(line_, too_long, command, error)) {
-            case LineParser::Result::command:
-                if (command.kind == Command::Kind::start) start_ = std::move(command);
-                break;
-            case LineParser::Result::error:
-                errors.add(std::move(error));
-                break;
-            case LineParser::Result::nothing:
-                break;
-        }
-    }
+    while (read_line(too_long, copy))
+        parser_.check(line_, too_long, errors, [this](Command& command) {
+            if (command.kind == Command::Kind::start) start_ = std::move(command);
+        });
     errors_ = errors.take();
     line_.clear();
     line_.shrink_to_fit();

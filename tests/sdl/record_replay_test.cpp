@@ -267,6 +267,28 @@ TEST_F(RecordReplay, F12BesideARecordingNeverReplacesAPictureThere) {
     EXPECT_THAT(read_file(dir / ".hidden.zol"), HasSubstr("\nscreenshot screenshot-1.png\n"));
 }
 
+// Played in the window, a script's screenshots go where the headless runner puts them.
+TEST_F(RecordReplay, PlayedInTheWindowTheScreenshotsGoBesideTheScriptOrIntoShots) {
+    fs::create_directories(dir / "rec");
+    std::ofstream(dir / "rec" / "p.zol") << "menu Calculator\nscreenshot calc.png\n";
+    for (const fs::path& shots : {fs::path(), dir / "replay"}) {
+        script::LoadedScript script;
+        std::ostringstream errors;
+        ASSERT_EQ(script::load_script((dir / "rec" / "p.zol").string(), errors, script, shots), 0)
+            << errors.str();
+        ASSERT_NO_FATAL_FAILURE(open_window());
+        front->play(std::move(script));
+        front->start();
+        pause(100);
+        EXPECT_FALSE(front->playing());
+        const fs::path written = (shots.empty() ? dir / "rec" : shots) / "calc.png";
+        EXPECT_TRUE(desktop::read_png(written.string()).error.empty()) << written;
+        front.reset();
+        session.reset();
+    }
+    EXPECT_FALSE(fs::exists("calc.png")) << "nothing in the current folder";
+}
+
 TEST_F(RecordReplay, PlayedInTheWindowEachLineComesInItsTimeAndTheUserCannotDisturbIt) {
     open_playing("menu Calculator\nkey 7\nwait 500ms\nkey +1=\nexpect text Calculator 1 \"9\"\n");
     EXPECT_EQ(calculator_shows(), "7");

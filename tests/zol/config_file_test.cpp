@@ -178,5 +178,21 @@ TEST_F(ConfigFileTest, PrintConfigWritesAFileThatReadsBackTheSame) {
     EXPECT_EQ(run.line.window.scale, 3);
 }
 
+// A window run's defaults in force are the data folder's drive and LPT1 file; they read back.
+TEST_F(ConfigFileTest, PrintConfigNamesTheDataFolderOfAWindowRun) {
+    const auto first = parse({"--print-config"});
+    ASSERT_EQ(first.exit_code, 0) << first.message;
+    const fs::path data = home_ / "data" / "zol";
+    for (const std::string& line :
+         {"drive = \"C=" + (data / "drive-c").string() + "\"\n",
+          "lpt1 = \"file:" + (data / "lpt1.txt").string() + "\"\n",
+          std::string("lpt-buffer = 2048\n"), std::string("planes = \"4\"\n")})
+        EXPECT_NE(first.message.find(line), std::string::npos) << line << "\n" << first.message;
+    EXPECT_EQ(parse({"--print-config", "--headless"}).message.find("drive ="), std::string::npos)
+        << "a headless run has no drive unless given";
+    config(first.message);
+    EXPECT_EQ(parse({"--print-config"}).message, first.message);
+}
+
 }  // namespace
 }  // namespace zol
