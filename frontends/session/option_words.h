@@ -33,6 +33,7 @@ enum class Word : uint8_t {
     lpt_speed,
     lpt_buffer,
     lpt_idle,
+    lpt_timeout,
     planes,
     date,
     time,
@@ -125,6 +126,9 @@ inline constexpr std::array<OptionWord, WORD_COUNT> OPTION_WORDS = {{
     {Word::lpt_idle, "lpt-idle", "SECONDS", "5", COMMAND_LINE | CONFIG_FILE | START_LINE,
      "Seconds a port is idle before its output is handed on as one job, 0 for one job for "
      "the whole session", 0, 86'400},
+    {Word::lpt_timeout, "lpt-timeout", "SECONDS", "30", COMMAND_LINE | CONFIG_FILE,
+     "Seconds a pipe: command may read nothing of what waits for it before the port says it "
+     "is stuck and goes off line", 1, 86'400},
     {Word::planes, "planes", "1|2|4", "4", COMMAND_LINE | CONFIG_FILE | START_LINE,
      "Colour planes of the screen"},
     {Word::date, "date", "M/D/YYYY", "", COMMAND_LINE | CONFIG_FILE | START_LINE,

@@ -141,6 +141,13 @@ Parsed<uint64_t> parse_idle(std::string_view text) {
     return {static_cast<uint64_t>(*v) * 1'000'000, ""};
 }
 
+Parsed<uint32_t> parse_lpt_timeout(std::string_view text) {
+    std::string error;
+    const auto v = bounded(text, Word::lpt_timeout, "a printer time-out in seconds", error);
+    if (!v) return fail<uint32_t>(error);
+    return {static_cast<uint32_t>(*v) * 1000, ""};
+}
+
 Parsed<uint32_t> parse_buffer(std::string_view text) {
     std::string error;
     const auto v = bounded(text, Word::lpt_buffer, "a printer buffer in bytes", error);
@@ -227,9 +234,9 @@ Parsed<int16_t> parse_planes(std::string_view text) {
 
 namespace {
 
-constexpr Word SESSION_WORDS[] = {Word::planes, Word::drive,     Word::lpt1,     Word::lpt2,
-                                  Word::lpt3,   Word::lpt_speed, Word::lpt_idle, Word::lpt_buffer,
-                                  Word::date,   Word::time};
+constexpr Word SESSION_WORDS[] = {
+    Word::planes,   Word::drive,       Word::lpt1,       Word::lpt2, Word::lpt3, Word::lpt_speed,
+    Word::lpt_idle, Word::lpt_timeout, Word::lpt_buffer, Word::date, Word::time};
 
 }  // namespace
 
@@ -256,7 +263,7 @@ namespace {
 
 // What the printer words give every port alike.
 struct PortSettings {
-    std::optional<uint32_t> cps, buffer;
+    std::optional<uint32_t> cps, buffer, stall_ms;
     std::optional<uint64_t> idle_us;
 };
 
@@ -287,6 +294,8 @@ std::string apply_word(Word w, const std::string& text, SessionOptions& options,
             return take(text, parse_speed, ports.cps);
         case Word::lpt_idle:
             return take(text, parse_idle, ports.idle_us);
+        case Word::lpt_timeout:
+            return take(text, parse_lpt_timeout, ports.stall_ms);
         case Word::lpt_buffer:
             return take(text, parse_buffer, ports.buffer);
         case Word::date:
@@ -312,6 +321,7 @@ std::string apply_option_texts(const OptionValues& values, const GivenOptions& k
         if (settings.cps) port.chars_per_second = *settings.cps;
         if (settings.idle_us) port.idle_us = *settings.idle_us;
         if (settings.buffer) port.buffer_bytes = *settings.buffer;
+        if (settings.stall_ms) port.sink.stall_ms = *settings.stall_ms;
     }
     return "";
 }
@@ -339,6 +349,7 @@ OptionValues session_texts(const SessionOptions& o) {
     v[Word::lpt_speed] = first.chars_per_second ? std::to_string(first.chars_per_second) : "off";
     v[Word::lpt_buffer] = std::to_string(first.buffer_bytes);
     v[Word::lpt_idle] = std::to_string(first.idle_us / 1'000'000);
+    v[Word::lpt_timeout] = std::to_string(first.sink.stall_ms / 1000);
     return v;
 }
 

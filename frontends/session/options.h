@@ -39,6 +39,9 @@ Parsed<std::pair<int, host::SinkSpec>> parse_port(std::string_view text);
 Parsed<uint32_t> parse_speed(std::string_view text);
 // The idle time that ends a host job, whole seconds (0: one job for the session), in us.
 Parsed<uint64_t> parse_idle(std::string_view text);
+// How long a pipe: command may read nothing before it is said to be stuck, whole seconds (the
+// answer in milliseconds).
+Parsed<uint32_t> parse_lpt_timeout(std::string_view text);
 // The simulated printer's input buffer in bytes (0: none).
 Parsed<uint32_t> parse_buffer(std::string_view text);
 // "KIND@WHEN[+FOR]": KIND busy, offline, paperout or timeout; WHEN a byte count ("2048") or

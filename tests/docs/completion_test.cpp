@@ -37,7 +37,7 @@ std::vector<std::string> complete(const std::string& line) {
 TEST(Completion, OptionsAndSinkKinds) {
     EXPECT_THAT(complete("zol --lp"),
                 UnorderedElementsAre("--lpt1", "--lpt2", "--lpt3", "--lpt-speed", "--lpt-buffer",
-                                     "--lpt-idle"));
+                                     "--lpt-idle", "--lpt-timeout"));
     EXPECT_THAT(complete("zol --lpt2 "),
                 UnorderedElementsAre("file:", "pipe:", "cups:", "pdf:", "none"));
     EXPECT_THAT(complete("zol --planes "), UnorderedElementsAre("1", "2", "4"));

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/wait.h>
 
+#include <fstream>
 #include <functional>
 
 #include "tests/printer/printer_fixture.h"
@@ -173,6 +174,38 @@ TEST_F(PrinterJobTest, AtTheEndWhatCanBeDeliveredIsAndTheRestIsNamed) {
     printers.reset();  // the command is ended, not left behind
     int status = 0;
     EXPECT_LE(::waitpid(-1, &status, WNOHANG), 0);
+}
+
+// Whether the process is gone (or a zombie nobody reaped, as an orphan may be in a container).
+bool gone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+// A command that reads nothing of what waits for it is said to be stuck once the time-out
+// passed, and the port is off line; at the end it is ended with everything it started.
+TEST_F(PrinterJobTest, ACommandThatReadsNothingIsSaidStuckAndEndsWithItsGroup) {
+    const std::string pid_file = (folder / "child.pid").string();
+    const std::string command = "sleep 1000 & echo $! > '" + pid_file + "'; wait";
+    host::SinkSpec sink{host::SinkSpec::Kind::pipe, command};
+    sink.stall_ms = 200;
+    start_with(sink, 0);
+    print("never read");
+    ASSERT_TRUE(eventually([&] { return !reports.empty(); }));
+    EXPECT_EQ(reports[0], "LPT1: pipe:" + command + " has read nothing for 0.2 s");
+    EXPECT_EQ(bios(2), STATUS_IO_ERROR);
+    pid_t child = 0;
+    ASSERT_TRUE(eventually([&] { return (std::ifstream(pid_file) >> child) && child > 0; }));
+    EXPECT_FALSE(gone(child));
+    const auto lost = printers->drain(100);
+    ASSERT_EQ(lost.size(), 1u);
+    printers.reset();
+    bool ended = gone(child);
+    for (int i = 0; i < 2000 && !ended; ++i, ended = gone(child)) ::poll(nullptr, 0, 5);
+    EXPECT_TRUE(ended) << "the command's child was left running";
 }
 
 // A printer with an input buffer takes characters at once while there is room and then

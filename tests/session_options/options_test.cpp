@@ -34,6 +34,15 @@ TEST(Options, IdleTimeAndPrinterBuffer) {
     }
 }
 
+TEST(Options, PrinterTimeOut) {
+    const std::pair<const char*, std::optional<uint32_t>> cases[] = {
+        {"1", 1000u},         {"30", 30'000u},         {"86400", 86'400'000u},
+        {"0", std::nullopt},  {"86401", std::nullopt}, {"1.5", std::nullopt},
+        {"-1", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& [text, ms] : cases) EXPECT_EQ(parse_lpt_timeout(text).value, ms) << text;
+}
+
 TEST(Options, Sinks) {
     struct Case {
         const char* text;
@@ -261,7 +270,7 @@ TEST(OptionTexts, ABadTextIsNamedByItsOption) {
         {Word::planes, "--planes: "},       {Word::drive, "--drive: "},
         {Word::date, "--date: "},           {Word::time, "--time: "},
         {Word::lpt_speed, "--lpt-speed: "}, {Word::lpt_buffer, "--lpt-buffer: "},
-        {Word::lpt_idle, "--lpt-idle: "},
+        {Word::lpt_idle, "--lpt-idle: "},   {Word::lpt_timeout, "--lpt-timeout: "},
     };
     for (const auto& [word, named] : cases) {
         OptionValues texts;
@@ -283,6 +292,7 @@ TEST(OptionTexts, TheTableHoldsTheDefaults) {
         EXPECT_EQ(port.idle_us, 5'000'000u);
         EXPECT_EQ(port.buffer_bytes, 2048u);
         EXPECT_EQ(port.chars_per_second, 0u);
+        EXPECT_EQ(port.sink.stall_ms, 30'000u);
     }
     EXPECT_EQ(options.desktop.colour_planes, 4);
     EXPECT_FALSE(options.dos.start_date);
