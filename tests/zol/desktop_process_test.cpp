@@ -135,7 +135,7 @@ TEST(DesktopProcess, NothingQueuedIsLostAcrossASigterm) {
     const std::string drive = "C=" + (home / "drive").string();
     const pid_t first =
         home.start("first", {"--drive", drive, "--lpt1", "file:" + (home / "lpt1-first").string(),
-                             "--lpt-speed", "300", "--lpt-buffer", "0"});
+                             "--lpt-speed", "100", "--lpt-buffer", "0"});
     ASSERT_TRUE(home.wait_for_desktop());
     for (int k = 1; k <= 13; ++k)
         EXPECT_EQ(
@@ -217,6 +217,47 @@ TEST(DesktopProcess, SigtermSigintAndSighupQuitAsACloseDoes) {
                      std::count(after.begin(), after.end(), '\n') == 2))
             << recording;
     }
+}
+
+// --no-resume starts with an empty queue; the jobs kept at the last quit stay kept, and what
+// this session does not deliver is kept after them.
+TEST(DesktopProcess, NoResumeStartsEmptyAndLeavesTheKeptJobs) {
+    Home home;
+    home.folder().write("drive/A.TXT", std::string(2000, 'a'));
+    home.folder().write("drive/B.TXT", "b");
+    home.folder().write("drive/C.TXT", "c");
+    const std::string drive = "C=" + (home / "drive").string();
+    const std::vector<std::string> slow = {"--lpt-speed", "10", "--lpt-buffer", "0"};
+    std::vector<std::string> args = {"--drive", drive, "--lpt1",
+                                     "file:" + (home / "first").string()};
+    args.insert(args.end(), slow.begin(), slow.end());
+    const pid_t first = home.start("first", args);
+    ASSERT_TRUE(home.wait_for_desktop());
+    ASSERT_EQ(home.run("print-a", {"print", "C:\\A.TXT"}), 0);
+    ::kill(first, SIGTERM);
+    ASSERT_EQ(Home::finish(first), 0) << home.err("first");
+
+    const pid_t second = home.start("second", {"--no-resume", "--drive", drive, "--lpt1",
+                                               "file:" + (home / "second").string()});
+    ASSERT_TRUE(home.wait_for_desktop());
+    ASSERT_EQ(home.run("print-b", {"print", "C:\\B.TXT"}), 0);
+    ASSERT_TRUE(Home::wait_until([&] { return read_file(home / "second") == "b\f"; }));
+    ::kill(second, SIGTERM);
+    ASSERT_EQ(Home::finish(second), 0) << home.err("second");
+    EXPECT_NE(home.err("second").find("1 print job kept at the last quit stays kept (--no-resume)"),
+              std::string::npos)
+        << home.err("second");
+    const std::string kept = read_file(home / "state/zol/queue");
+    EXPECT_NE(kept.find("path=C:\\A.TXT"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("B.TXT"), std::string::npos) << kept;
+
+    // The next start without it prints A from its start.
+    const pid_t third =
+        home.start("third", {"--drive", drive, "--lpt1", "file:" + (home / "third").string()});
+    ASSERT_TRUE(Home::wait_until(
+        [&] { return read_file(home / "third") == std::string(2000, 'a') + "\f"; }));
+    ::kill(third, SIGTERM);
+    EXPECT_EQ(Home::finish(third), 0);
 }
 
 // A second desktop of the user is refused before it starts anything; one named on purpose
