@@ -31,7 +31,7 @@ struct WindowOptions {
 // `zol print FILE ...`: the request, and how long to wait for the desktop.
 struct PrintRequest {
     print_service::PrintArgs args;  // the id and folder are the client's to fill in
-    int timeout_s = 10;
+    int timeout_s = 10;             // set from --timeout, the table giving the default
 };
 
 struct CommandLine {
