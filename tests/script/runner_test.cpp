@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "frontends/script/runner.h"
@@ -176,8 +178,19 @@ class RunnerFolder : public ::testing::Test {
         std::ofstream(dir / "drive" / "A.TXT") << "a line\r\n";
         options.dos.drive_c = dir / "drive";
         options.printers.ports[0].sink = {host::SinkSpec::Kind::file, (dir / "lpt1.prn").string()};
+        // What a run leaves undelivered is kept for the next desktop: here, not the user's.
+        if (const char* state = std::getenv("XDG_STATE_HOME")) saved_state = state;
+        setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
     }
-    ~RunnerFolder() override { fs::remove_all(dir); }
+    ~RunnerFolder() override {
+        if (saved_state) {
+            setenv("XDG_STATE_HOME", saved_state->c_str(), 1);
+        } else {
+            unsetenv("XDG_STATE_HOME");
+        }
+        fs::remove_all(dir);
+    }
+    std::optional<std::string> saved_state;
 
     ScriptRun run_file(const fs::path& script, const std::string& text,
                        const fs::path& shots = {}) {
