@@ -1,6 +1,7 @@
 #pragma once
-// What the command-line front-ends parse into SessionOptions for DOS and the printers, and
-// the per-user defaults: drive C: in the user's data folder (seeded from the bundled sample
+// What the command-line front-ends parse into SessionOptions for DOS and the printers (the
+// session's words of the option table, option_words.h, whose defaults they take), and the
+// per-user defaults: drive C: in the user's data folder (seeded from the bundled sample
 // folder on first use) and LPT1 printing into a file there. Parsers answer a value or an
 // error text for the user; nothing here exits or prints. The session itself never reads the
 // environment: only `user_data_folder` does, for the front-ends.

@@ -160,6 +160,7 @@ struct Reader {
             app.set_config("--config", config,
                            session::help_of(session::option_word(session::Word::config)));
             app.config_formatter(std::make_shared<ConfigReader>(config));
+            app.allow_config_extras(CLI::config_extras_mode::error);  // nothing is ignored
         }
     }
 };
