@@ -29,8 +29,10 @@ void Dos::open(Registers& r) {
     const auto path = guest_path(r);
     if (!path) return dos_fail(r, ERROR_PATH_NOT_FOUND);
     OpenedFile opened = drive_.open(*path, access);
+    if (opened.error == ERROR_FILE_NOT_FOUND) note_gone(*path);
     if (opened.error) return refuse(r, opened.error, *path, opened.refused);
-    const uint16_t handle = files_.add({std::move(opened.fd), access, 0, std::move(opened.key)});
+    const uint16_t handle =
+        files_.add({std::move(opened.fd), access, 0, std::move(opened.key), *path});
     if (handle == 0) return dos_fail(r, ERROR_TOO_MANY_OPEN_FILES);
     r.ax = handle;
     dos_ok(r);
@@ -62,7 +64,7 @@ void Dos::read(Registers& r) {
     if (buffer.empty()) return dos_fail(r, ERROR_ACCESS_DENIED);
     const ssize_t n = ::pread(file->fd.get(), buffer.data(), buffer.size(), file->position);
     if (n < 0) return dos_fail(r, ERROR_ACCESS_DENIED);
-    note_read(*file, file->position);
+    note_read(*file, file->position, n < r.cx);
     file->position += static_cast<uint32_t>(n);
     r.ax = static_cast<uint16_t>(n);
     dos_ok(r);
@@ -97,7 +99,7 @@ void Dos::seek(Registers& r) {
 }
 
 // A read from the start is a new reading of the file: what it is now is what is printed.
-void Dos::note_read(const OpenFile& file, uint32_t from) {
+void Dos::note_read(const OpenFile& file, uint32_t from, bool at_end) {
     constexpr std::size_t REMEMBERED = 64;  // more files than the spooler has jobs
     const std::optional<FileIdentity> now = identity_of(file.fd.get());
     if (!now) return;
@@ -105,11 +107,21 @@ void Dos::note_read(const OpenFile& file, uint32_t from) {
                                     [&](const ReadAs& read) { return read.key == file.key; });
     if (known != reads_.end() && from != 0) {
         known->changed = known->changed || known->identity != *now;
+        known->at_end = at_end;
         return;
     }
     if (known != reads_.end()) reads_.erase(known);
     if (reads_.size() == REMEMBERED) reads_.erase(reads_.begin());
-    reads_.push_back({file.key, *now, false});
+    reads_.push_back({file.key, *now, false, file.path, at_end});
+}
+
+void Dos::note_gone(const std::string& path) {
+    const auto known = std::find_if(reads_.begin(), reads_.end(), [&](const ReadAs& read) {
+        return read.path == path && !read.at_end;
+    });
+    if (known == reads_.end()) return;
+    reads_.erase(known);
+    if (on_refusal_) on_refusal_(path + " was deleted while it was printed: its job stops short");
 }
 
 std::optional<Dos::ReadAs> Dos::take_read(std::string_view path) {

@@ -95,13 +95,17 @@ class Dos {
         FileKey key;
         FileIdentity identity;
         bool changed = false;  // it was not the same file at every read
+        std::string path;      // as the guest opened it
+        bool at_end = false;   // the last read reached the end
     };
     struct HeldDelete {
         std::string path;
         DeleteCheck check;
         std::optional<ReadAs> read;
     };
-    void note_read(const OpenFile& file, uint32_t from);
+    void note_read(const OpenFile& file, uint32_t from, bool at_end);
+    // A file that was being read and is gone now: the guest's job of it stops short.
+    void note_gone(const std::string& path);
     std::optional<ReadAs> take_read(std::string_view path);
     // Deletes the file if it is the one read; false (and the user told) when it is kept.
     bool remove_read(const std::string& path, const std::optional<ReadAs>& read, Removal& removed);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "host/host_fd.h"
 #include "machine/dos/drive.h"
@@ -15,7 +16,8 @@ struct OpenFile {
     host::HostFd fd;
     uint8_t access = 0;  // 0 read, 1 write, 2 read and write
     uint32_t position = 0;
-    FileKey key;  // where the drive found it
+    FileKey key;            // where the drive found it
+    std::string path = {};  // as the guest named it
 };
 
 class FileTable {

@@ -292,5 +292,37 @@ TEST(FailingSink, AHeldDeleteTakesOnlyTheFileThatWasPrinted) {
     }
 }
 
+// A file deleted while it prints ends its job short, and the user is told; one printed to
+// its end and deleted afterwards is no news.
+TEST(FailingSink, AFileDeletedWhileItPrintsIsSaid) {
+    for (const bool mid_print : {true, false}) {
+        SCOPED_TRACE(mid_print);
+        PrintRun run;
+        const JobSpec job = lines_job();
+        run.add_file(job);
+        std::array<PortConfig, 3> ports;
+        ports[0].chars_per_second = 1000;  // the job takes several seconds
+        run.start(ports);
+        std::vector<std::string> told;
+        run.session().dos().on_refusal([&](const std::string& line) { told.push_back(line); });
+        run.send(job);
+        if (!mid_print) {
+            ASSERT_TRUE(run.drain());
+        }
+        run.session().scheduler().run_for_ms(1000);
+        std::filesystem::remove(run.port_file(0).parent_path() / "drive" / job.name);
+        ASSERT_TRUE(run.drain());
+        if (mid_print) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0],
+                      "C:\\LINES.TXT was deleted while it was printed: its job stops short");
+            EXPECT_LT(run.printed(0).size(), expected_of({job}).size());
+        } else {
+            EXPECT_TRUE(told.empty()) << told.front();
+            EXPECT_EQ(run.printed(0), expected_of({job}));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fault_test

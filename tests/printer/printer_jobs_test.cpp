@@ -3,9 +3,12 @@
 // go to the next run, and nothing is lost or doubled. At the end the ports deliver what they
 // hold within a time limit. Commands are real processes: their end is waited for in short
 // real waits, bounded; the idle time itself is virtual.
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 
@@ -174,6 +177,27 @@ TEST_F(PrinterJobTest, AtTheEndWhatCanBeDeliveredIsAndTheRestIsNamed) {
     printers.reset();  // the command is ended, not left behind
     int status = 0;
     EXPECT_LE(::waitpid(-1, &status, WNOHANG), 0);
+}
+
+// What a command writes on its standard output goes to zol's standard error: what `lp` says
+// ("request id is ...") is no part of a headless transcript on standard output.
+TEST_F(PrinterJobTest, ACommandsOutputGoesToStandardError) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int saved_out = ::dup(1), saved_err = ::dup(2);
+    const int out = ::open((folder / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open((folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    start_with({host::SinkSpec::Kind::pipe, "cat > /dev/null; echo request id is cap-1"}, 0);
+    print("a job");
+    const auto lost = printers->drain(20'000);
+    ::dup2(saved_out, 1);
+    ::dup2(saved_err, 2);
+    for (const int fd : {out, err, saved_out, saved_err}) ::close(fd);
+    EXPECT_TRUE(lost.empty());
+    EXPECT_EQ(folder.read("stdout"), "");
+    EXPECT_EQ(folder.read("stderr"), "request id is cap-1\n");
 }
 
 // Whether the process is gone (or a zombie nobody reaped, as an orphan may be in a container).
