@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 PRESET_TEST ?= asan
 
-.PHONY: deps run test test-dev web soak bench fuzz clean
+.PHONY: deps run test test-dev web package soak bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -30,6 +30,12 @@ web: deps
 	@JOBS=$(JOBS) scripts/build-web build/web
 	@rm -rf out/web && mkdir -p out/web && cp build/web/page/* out/web/
 	@echo "make web: out/web/index.html"
+
+# A Debian package of the release build: build/release/zol_VERSION_ARCH.deb.
+package: deps
+	@cmake --preset release >/dev/null
+	@cmake --build build/release -j$(JOBS) --target zol zol_docs_files zol_package_doc
+	@cd build/release && cpack -G DEB >/dev/null && echo "make package: $$(ls $$(pwd)/zol_*.deb)"
 
 # Busy virtual days on several seeds under the sanitizers (`make test` runs one short day).
 soak: deps

@@ -8,7 +8,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/zol libexec/zol/zol-window share/zol/sample-drive/TABS.TXT share/zol/demo/tour.zol \
          share/doc/zol/LICENCE-terminus.txt share/applications/zol.desktop \
-         share/icons/hicolor/48x48/apps/zol.png share/man/man1/zol.1 \
+         share/icons/hicolor/48x48/apps/zol.png share/man/man1/zol.1.gz \
          share/bash-completion/completions/zol; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
