@@ -20,8 +20,18 @@ uint16_t PrintQueueView::word(std::string_view name, uint32_t at) const {
     return b.empty() ? 0 : static_cast<uint16_t>(b[0] | b[1] << 8);
 }
 
+const PrintQueueView::Words& PrintQueueView::words() const {
+    const uint64_t layout = machine_.memory().layout();
+    if (words_.layout != layout) {
+        const auto count = bytes("spool_count", 0, 2), printed = bytes("spool_printed", 0, 2);
+        words_ = {layout, count.empty() ? nullptr : count.data(),
+                  printed.empty() ? nullptr : printed.data()};
+    }
+    return words_;
+}
+
 int PrintQueueView::count() const {
-    return std::clamp<int>(static_cast<int16_t>(word("spool_count")), 0, desktop::PRINT_QUEUE_JOBS);
+    return std::clamp<int>(static_cast<int16_t>(at(words().count)), 0, desktop::PRINT_QUEUE_JOBS);
 }
 
 std::vector<QueuedJob> PrintQueueView::jobs() const {
@@ -60,7 +70,7 @@ uint32_t PrintQueueView::printed_bytes() const {
 }
 
 uint16_t PrintQueueView::printed_jobs() const {
-    return word("spool_printed");
+    return at(words().printed);
 }
 
 }  // namespace session
