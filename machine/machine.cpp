@@ -73,7 +73,6 @@ void Machine::no_routine(FarAddress entry, int how) {
 void Machine::load(const GuestProgram& program) {
     unload();
     program_ = program;
-    ++guest_generation_;
     if (program_.restore) program_.restore(program_.data, program_.initial);
     memory_.map(program_.data_segment, program_.data, program_.name + " data");
     task_ = std::make_unique<Task>(
@@ -91,7 +90,6 @@ void Machine::unload() {
     task_.reset();
     memory_.unmap(program_.data_segment);
     program_ = {};
-    ++guest_generation_;
 }
 
 void Machine::resume_guest() {

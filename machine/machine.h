@@ -98,8 +98,6 @@ class Machine {
     void unload();
     bool guest_loaded() const { return task_ != nullptr; }
     const GuestProgram& guest() const { return program_; }
-    // Changes at each load and unload: what was looked up in `guest()` holds while it stays.
-    uint64_t guest_generation() const { return guest_generation_; }
     void resume_guest();
     bool guest_running() const { return task_ && task_->running(); }
     bool guest_finished() const { return task_ && task_->finished(); }
@@ -168,7 +166,6 @@ class Machine {
     GuestProgram program_;
     std::unique_ptr<Task> task_;
     std::size_t guest_stack_depth_ = 0;
-    uint64_t guest_generation_ = 1;
     uintptr_t guest_stack_top_ = 0;  // the task stack's top, where depths are measured from
     uint64_t switches_ = 0;
 };

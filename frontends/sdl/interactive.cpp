@@ -144,6 +144,7 @@ void Interactive::resume_kept_jobs() {
     if (!error.empty())
         std::fprintf(stderr, "zol: the print jobs kept at the last quit: %s\n", error.c_str());
     int n = 0;
+    std::vector<session::KeptJob> not_queued;
     for (const session::KeptJob& job : jobs) {
         print_service::PrintArgs args;
         args.id = "kept-" + std::to_string(::getpid()) + "-" + std::to_string(++n);
@@ -154,10 +155,12 @@ void Interactive::resume_kept_jobs() {
         args.raw = job.raw;
         args.delete_after = job.delete_after;
         const auto answer = print_server_->desk().submit(args);
-        if (answer.state == print_service::Answer::State::refused)
-            std::fprintf(stderr, "zol: kept print job %s not queued again: %s\n",
-                         job.dos_path.c_str(), answer.text.c_str());
+        if (answer.state != print_service::Answer::State::refused) continue;
+        std::fprintf(stderr, "zol: kept print job %s not queued again: %s\n", job.dos_path.c_str(),
+                     answer.text.c_str());
+        not_queued.push_back(job);  // kept for a start that can take it
     }
+    if (!not_queued.empty()) session::keep_jobs(file, drive, not_queued, true);
     for (const auto& line : session::describe_resumed(jobs)) {
         std::fprintf(stderr, "zol: %s\n", line.c_str());
         presenter_->show_status(line);
@@ -429,8 +432,10 @@ bool Interactive::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN: {
             const auto& k = e.key.keysym;
-            if (k.scancode == SDL_SCANCODE_F11 ||
-                (k.scancode == SDL_SCANCODE_RETURN && (k.mod & KMOD_ALT))) {
+            if (attention_.key(k.scancode)) {
+                // the window's own question (held jobs); the status line shows the answer
+            } else if (k.scancode == SDL_SCANCODE_F11 ||
+                       (k.scancode == SDL_SCANCODE_RETURN && (k.mod & KMOD_ALT))) {
                 presenter_->toggle_fullscreen();
             } else if (k.scancode == SDL_SCANCODE_F12) {
                 screenshot();

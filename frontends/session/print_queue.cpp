@@ -16,25 +16,22 @@ std::span<const uint8_t> PrintQueueView::bytes(std::string_view name, uint32_t a
 }
 
 uint16_t PrintQueueView::word(std::string_view name, uint32_t at) const {
-    return word_of(bytes(name, at, 2));
-}
-
-uint16_t PrintQueueView::word_of(std::span<const uint8_t> b) {
+    const auto b = bytes(name, at, 2);
     return b.empty() ? 0 : static_cast<uint16_t>(b[0] | b[1] << 8);
 }
 
-uint16_t PrintQueueView::watched_word(Watched& w) const {
-    if (!machine_.guest_loaded()) return 0;
-    if (w.generation != machine_.guest_generation()) {
-        w.generation = machine_.guest_generation();
-        w.bytes = bytes(w.name, 0, 2);
+const PrintQueueView::Words& PrintQueueView::words() const {
+    const uint64_t layout = machine_.memory().layout();
+    if (words_.layout != layout) {
+        const auto count = bytes("spool_count", 0, 2), printed = bytes("spool_printed", 0, 2);
+        words_ = {layout, count.empty() ? nullptr : count.data(),
+                  printed.empty() ? nullptr : printed.data()};
     }
-    return word_of(w.bytes);
+    return words_;
 }
 
 int PrintQueueView::count() const {
-    return std::clamp<int>(static_cast<int16_t>(watched_word(count_)), 0,
-                           desktop::PRINT_QUEUE_JOBS);
+    return std::clamp<int>(static_cast<int16_t>(at(words().count)), 0, desktop::PRINT_QUEUE_JOBS);
 }
 
 std::vector<QueuedJob> PrintQueueView::jobs() const {
@@ -73,7 +70,7 @@ uint32_t PrintQueueView::printed_bytes() const {
 }
 
 uint16_t PrintQueueView::printed_jobs() const {
-    return watched_word(printed_);
+    return at(words().printed);
 }
 
 }  // namespace session

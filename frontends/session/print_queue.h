@@ -40,21 +40,21 @@ class PrintQueueView {
     uint16_t printed_jobs() const;
 
   private:
+    // The count and the printed jobs' count are read at every wait of the guest: their host
+    // bytes are found once for each layout of the machine's memory.
+    struct Words {
+        uint64_t layout = ~uint64_t{0};
+        const uint8_t* count = nullptr;
+        const uint8_t* printed = nullptr;
+    };
+    const Words& words() const;
+    static uint16_t at(const uint8_t* p) { return p ? static_cast<uint16_t>(p[0] | p[1] << 8) : 0; }
     // The export's bytes from `at` on, `length` of them; empty when it is not there.
     std::span<const uint8_t> bytes(std::string_view name, uint32_t at, uint32_t length) const;
     uint16_t word(std::string_view name, uint32_t at = 0) const;
-    static uint16_t word_of(std::span<const uint8_t> bytes);
-    // A word read at every wait of the guest: where it is in memory is looked up once for
-    // each program loaded (a loaded program's data block stays where it was mapped).
-    struct Watched {
-        std::string_view name;
-        uint64_t generation = 0;
-        std::span<const uint8_t> bytes;
-    };
-    uint16_t watched_word(Watched& w) const;
 
     machine::Machine& machine_;
-    mutable Watched count_{"spool_count", 0, {}}, printed_{"spool_printed", 0, {}};
+    mutable Words words_;
 };
 
 }  // namespace session

@@ -183,6 +183,18 @@ TEST_F(CupsSinkTest, ADocumentTheServiceDidNotAnswerIsSentAgain) {
     }
 }
 
+// A service that goes away while the sink is connected to it is said in words, not with the
+// text libcups kept from an earlier request that worked.
+TEST_F(CupsSinkTest, AServerThatGoesAwayIsSaidInWords) {
+    ASSERT_EQ(cupsd.start(), "");
+    start();
+    ASSERT_TRUE(turns_until([&] { return port_ready(); }));
+    run.session().scheduler().run_for_ms(1500);  // a look at the queue that worked
+    cupsd.stop();
+    ASSERT_TRUE(turns_until([&] { return !reports.empty(); }));
+    EXPECT_EQ(reports[0], "LPT1: the print service does not answer - retrying every 5 s");
+}
+
 TEST_F(CupsSinkTest, TheQueuesAreListedWithStateAndDefault) {
     const auto down = host::cups::list_queues();
     EXPECT_EQ(down.error.rfind("cannot reach the print server " + cupsd.socket().string(), 0), 0u)

@@ -11,6 +11,7 @@
 
 #include "frontends/script/form_view.h"
 #include "frontends/sdl/interactive.h"
+#include "tests/sdl/window_input.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/x_server.h"
 
@@ -50,7 +51,7 @@ class WindowClipboard : public ::testing::Test {
         front = sdl::Interactive::open(*session, window, error);
         ASSERT_TRUE(front) << error;
         front->start();
-        open_calculator();
+        ASSERT_TRUE(window_input::choose(*front, *session, "  Calculator"));
     }
     void TearDown() override {
         test_support::end_child(holder);
@@ -58,38 +59,8 @@ class WindowClipboard : public ::testing::Test {
         session.reset();
         unsetenv("DISPLAY");
     }
-    void click(int x0, int y0) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.clicks = 1;
-        e.button.x = x0;
-        e.button.y = y0;
-        front->handle(e);
-        front->refresh();
-        e.type = SDL_MOUSEBUTTONUP;
-        front->handle(e);
-        front->refresh();
-    }
-    void open_calculator() {
-        auto& menu = session->desktop().menu_bar();
-        const auto title = menu.desk_title();
-        click(title.x + title.w / 2, title.y + title.h / 2);
-        const auto lines = menu.lines();
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i] == "  Calculator") {
-                const auto line = menu.line(i);
-                click(line.x + line.w / 2, line.y + line.h / 2);
-            }
-    }
     void press(SDL_Scancode key, uint16_t modifiers = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.scancode = key;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-        e.key.keysym.mod = modifiers;
-        front->handle(e);
-        front->refresh();
+        window_input::key(*front, key, modifiers);
     }
     std::string display() {
         const auto w = script::find_window(session->desktop(), "Calculator");
@@ -97,18 +68,26 @@ class WindowClipboard : public ::testing::Test {
         const auto text = script::form_objects(session->desktop().memory(), *w->tree).at(1).text;
         return text.substr(text.find_first_not_of(' '));
     }
-    // What xclip reads from the clipboard; the window serves it meanwhile.
+    // What xclip reads from the clipboard; the window serves it meanwhile. The window's claim
+    // on the clipboard reaches the X server with its next request, so a reader that came
+    // first and found no owner is asked again.
     std::string clipboard() {
-        pid_t reader =
-            x->spawn({"xclip", "-selection", "clipboard", "-o"}, folder / "clipboard.txt");
-        int status = 0;
-        const bool ended = within_10s([&] { return ::waitpid(reader, &status, WNOHANG) == reader; },
-                                      [&] {
-                                          SDL_PumpEvents();  // the window answers xclip
-                                          front->refresh();
-                                      });
-        if (!ended) test_support::end_child(reader);
-        return ended ? read_file(folder / "clipboard.txt") : "(xclip got no answer)";
+        std::string text;
+        const bool read = within_10s([&] {
+            pid_t reader =
+                x->spawn({"xclip", "-selection", "clipboard", "-o"}, folder / "clipboard.txt");
+            int status = 0;
+            const bool ended =
+                within_10s([&] { return ::waitpid(reader, &status, WNOHANG) == reader; },
+                           [&] {
+                               SDL_PumpEvents();  // the window answers xclip
+                               front->refresh();
+                           });
+            if (!ended) test_support::end_child(reader);
+            text = ended ? read_file(folder / "clipboard.txt") : "";
+            return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        });
+        return read ? text : "(xclip got no answer)";
     }
     // xclip holds `text` on the clipboard until the test ends.
     void offer(const std::string& text) {
