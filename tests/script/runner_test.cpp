@@ -84,30 +84,49 @@ TEST(Runner, AScriptThatCannotBeReadIsAnError) {
 
 // A printer whose sink fails is said on standard error and in the transcript, once; at the
 // end, what it could not deliver is named there too, and the run exits 3.
+// A script run from a fresh folder `dir` that is drive C: and holds FILE.TXT with `text`,
+// LPT1 printing into `sink`. The jobs it keeps for the next start of the drive are taken away
+// after it.
+struct PrintingRun {
+    int code = 0;
+    std::string out, err;
+};
+PrintingRun run_printing(const std::string& dir, const std::string& text, const std::string& lines,
+                         host::SinkSpec sink, const session::GivenOptions& given = {}) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/FILE.TXT") << text;
+    const std::string script = dir + "/print.zol";
+    std::ofstream(script) << lines;
+    session::SessionOptions options;
+    options.dos.drive_c = dir;
+    options.printers.ports[0].sink = std::move(sink);
+    std::ostringstream out, err;
+    PrintingRun r;
+    r.code = run_script_file(script, options, out, err, given);
+    r.out = out.str(), r.err = err.str();
+    std::string error;
+    session::take_kept_jobs(session::kept_queue_file(""), dir, error);
+    return r;
+}
+
 TEST(Runner, ASinkFailureIsSaidOnStandardErrorAndInTheTranscript) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const std::string dir = ::testing::TempDir() + "runner-sink-failure";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/A.TXT") << "a line\r\n";
-    const std::string script = dir + "/print.zol";
-    std::ofstream(script) << "menu Print Spooler\nprint C:\\A.TXT\nwait 12s\n";
-    session::SessionOptions options;
-    options.dos.drive_c = dir;
-    options.printers.ports[0].sink = {host::SinkSpec::Kind::file, "/dev/full"};
-    std::ostringstream out, err;
-    EXPECT_EQ(run_script_file(script, options, out, err), 3) << err.str();
+    const PrintingRun r =
+        run_printing(dir, "a line\r\n", "menu Print Spooler\nprint C:\\FILE.TXT\nwait 12s\n",
+                     {host::SinkSpec::Kind::file, "/dev/full"});
+    EXPECT_EQ(r.code, 3) << r.err;
     const std::string said =
         "LPT1: /dev/full: No space left on device; off line, tried again every 5 s";
-    EXPECT_THAT(out.str(), HasSubstr(said + "\n"));
+    EXPECT_THAT(r.out, HasSubstr(said + "\n"));
     // The job is kept for the next desktop of the drive.
-    EXPECT_EQ(err.str(),
+    EXPECT_EQ(r.err,
               "zol: " + said + "\n" +
                   "zol: LPT1: 9 characters were not delivered to file:/dev/full (/dev/full: No "
                   "space left on device)\n"
                   "zol: 1 print job not printed is kept for the next start of this drive in " +
-                  session::kept_queue_file("").string() + ":\nzol:   C:\\A.TXT\n");
-    std::string error;
-    session::take_kept_jobs(session::kept_queue_file(""), dir, error);
+                  session::kept_queue_file("").string() + ":\nzol:   C:\\FILE.TXT\n");
     std::filesystem::remove_all(dir);
 }
 
@@ -137,23 +156,16 @@ TEST(Runner, ACommandThatFailsAtTheEndIsSaidAndItsFileKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir + "/MEMO.TXT") << "the memo\r\n";
-        const std::string script = dir + "/print.zol";
-        std::ofstream(script) << "menu Print Spooler\nprint C:\\MEMO.TXT --delete\nwait 3s\n";
-        session::SessionOptions options;
-        options.dos.drive_c = dir;
-        options.printers.ports[0].sink = {host::SinkSpec::Kind::pipe, c.command};
-        std::ostringstream out, err;
-        run_script_file(script, options, out, err, {session::Word::trust_script});  // --delete
-        for (const std::string& line : c.said) EXPECT_THAT(err.str(), HasSubstr(line));
+        const PrintingRun r = run_printing(
+            dir, "the memo\r\n", "menu Print Spooler\nprint C:\\FILE.TXT --delete\nwait 3s\n",
+            {host::SinkSpec::Kind::pipe, c.command}, {session::Word::trust_script});  // --delete
+        for (const std::string& line : c.said) EXPECT_THAT(r.err, HasSubstr(line));
         if (c.said.empty()) {
-            EXPECT_EQ(err.str(), "");
+            EXPECT_EQ(r.err, "");
         }
-        EXPECT_EQ(std::filesystem::exists(dir + "/MEMO.TXT"), c.kept != nullptr);
+        EXPECT_EQ(std::filesystem::exists(dir + "/FILE.TXT"), c.kept != nullptr);
         if (c.kept) {
-            EXPECT_THAT(out.str(), HasSubstr("C:\\MEMO.TXT is kept: " + std::string(c.kept)));
+            EXPECT_THAT(r.out, HasSubstr("C:\\FILE.TXT is kept: " + std::string(c.kept)));
         }
     }
     std::filesystem::remove_all(dir);

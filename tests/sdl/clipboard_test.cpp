@@ -97,18 +97,26 @@ class WindowClipboard : public ::testing::Test {
         const auto text = script::form_objects(session->desktop().memory(), *w->tree).at(1).text;
         return text.substr(text.find_first_not_of(' '));
     }
-    // What xclip reads from the clipboard; the window serves it meanwhile.
+    // What xclip reads from the clipboard; the window serves it meanwhile. The window's claim
+    // on the clipboard reaches the X server with its next request, so a reader that came
+    // first and found no owner is asked again.
     std::string clipboard() {
-        pid_t reader =
-            x->spawn({"xclip", "-selection", "clipboard", "-o"}, folder / "clipboard.txt");
-        int status = 0;
-        const bool ended = within_10s([&] { return ::waitpid(reader, &status, WNOHANG) == reader; },
-                                      [&] {
-                                          SDL_PumpEvents();  // the window answers xclip
-                                          front->refresh();
-                                      });
-        if (!ended) test_support::end_child(reader);
-        return ended ? read_file(folder / "clipboard.txt") : "(xclip got no answer)";
+        std::string text;
+        const bool read = within_10s([&] {
+            pid_t reader =
+                x->spawn({"xclip", "-selection", "clipboard", "-o"}, folder / "clipboard.txt");
+            int status = 0;
+            const bool ended =
+                within_10s([&] { return ::waitpid(reader, &status, WNOHANG) == reader; },
+                           [&] {
+                               SDL_PumpEvents();  // the window answers xclip
+                               front->refresh();
+                           });
+            if (!ended) test_support::end_child(reader);
+            text = ended ? read_file(folder / "clipboard.txt") : "";
+            return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        });
+        return read ? text : "(xclip got no answer)";
     }
     // xclip holds `text` on the clipboard until the test ends.
     void offer(const std::string& text) {
