@@ -2,6 +2,7 @@
 // operand's digits, one decimal place further up for each digit. The 36-digit product is
 // exact; its first 20 digits are normalised and rounded.
 #include "accessory/decimal/dec_accumulator.h"
+#include "accessory/decimal/dec_binary.h"
 #include "accessory/decimal/dec_product.h"
 
 namespace {
@@ -27,6 +28,25 @@ inline DecPartial dec_partial_start(DecHalves pair) {
 }
 
 }  // namespace
+
+DecProduct dec_product_by_binary(DecWord multiplicand, DecWord multiplier) {
+    const DecLimbs a = dec_limbs(dec_clamp_digits(multiplicand));
+    const DecLimbs b = dec_limbs(dec_clamp_digits(multiplier));
+    // Column k of limbs: every a_i x b_j with i + j = k, each below 10^16, so no column of
+    // three reaches 2^64; the top limbs have two digits, so the top column is below 10^4.
+    const uint64_t column0 = a.low * b.low;
+    const uint64_t column1 = a.low * b.middle + a.middle * b.low;
+    const uint64_t column2 = a.low * b.top + a.middle * b.middle + a.top * b.low;
+    const uint64_t column3 = a.middle * b.top + a.top * b.middle;
+    const uint64_t column4 = a.top * b.top;
+    // Radix 10^8 from the bottom up; the product is below 10^36, so the last limb below 10^4.
+    const uint64_t sum1 = column1 + column0 / DEC_E8;
+    const uint64_t sum2 = column2 + sum1 / DEC_E8;
+    const uint64_t sum3 = column3 + sum2 / DEC_E8;
+    const uint64_t limb4 = column4 + sum3 / DEC_E8;
+    const uint64_t low = dec_packed8(sum1 % DEC_E8) << 32 | dec_packed8(column0 % DEC_E8);
+    return {low, dec_packed20(sum2 % DEC_E8, sum3 % DEC_E8, limb4)};
+}
 
 DecProduct dec_product_by_multiples(DecWord multiplicand, DecWord multiplier) {
     DecHalves multiples[10];

@@ -1,10 +1,11 @@
 #pragma once
-// The exact 36-digit product of two 18-digit fields, by one of three methods that give the
-// same digits: by multiples (0 x M to 9 x M, added up digit pair by digit pair) on any
-// processor, and by decimal columns in the vector registers of x86-64, with SSE2 (every
-// x86-64 processor) or AVX2 (where the processor has it). Nibbles above 9 in either field are
-// read as 9. No operand becomes a binary number: a column method's sums are binary only
-// within one decimal column, each at most 18 x 81.
+// The exact 36-digit product of two 18-digit fields, by one of four methods that give the
+// same digits. The library uses the binary one everywhere: both fields as binary limbs of
+// eight digits, nine 64-bit products summed by columns of limbs, the carries taken through in
+// radix 10^8 and the limbs packed back. The others work on the digits themselves: by
+// multiples (0 x M to 9 x M, added up digit pair by digit pair) on any processor, and by
+// decimal columns in the vector registers of x86-64, with SSE2 or AVX2. Nibbles above 9 in
+// either field are read as 9.
 #include "accessory/decimal/dec_packed.h"
 
 struct DecProduct {
@@ -12,6 +13,7 @@ struct DecProduct {
     DecWord top;   // product digits 16-35
 };
 
+DecProduct dec_product_by_binary(DecWord multiplicand, DecWord multiplier);
 DecProduct dec_product_by_multiples(DecWord multiplicand, DecWord multiplier);
 
 #if defined(__x86_64__) && !defined(DEC_PORTABLE)
@@ -26,12 +28,7 @@ inline bool dec_has_avx2() {
 #define DEC_PRODUCT_COLUMNS 0
 #endif
 
-// The fastest method this processor has.
+// The fastest method on every processor measured.
 inline DecProduct dec_product(DecWord multiplicand, DecWord multiplier) {
-#if DEC_PRODUCT_COLUMNS
-    if (dec_has_avx2()) return dec_product_by_columns_avx2(multiplicand, multiplier);
-    return dec_product_by_columns(multiplicand, multiplier);
-#else
-    return dec_product_by_multiples(multiplicand, multiplier);
-#endif
+    return dec_product_by_binary(multiplicand, multiplier);
 }

@@ -9,7 +9,7 @@ namespace sdl {
 
 namespace {
 
-constexpr char WAITS[] = "Or wait: the window closes once they are printed.";
+constexpr char WAITS[] = "Or wait: the window closes when printing is done.";
 constexpr char QUIT[] = "Quit now", CANCEL[] = "Cancel";
 constexpr int PAD = 16, BORDER = 2, BUTTON_W = 96, BUTTON_H = 24, GAP = 12;
 constexpr uint32_t PAPER = 0xffffffffu, INK = 0xff000000u;

@@ -38,6 +38,8 @@ bool ok(ipp_status_t status) {
     return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
+constexpr const char* NO_ANSWER = "the print service does not answer";
+
 // Why the last request failed. libcups keeps the text of an earlier request after a success,
 // and a connection that closed with no answer leaves an earlier request's status behind: a
 // failure with a successful status is a service that did not answer.
@@ -136,7 +138,7 @@ QueueAnswer queue_state(http_t* http, const std::string& queue) {
     Ipp response(cupsDoRequest(http, request, "/"));
     const ipp_status_t status = cupsLastError();
     if (status == IPP_STATUS_ERROR_NOT_FOUND) return {QueueState{}, ""};
-    if (!response || !ok(status)) return {std::nullopt, last_error()};
+    if (!response || !ok(status)) return {std::nullopt, last_error(), unreachable(status)};
     const auto entries = entries_of(response.get());
     if (entries.empty()) return {QueueState{}, ""};
     return {entries.front().state, ""};
@@ -215,8 +217,10 @@ Submitted submit(http_t* http, const std::string& queue, const std::string& titl
     Ipp created(cupsDoRequest(http, request, resource.c_str()));
     ipp_attribute_t* id =
         created ? ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
-    if (!created || !ok(cupsLastError()) || !id)
-        return {0, "cups:" + queue + ": " + last_error(), unreachable(cupsLastError())};
+    if (!created || !ok(cupsLastError()) || !id) {
+        const bool away = unreachable(cupsLastError());
+        return {0, "cups:" + queue + ": " + (away ? std::string(NO_ANSWER) : last_error()), away};
+    }
     Submitted s;
     s.job_id = ippGetInteger(id, 0);
     Ipp send(request_for(IPP_OP_SEND_DOCUMENT, queue));

@@ -22,9 +22,6 @@ using Connection = std::unique_ptr<http_t, HttpClose>;
 // The server's name as CUPS chooses it (a path for a local socket).
 std::string server_name();
 
-// The error of a request the service did not answer at all.
-inline constexpr const char* NO_ANSWER = "the print service does not answer";
-
 struct Connected {
     Connection http;  // null when the server cannot be reached
     std::string error;
@@ -40,6 +37,7 @@ struct QueueState {
 struct QueueAnswer {
     std::optional<QueueState> state;  // none: the request failed (see error)
     std::string error;
+    bool unreachable = false;  // it failed because the service did not answer, or is down
 };
 QueueAnswer queue_state(http_t* http, const std::string& queue);
 

@@ -132,7 +132,7 @@ class CupsSink : public Sink {
         const cups::QueueAnswer a = cups::queue_state(http.get(), queue);
         if (!a.state) {
             http.reset();
-            set_state(SinkState::time_out, a.error == cups::NO_ANSWER
+            set_state(SinkState::time_out, a.unreachable
                                                ? "the print service does not answer" + RETRYING
                                                : "the print service cannot tell the state of " +
                                                      named + ": " + a.error + RETRYING);

@@ -20,6 +20,7 @@ struct DecMethod {
 };
 
 const DecMethod dec_methods[] = {
+    {"binary", dec_product_by_binary, true},
     {"multiples", dec_product_by_multiples, true},
 #if DEC_PRODUCT_COLUMNS
     {"columns", dec_product_by_columns, true},

@@ -11,6 +11,7 @@
 
 #include "frontends/script/form_view.h"
 #include "frontends/sdl/interactive.h"
+#include "tests/sdl/window_input.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/x_server.h"
 
@@ -50,7 +51,7 @@ class WindowClipboard : public ::testing::Test {
         front = sdl::Interactive::open(*session, window, error);
         ASSERT_TRUE(front) << error;
         front->start();
-        open_calculator();
+        ASSERT_TRUE(window_input::choose(*front, *session, "  Calculator"));
     }
     void TearDown() override {
         test_support::end_child(holder);
@@ -58,38 +59,8 @@ class WindowClipboard : public ::testing::Test {
         session.reset();
         unsetenv("DISPLAY");
     }
-    void click(int x0, int y0) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.clicks = 1;
-        e.button.x = x0;
-        e.button.y = y0;
-        front->handle(e);
-        front->refresh();
-        e.type = SDL_MOUSEBUTTONUP;
-        front->handle(e);
-        front->refresh();
-    }
-    void open_calculator() {
-        auto& menu = session->desktop().menu_bar();
-        const auto title = menu.desk_title();
-        click(title.x + title.w / 2, title.y + title.h / 2);
-        const auto lines = menu.lines();
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i] == "  Calculator") {
-                const auto line = menu.line(i);
-                click(line.x + line.w / 2, line.y + line.h / 2);
-            }
-    }
     void press(SDL_Scancode key, uint16_t modifiers = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.scancode = key;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-        e.key.keysym.mod = modifiers;
-        front->handle(e);
-        front->refresh();
+        window_input::key(*front, key, modifiers);
     }
     std::string display() {
         const auto w = script::find_window(session->desktop(), "Calculator");

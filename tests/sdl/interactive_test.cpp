@@ -17,6 +17,7 @@
 #include "frontends/print_service/print_requester.h"
 #include "frontends/script/form_view.h"
 #include "frontends/sdl/interactive.h"
+#include "tests/sdl/window_input.h"
 
 namespace {
 
@@ -89,17 +90,7 @@ class InteractiveTest : public ::testing::Test {
     }
     // Opens a tool from the Desk menu by its entry's text.
     void choose(const std::string& entry) {
-        auto& menu = session->desktop().menu_bar();
-        const auto title = menu.desk_title();
-        click(title.x + title.w / 2, title.y + title.h / 2);
-        ASSERT_TRUE(menu.is_open());
-        const auto lines = menu.lines();
-        std::size_t found = 0;
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i] == entry) found = i;
-        ASSERT_NE(found, 0u) << entry;
-        const auto line = menu.line(found);
-        click(line.x + line.w / 2, line.y + line.h / 2);
+        ASSERT_TRUE(window_input::choose(*front, *session, entry)) << entry;
     }
     void close_window() { window_event(SDL_WINDOWEVENT_CLOSE); }
     // The texts of a tool's form, one after another.
@@ -123,28 +114,10 @@ class InteractiveTest : public ::testing::Test {
                shown_at(picture, box.x + 4, box.y + 4) == 0xffffff &&
                shown_at(picture, box.x + box.w - 1, box.y + box.h - 1) == 0;
     }
-    // A click of the left button at a screen position (the window shows it twice as large).
-    void click(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.clicks = 1;
-        e.button.x = 2 * x + 1;
-        e.button.y = 2 * y + 1;
-        front->handle(e);
-        front->refresh();
-        e.type = SDL_MOUSEBUTTONUP;
-        front->handle(e);
-        front->refresh();
-    }
+    // A click of the left button at a screen position.
+    void click(int x, int y) { window_input::click(*front, x, y); }
     void type(SDL_Scancode key, uint16_t modifiers = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.scancode = key;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-        e.key.keysym.mod = modifiers;
-        front->handle(e);
-        front->refresh();
+        window_input::key(*front, key, modifiers);
     }
 
     std::filesystem::path drive;
