@@ -13,6 +13,8 @@
 #include <cstring>
 #include <random>
 
+#include "frontends/session/exit_codes.h"
+
 namespace print_client {
 
 namespace fs = std::filesystem;
@@ -117,36 +119,37 @@ int request_print(const print_service::PrintArgs& args, const fs::path& socket, 
         "later it drops it, unless it had reached the spooler already (the desktop then says "
         "so). To ask again without printing twice: --id " +
         args.id;
-    if (message = print_service::check_socket_owner(socket); !message.empty()) return 1;
+    if (message = print_service::check_socket_owner(socket); !message.empty())
+        return session::EXIT_FAILED;
     print_service::Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd) {
         message = std::string("socket: ") + std::strerror(errno);
-        return 1;
+        return session::EXIT_FAILED;
     }
     if (message = connect_by(fd.get(), socket, deadline); !message.empty()) {
         if (message == "timeout")
             message = "the desktop did not take the connection within " + seconds(timeout_ms) +
                       " (it may be stopped or swamped); nothing was sent";
-        return 1;
+        return session::EXIT_FAILED;
     }
     if (print_service::peer_is_other_user(fd.get())) {
         message = "what listens on " + socket.string() + " runs as another user: nothing sent";
-        return 1;
+        return session::EXIT_FAILED;
     }
     std::string pending, line;
     if (message = read_line(fd.get(), deadline, pending, line); !message.empty()) {
         if (message == "timeout")
             message =
                 "the desktop did not greet within " + seconds(timeout_ms) + "; nothing was sent";
-        return 1;
+        return session::EXIT_FAILED;
     }
     print_service::PortKinds ports;
-    if (!print_service::decode_greeting(line, ports, message)) return 1;
+    if (!print_service::decode_greeting(line, ports, message)) return session::EXIT_FAILED;
     if (ports[static_cast<std::size_t>(args.printer)] == "none") {
         message =
             "LPT" + std::to_string(args.printer + 1) +
             " has no printer on this desktop (its port is none); choose another with --printer";
-        return 1;
+        return session::EXIT_FAILED;
     }
     // Should the desktop have closed already (it refuses at once when swamped), its answer
     // is still there to read.
@@ -154,15 +157,16 @@ int request_print(const print_service::PrintArgs& args, const fs::path& socket, 
     (void)!::send(fd.get(), request.data(), request.size(), MSG_NOSIGNAL);
     if (message = read_line(fd.get(), deadline, pending, line); !message.empty()) {
         if (message == "timeout") message = gave_up;
-        return 1;
+        return session::EXIT_FAILED;
     }
     print_service::Answer a;
     if (!print_service::decode_answer(line, a)) {
         message = "the desktop's answer makes no sense: " + line.substr(0, 80);
-        return 1;
+        return session::EXIT_FAILED;
     }
     message = outcome(args, a);
-    return a.state == print_service::Answer::State::refused ? 1 : 0;
+    return a.state == print_service::Answer::State::refused ? session::EXIT_FAILED
+                                                            : session::EXIT_DONE;
 }
 
 int print_file(print_service::PrintArgs args, int timeout_s, const std::string& instance) {
@@ -172,7 +176,7 @@ int print_file(print_service::PrintArgs args, int timeout_s, const std::string& 
     std::string message;
     const int code = request_print(args, print_service::default_socket_path(instance),
                                    timeout_s * 1000, message);
-    std::fprintf(code == 0 ? stdout : stderr, "zol print: %s\n", message.c_str());
+    std::fprintf(code == session::EXIT_DONE ? stdout : stderr, "zol print: %s\n", message.c_str());
     return code;
 }
 

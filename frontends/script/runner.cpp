@@ -1,5 +1,6 @@
 #include "frontends/script/runner.h"
 
+#include "frontends/session/exit_codes.h"
 #include "frontends/session/keep_at_quit.h"
 #include "frontends/session/quit_signals.h"
 
@@ -113,13 +114,13 @@ int checked(LoadedScript& loaded, std::unique_ptr<ScriptFile> file, const std::s
             std::ostream& err) {
     if (!file) {
         err << "zol: " << error << "\n";
-        return 2;
+        return session::USAGE_ERROR;
     }
     for (const ScriptError& e : file->errors())
         err << loaded.name << ":" << e.line << ": " << e.message << "\n";
     const bool ok = file->ok();
     loaded.file = std::move(file);
-    return ok ? 0 : 2;
+    return ok ? session::EXIT_DONE : session::USAGE_ERROR;
 }
 
 }  // namespace
@@ -158,7 +159,7 @@ int apply_start(const LoadedScript& loaded, const session::GivenOptions& given,
         err << loaded.name << ":" << start->line << ": " << line << "\n";
     if (failed.empty()) return 0;
     err << loaded.name << ":" << start->line << ": " << failed << "\n";
-    return 2;
+    return session::USAGE_ERROR;
 }
 
 int run_script_file(const std::string& path, session::SessionOptions options, std::ostream& out,
@@ -167,7 +168,7 @@ int run_script_file(const std::string& path, session::SessionOptions options, st
     std::error_code ec;
     if (!shots.empty() && !std::filesystem::is_directory(shots, ec)) {
         err << "zol: --shots " << shots.string() << " is not a folder\n";
-        return 2;
+        return session::USAGE_ERROR;
     }
     LoadedScript loaded;
     if (const int code = load_script(path, err, loaded, shots); code != 0) return code;
@@ -208,8 +209,8 @@ int run_script_file(const std::string& path, session::SessionOptions options, st
         err << "zol: " << line << "\n";
     session.printers().on_report(nullptr);
     if (result == RunResult::stopped) return 128 + session::QuitSignals::received();
-    if (result == RunResult::failed) return 1;
-    return lost.empty() ? 0 : 3;
+    if (result == RunResult::failed) return session::EXIT_FAILED;
+    return lost.empty() ? session::EXIT_DONE : session::EXIT_NOT_DELIVERED;
 }
 
 }  // namespace script

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontends/print_service/print_protocol.h"
+#include "frontends/session/exit_codes.h"
 #include "frontends/session/options.h"
 #include "frontends/session/session.h"
 
@@ -48,7 +49,7 @@ struct CommandLine {
     session::OptionValues values;  // every word in force: the command line's over the file's
 };
 
-inline constexpr int USAGE_ERROR = 2;  // the exit code of every wrong command line
+using session::USAGE_ERROR;  // the exit code of every wrong command line
 
 struct ParsedCommandLine {
     bool run = false;  // false: print `message` and exit with `exit_code`

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/session/exit_codes.h"
 #include "frontends/session/option_words.h"
 
 namespace {
@@ -133,12 +134,15 @@ std::string manual() {
          "The print jobs not yet delivered at a quit, queued again at the next start of the same "
          "drive (else under \\fI~/.local/state\\fR; \\fIqueue.NAME\\fR for "
          "\\fB\\-\\-instance\\fR \\fINAME\\fR).\n";
-    m += ".SH EXIT STATUS\n"
-         ".TP\n.B 0\nDone: the session ended, the script ran to its end, the file was queued.\n"
-         ".TP\n.B 1\nFailed: a script's command or expectation, no window could be opened, a "
-         "print request refused or not answered.\n"
-         ".TP\n.B 2\nA wrong command line, config file or script.\n"
-         ".TP\n.B 3\nA headless run whose printed output was not all delivered.\n";
+    const auto status = [](int code) { return ".TP\n.B " + std::to_string(code) + "\n"; };
+    m += ".SH EXIT STATUS\n" + status(session::EXIT_DONE) +
+         "Done: the session ended, the script ran to its end, the file was queued.\n" +
+         status(session::EXIT_FAILED) +
+         "Failed: a script's command or expectation, no window could be opened, a print request "
+         "refused or not answered.\n" +
+         status(session::USAGE_ERROR) + "A wrong command line, config file or script.\n" +
+         status(session::EXIT_NOT_DELIVERED) +
+         "A headless run whose printed output was not all delivered.\n";
     m += ".SH ENVIRONMENT\n"
          ".TP\n.B CUPS_SERVER\nThe print service for \\fBcups:\\fR sinks and "
          "\\fB\\-\\-list\\-printers\\fR.\n"
@@ -262,7 +266,7 @@ int main(int argc, char** argv) {
     if (argc != 3 ||
         (std::string_view(argv[1]) != "man" && std::string_view(argv[1]) != "completion")) {
         std::fputs("usage: zol-docs man|completion FILE\n", stderr);
-        return 2;
+        return session::USAGE_ERROR;
     }
     std::ofstream out(argv[2], std::ios::binary);
     out << (std::string_view(argv[1]) == "man" ? manual() : completion());

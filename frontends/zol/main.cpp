@@ -9,6 +9,7 @@
 
 #include "frontends/print_client/print_command.h"
 #include "frontends/script/runner.h"
+#include "frontends/session/exit_codes.h"
 #include "frontends/zol/command_line.h"
 #include "frontends/zol/window_program.h"
 
@@ -27,5 +28,5 @@ int main(int argc, char** argv) {
     const std::string failed = zol::run_window_program(argv);  // returns only on failure
     std::fprintf(stderr, "zol: cannot start the window (%s); run zol --headless instead\n",
                  failed.c_str());
-    return 3;
+    return session::EXIT_FAILED;
 }

@@ -11,6 +11,7 @@
 #include "frontends/script/runner.h"
 #include "frontends/sdl/interactive.h"
 #include "frontends/sdl/video.h"
+#include "frontends/session/exit_codes.h"
 #include "frontends/session/options.h"
 #include "frontends/zol/command_line.h"
 #include "machine/dos/dos_clock.h"
@@ -21,7 +22,7 @@ int run_in_window(zol::CommandLine& line) {
     if (const auto missing = sdl::missing_display(); !missing.empty()) {
         std::fprintf(stderr, "zol: %s; run zol --headless --script FILE instead\n",
                      missing.c_str());
-        return 3;
+        return session::EXIT_FAILED;
     }
     // The window's display is tried first: a display out of reach is said before anything
     // else happens (no drive seeded, no print socket taken, nothing queued).
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
     }
     if (parsed.line.headless) {
         std::fputs("zol-window opens a window; zol --headless plays scripts\n", stderr);
-        return 2;
+        return session::USAGE_ERROR;
     }
     return run_in_window(parsed.line);
 }
