@@ -44,8 +44,9 @@ DecProduct dec_product_by_binary(DecWord multiplicand, DecWord multiplier) {
     const uint64_t sum2 = column2 + sum1 / DEC_E8;
     const uint64_t sum3 = column3 + sum2 / DEC_E8;
     const uint64_t limb4 = column4 + sum3 / DEC_E8;
-    const uint64_t low = dec_packed8(sum1 % DEC_E8) << 32 | dec_packed8(column0 % DEC_E8);
-    return {low, dec_packed20(sum2 % DEC_E8, sum3 % DEC_E8, limb4)};
+    const DecWord digits =
+        dec_packed32(column0 % DEC_E8, sum1 % DEC_E8, sum2 % DEC_E8, sum3 % DEC_E8);
+    return {uint64_t(digits), dec_word(dec_packed4(limb4), uint64_t(digits >> 64))};
 }
 
 DecProduct dec_product_by_multiples(DecWord multiplicand, DecWord multiplier) {
@@ -96,6 +97,11 @@ void dec_mul(Decimal* destination, const Decimal* right, const Decimal* left) {
     const DecProduct product = dec_product(multiplicand, dec_get_bytes<9>(right->digits.data()));
     dec_put_bytes<8>(dec_acc.low_digits.data(), product.low);
     r.field = product.top;  // guard: product digits 16-17
+    // The product of two normal operands has at most one leading zero digit, as often as
+    // not: it moves out without a jump, and dec_normalize takes what is left.
+    const bool one_zero = r.field >> 76 == 0 && r.field >> 72 != 0 && r.exponent > 0;
+    r.field <<= 4 * one_zero;
+    r.exponent -= one_zero;
     dec_normalize(r);
     dec_round(r);
     dec_store(r, destination);
