@@ -2,6 +2,10 @@
 # Both install what is missing first.
 JOBS ?= $(shell nproc)
 PRESET_TEST ?= asan
+# The builds say what they compile and what went wrong, not where make went.
+MAKEFLAGS += --no-print-directory
+SHELL := bash
+QUIETLY := { grep -v --line-buffered -E '^\[ *[0-9]+%\] Built target' || true; }
 
 .PHONY: deps run test test-dev web package soak bench fuzz clean
 
@@ -12,7 +16,7 @@ deps:
 # printed output go to out/demo.
 run: deps
 	@cmake --preset release >/dev/null
-	@cmake --build build/release -j$(JOBS) --target zol
+	@set -o pipefail; cmake --build build/release -j$(JOBS) --target zol | $(QUIETLY)
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then build/release/frontends/zol/zol; \
 	 else scripts/run-demo build/release/frontends/zol/zol out/demo; fi
 

@@ -96,6 +96,16 @@ TEST_F(DriveUploadsTest, AFileAddedAgainKeepsItsNameAndAnotherLongNameGetsTheNex
     EXPECT_EQ(named[0].message, "My Notebook.txt is C:\\MYNOTE~2.TXT");
     EXPECT_EQ(named[1].message, "My Notes.txt is C:\\MYNOTE~1.TXT");
     EXPECT_EQ(read("My Notes.txt"), "third");
+    // A host name equal to an alias given out is refused, and the alias's file keeps it.
+    ASSERT_EQ(uploads.add("MYNOTE~1.TXT", bytes("clash")), "");
+    const auto clash = uploads.name_added();
+    ASSERT_EQ(clash.size(), 1u);
+    EXPECT_FALSE(clash[0].ok);
+    EXPECT_NE(clash[0].message.find("is also the short name of \"My Notes.txt\""),
+              std::string::npos)
+        << clash[0].message;
+    EXPECT_FALSE(fs::exists(folder / "MYNOTE~1.TXT"));
+    EXPECT_EQ(the_drive().dos_path_of("My Notes.txt").path, "C:\\MYNOTE~1.TXT");
 }
 
 TEST_F(DriveUploadsTest, TooLargeOrNoFileNameIsRefusedBeforeAnythingIsWritten) {
