@@ -117,7 +117,10 @@ void PageLayout::control(uint8_t byte) {
             line_feed(settings_.line_spacing);
             break;
         case FF:
+            // At the top of a page the last line began, with nothing on it, the paper is
+            // where a form feed would bring it; a second form feed ejects that page.
             if (page_marked_ || !entered_by_overflow_) end_page(false);
+            entered_by_overflow_ = false;
             x_ = 0;
             y_ = 0;
             settings_.line_double = false;

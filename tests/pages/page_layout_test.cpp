@@ -219,6 +219,7 @@ TEST(PageLayout, BreaksPages) {
         {"form feeds in a row give blank pages", "\f\f", {1, 2}},
         {"line feeds alone are a blank page", "\r\n\r\n", {1}},
         {"66 lines fill a page", lines(66) + "\f", {1}},
+        {"a second form feed there ejects a blank page", lines(66) + "\f\f", {1, 2}},
         {"the 67th line starts a page", lines(66) + "y", {1, 2}},
         {"eight lines an inch: 88 a page", ESC + "0" + lines(88) + "y", {1, 2}},
     };
