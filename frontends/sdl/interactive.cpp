@@ -432,8 +432,10 @@ bool Interactive::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN: {
             const auto& k = e.key.keysym;
-            if (k.scancode == SDL_SCANCODE_F11 ||
-                (k.scancode == SDL_SCANCODE_RETURN && (k.mod & KMOD_ALT))) {
+            if (attention_.key(k.scancode)) {
+                // the window's own question (held jobs); the status line shows the answer
+            } else if (k.scancode == SDL_SCANCODE_F11 ||
+                       (k.scancode == SDL_SCANCODE_RETURN && (k.mod & KMOD_ALT))) {
                 presenter_->toggle_fullscreen();
             } else if (k.scancode == SDL_SCANCODE_F12) {
                 screenshot();

@@ -69,6 +69,23 @@ class CupsSink : public Sink {
         for (const auto& j : jobs_) n += j.bytes.size();
         return n;
     }
+    std::size_t jobs_in_flight() const override {
+        std::lock_guard lock(mutex_);
+        return jobs_.size() + (current_.empty() ? 0 : 1);
+    }
+    std::size_t drop_held() override {
+        std::lock_guard lock(mutex_);
+        std::size_t dropped = current_.size();
+        current_.clear();
+        // A job being submitted now stays: the service may have it already.
+        const std::size_t keep = sending_ && !jobs_.empty() ? 1 : 0;
+        while (jobs_.size() > keep) {
+            dropped += jobs_.back().bytes.size();
+            jobs_.pop_back();
+        }
+        done_.notify_all();
+        return dropped;
+    }
     bool busy() const override {
         std::lock_guard lock(mutex_);
         return !jobs_.empty();
@@ -167,9 +184,11 @@ class CupsSink : public Sink {
                 const Job& job = jobs_.front();
                 const std::string title = port_name_ + " job " + std::to_string(job.number);
                 const bool raw = raw_ || looks_raw(job.bytes);
-                lock.unlock();  // the job stays at the front; only this thread removes it
+                sending_ = true;  // the job stays at the front; only this thread removes it
+                lock.unlock();
                 const cups::Submitted s = cups::submit(http.get(), queue, title, raw, job.bytes);
                 lock.lock();
+                sending_ = false;
                 if (!s.error.empty()) {
                     failed_ = s.error;
                     failed_unreachable_ = s.unreachable;
@@ -202,7 +221,8 @@ class CupsSink : public Sink {
     bool failed_unreachable_ = false;
     std::atomic<SinkState> state_{SinkState::ready};
     bool stop_ = false;
-    std::thread worker_;  // last: it starts once everything above is made
+    bool sending_ = false;  // the front job is being submitted
+    std::thread worker_;    // last: it starts once everything above is made
 };
 
 }  // namespace

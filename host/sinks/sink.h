@@ -64,6 +64,11 @@ class Sink {
     virtual SinkNews poll() { return {}; }
     // Bytes the sink took that are not known to be delivered yet.
     virtual std::size_t in_flight() const { return 0; }
+    // The jobs those bytes belong to, the one still open counted.
+    virtual std::size_t jobs_in_flight() const { return in_flight() > 0 ? 1 : 0; }
+    // Drops the jobs it holds that it has not begun to deliver (the user gave them up); the
+    // bytes dropped. A sink that delivers at once holds nothing to drop.
+    virtual std::size_t drop_held() { return 0; }
     // Still finishing a job (a command not yet ended, a document not yet accepted).
     virtual bool busy() const { return false; }
     virtual SinkState state() const { return SinkState::ready; }

@@ -147,6 +147,27 @@ uint64_t PrinterPort::delivered() const {
     return accepted_ > held ? accepted_ - held : 0;
 }
 
+PrinterPort::Held PrinterPort::held() const {
+    Held h;
+    h.bytes = pending_.size() + (sink_ ? sink_->in_flight() : 0);
+    h.jobs = sink_ ? sink_->jobs_in_flight() : 0;
+    if (!pending_.empty()) {
+        // The buffer's jobs: one for each end inside it, and the one still open.
+        const uint64_t start = accepted_ - pending_.size();
+        for (const uint64_t cut : cuts_) h.jobs += cut > start;
+        h.jobs += job_open_;
+    }
+    return h;
+}
+
+uint64_t PrinterPort::drop_held() {
+    uint64_t dropped = pending_.size() + (sink_ ? sink_->drop_held() : 0);
+    pending_.clear();
+    cuts_.clear();
+    job_open_ = false;
+    return dropped;
+}
+
 void PrinterPort::say(const std::string& text) {
     if (report_) report_(name() + ": " + text);
 }

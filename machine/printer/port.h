@@ -109,6 +109,16 @@ class PrinterPort {
     // What is wrong with the sink now, as the reports word it after the port's name ("cups:cap
     // is stopped"), or "" while it works.
     std::string trouble() const;
+    // What the port took and has not delivered, in the port's buffer and its sink: the bytes
+    // and the host jobs they belong to.
+    struct Held {
+        uint64_t bytes = 0;
+        std::size_t jobs = 0;
+    };
+    Held held() const;
+    // Gives up what is held (the user asked): the port's buffer and the sink's undelivered
+    // jobs; a job being printed goes on as a new job. The bytes dropped.
+    uint64_t drop_held();
     // Told each change the user should hear of: a failure with its reason, a recovery; and
     // at once what is wrong now, if anything.
     void on_report(std::function<void(const std::string&)> report);

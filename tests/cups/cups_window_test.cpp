@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
+#include "frontends/print_service/print_requester.h"
 #include "frontends/sdl/interactive.h"
 #include "frontends/sdl/window_shot.h"
 #include "tests/cups/private_cupsd.h"
@@ -17,6 +19,7 @@ namespace cups_test {
 namespace {
 
 constexpr uint32_t AMBER = 0xffc850, INK = 0x101010;
+constexpr uint64_t IDLE_US = 5'000'000;
 
 class CupsWindowTest : public ::testing::Test {
   protected:
@@ -29,7 +32,12 @@ class CupsWindowTest : public ::testing::Test {
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
         ASSERT_EQ(cupsd.start(), "");
         session::SessionOptions options;
+        std::filesystem::create_directories(runtime_ / "drive");
+        std::ofstream(runtime_ / "drive" / "A.TXT") << "first job\r\n";
+        std::ofstream(runtime_ / "drive" / "B.TXT") << "second job\r\n";
+        options.dos.drive_c = runtime_ / "drive";
         options.printers.ports[0].sink = {host::SinkSpec::Kind::cups, "cap"};
+        options.printers.ports[0].idle_us = IDLE_US;
         session = std::make_unique<session::Session>(options);
         sdl::InteractiveOptions window;
         window.presenter.scale = 1;
@@ -44,6 +52,21 @@ class CupsWindowTest : public ::testing::Test {
         std::filesystem::remove_all(runtime_);
     }
     machine::printer::PrinterPort& port() { return session->printers().port(0); }
+    void press(SDL_Scancode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = key;
+        front->handle(e);
+        front->refresh();
+    }
+    // The spooler prints the file; the port's idle time then ends it as a host job.
+    void print(const char* dos_path) {
+        print_service::PrintRequester requester(session->desktop());
+        ASSERT_EQ(requester.send({dos_path}), "");
+        session->scheduler().run_for_ms(IDLE_US / 1000 + 500);
+        front->refresh();
+    }
+    const std::vector<std::string>& news() { return front->presenter().news().lines(); }
     // Host turns until `done`, waiting a little real time between them for the service.
     template <class Done>
     bool turns_until(Done done) {
@@ -108,6 +131,44 @@ TEST_F(CupsWindowTest, AStoppedQueueIsShownInTheBorderOrABannerUntilItRunsAgain)
     front->refresh();
     picture = shot("again.png");
     EXPECT_EQ(sdl_test::read_text(picture, AMBER, 0, picture.height), "");
+}
+
+// A job the print service has not taken (the queue paused before the job ended) left the
+// spooler's list, so the status line says what the port holds; F8 asks, N keeps, Y drops.
+TEST_F(CupsWindowTest, HeldJobsAreShownAndDroppedAfterAsking) {
+    print_service::PrintRequester requester(session->desktop());
+    ASSERT_EQ(requester.send({"C:\\A.TXT"}), "");
+    session->scheduler().run_for_ms(500);  // printed into the port, the job still open
+    front->refresh();
+    ASSERT_GT(port().accepted(), 0u);
+    cupsd.run("cupsdisable cap");
+    ASSERT_TRUE(turns_until([&] { return !port().trouble().empty(); }));
+    session->scheduler().run_for_ms(IDLE_US / 1000);  // the job ends; the queue takes nothing
+    front->refresh();
+    const uint64_t bytes = port().accepted();
+    ASSERT_EQ(news().size(), 2u);
+    EXPECT_EQ(news()[1], "LPT1 holds 1 job (" + std::to_string(bytes) +
+                             " bytes) not yet printed - F8 drops it");
+
+    const std::string question =
+        "Drop LPT1's 1 job (" + std::to_string(bytes) + " bytes) not yet printed? Y drops, N keeps";
+    press(SDL_SCANCODE_F8);
+    ASSERT_EQ(news().back(), question);
+    press(SDL_SCANCODE_N);
+    EXPECT_EQ(news()[1].rfind("LPT1 holds 1 job", 0), 0u);
+    EXPECT_EQ(port().held().bytes, bytes);
+    press(SDL_SCANCODE_F8);
+    ASSERT_EQ(news().back(), question);
+    press(SDL_SCANCODE_Y);
+    EXPECT_EQ(port().held().bytes, 0u);
+    EXPECT_EQ(news().size(), 1u);  // the queue is still paused
+
+    // Once the queue runs again only the next job prints: the dropped one is gone.
+    cupsd.run("cupsenable cap");
+    ASSERT_TRUE(turns_until([&] { return port().trouble().empty(); }));
+    print("C:\\B.TXT");
+    ASSERT_TRUE(within_ms(15'000, [&] { return cupsd.captured().size() == 1; }));
+    EXPECT_EQ(cupsd.captured().begin()->second.rfind("second job", 0), 0u);
 }
 
 }  // namespace

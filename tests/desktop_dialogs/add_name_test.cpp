@@ -1,6 +1,7 @@
 // The Print Spooler's "Add Name..." through the desktop's file selector and alerts, with the
 // whole system: the accessory, the desktop and DOS's drive C: on a folder of the test's own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,10 +17,12 @@ namespace fs = std::filesystem;
 class AddName : public ::testing::Test {
   protected:
     void SetUp() override {
-        // One folder per case: ctest runs the cases side by side.
+        // One folder per case and process: ctest runs the cases side by side, and other
+        // builds' runs may share the temporary folder.
         folder = fs::temp_directory_path() /
                  ("zol-add-name-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "LETTERS");
         std::ofstream(folder / "LETTERS" / "MEMO.TXT") << "Dear reader,\n";

@@ -54,6 +54,32 @@ TEST_F(PrinterTest, AFailingSinkGoesOffLineAndKeepsEveryCharacterTaken) {
     EXPECT_EQ(folder.read("rescue.txt"), "line one\nline two\n");
 }
 
+// What a failed sink left in the port is held, as bytes and jobs, until the user drops it:
+// then none of it is printed when the port works again.
+TEST_F(PrinterTest, WhatAFailedSinkLeftIsHeldUntilDropped) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    PortConfig c;
+    c.sink = {host::SinkSpec::Kind::file, "/dev/full"};
+    start(c);
+    auto& port = printers->port(0);
+    EXPECT_EQ(port.held().bytes, 0u);
+    EXPECT_EQ(port.trouble(), "");
+    for (char ch : std::string("line one\n")) EXPECT_TRUE(put(static_cast<uint8_t>(ch)));
+    printers->service();  // the disk is full
+    EXPECT_NE(port.trouble().find("/dev/full"), std::string::npos) << port.trouble();
+    EXPECT_EQ(port.held().bytes, 9u);
+    EXPECT_EQ(port.held().jobs, 1u);
+    EXPECT_EQ(port.drop_held(), 9u);
+    EXPECT_EQ(port.held().bytes, 0u);
+    EXPECT_EQ(port.held().jobs, 0u);
+    auto opened = host::open_sink({host::SinkSpec::Kind::file, (folder / "rescue.txt").string()});
+    ASSERT_TRUE(opened.sink);
+    EXPECT_TRUE(port.replace_sink(std::move(opened.sink)));
+    for (char ch : std::string("after\n")) EXPECT_TRUE(put(static_cast<uint8_t>(ch)));
+    printers->service();
+    EXPECT_EQ(folder.read("rescue.txt"), "after\n");
+}
+
 TEST_F(PrinterTest, PipeSinkFeedsACommand) {
     PortConfig c;
     c.sink = {host::SinkSpec::Kind::pipe, "cat > '" + (folder / "piped.txt").string() + "'"};
