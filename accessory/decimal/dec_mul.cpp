@@ -29,9 +29,12 @@ inline DecPartial dec_partial_start(DecHalves pair) {
 
 }  // namespace
 
-DecProduct dec_product_by_binary(DecWord multiplicand, DecWord multiplier) {
-    const DecLimbs a = dec_limbs(dec_clamp_digits(multiplicand));
-    const DecLimbs b = dec_limbs(dec_clamp_digits(multiplier));
+namespace {
+
+// The binary product of two fields of decimal digits (no nibble above 9).
+DecProduct dec_product_of_digits(DecWord multiplicand, DecWord multiplier) {
+    const DecLimbs a = dec_limbs(multiplicand);
+    const DecLimbs b = dec_limbs(multiplier);
     // Column k of limbs: every a_i x b_j with i + j = k, each below 10^16, so no column of
     // three reaches 2^64; the top limbs have two digits, so the top column is below 10^4.
     const uint64_t column0 = a.low * b.low;
@@ -47,6 +50,12 @@ DecProduct dec_product_by_binary(DecWord multiplicand, DecWord multiplier) {
     const DecWord digits =
         dec_packed32(column0 % DEC_E8, sum1 % DEC_E8, sum2 % DEC_E8, sum3 % DEC_E8);
     return {uint64_t(digits), dec_word(dec_packed4(limb4), uint64_t(digits >> 64))};
+}
+
+}  // namespace
+
+DecProduct dec_product_by_binary(DecWord multiplicand, DecWord multiplier) {
+    return dec_product_of_digits(dec_clamp_digits(multiplicand), dec_clamp_digits(multiplier));
 }
 
 DecProduct dec_product_by_multiples(DecWord multiplicand, DecWord multiplier) {
@@ -94,7 +103,7 @@ void dec_mul(Decimal* destination, const Decimal* right, const Decimal* left) {
     const DecWord multiplicand = dec_digits(r);
     dec_put_bytes<9>(dec_acc.other.digits.data(), multiplicand);
     dec_put_bytes<10>(dec_acc.work.data(), multiplicand << 4);
-    const DecProduct product = dec_product(multiplicand, dec_get_bytes<9>(right->digits.data()));
+    const DecProduct product = dec_product_of_digits(multiplicand, dec_digits_of(right));
     dec_put_bytes<8>(dec_acc.low_digits.data(), product.low);
     r.field = product.top;  // guard: product digits 16-17
     // The product of two normal operands has at most one leading zero digit, as often as

@@ -1,11 +1,10 @@
 #pragma once
 // The exact 36-digit product of two 18-digit fields, by one of four methods that give the
-// same digits. The library uses the binary one everywhere: both fields as binary limbs of
-// eight digits, nine 64-bit products summed by columns of limbs, the carries taken through in
-// radix 10^8 and the limbs packed back. The others work on the digits themselves: by
-// multiples (0 x M to 9 x M, added up digit pair by digit pair) on any processor, and by
-// decimal columns in the vector registers of x86-64, with SSE2 or AVX2. Nibbles above 9 in
-// either field are read as 9.
+// same digits. The library multiplies by the binary one on every processor: both fields as binary
+// limbs of eight digits, nine 64-bit products summed by columns of limbs, the carries taken through
+// in radix 10^8 and the limbs packed back. The others work on the digits themselves: by multiples
+// (0 x M to 9 x M, added up digit pair by digit pair) on any processor, and by decimal columns in
+// the vector registers of x86-64, with SSE2 or AVX2. Nibbles above 9 in either field are read as 9.
 #include "accessory/decimal/dec_packed.h"
 
 struct DecProduct {
@@ -27,8 +26,3 @@ inline bool dec_has_avx2() {
 #else
 #define DEC_PRODUCT_COLUMNS 0
 #endif
-
-// The fastest method on every processor measured.
-inline DecProduct dec_product(DecWord multiplicand, DecWord multiplier) {
-    return dec_product_by_binary(multiplicand, multiplier);
-}

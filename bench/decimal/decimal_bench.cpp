@@ -1,8 +1,12 @@
 // ns per add, subtract, multiply and divide of the decimal library on random 18-digit
 // operands, next to GCC's _Decimal128 and the plain byte-wise version on the same values,
-// with the ratios printed as a table after the run.
+// with the ratios printed as a table after the run. The ratio to _Decimal128 comes from
+// alternating slices of one run (op/alternating), so that it does not move with the load of
+// a shared machine; the separate runs give each side's ns on its own.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -73,6 +77,50 @@ void bench_d128(benchmark::State& state, D128Op op) {
     }
 }
 
+// The median of a sample (reordered).
+double median(std::vector<double>& sample) {
+    std::nth_element(sample.begin(), sample.begin() + sample.size() / 2, sample.end());
+    return sample[sample.size() / 2];
+}
+
+// The library and _Decimal128 in alternating slices over the same operands, many slice pairs
+// in one run: the counters are the median ns per operation of each side's slices and the
+// median of the pairs' ratios, so that a spell of load falls on both sides of a pair alike.
+void bench_alternating(benchmark::State& state, DecOp library, D128Op d128) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int SLICE = 256;  // operations a slice
+    constexpr int PAIRS = 4001;
+    Operands& v = const_cast<Operands&>(operands());
+    std::vector<double> library_ns, d128_ns, ratios;
+    for (auto _ : state) {
+        library_ns.clear();
+        d128_ns.clear();
+        ratios.clear();
+        for (int pair = 0; pair < PAIRS; ++pair) {
+            const unsigned first = unsigned(pair * SLICE) & (OPERANDS - 1);
+            const Clock::time_point start = Clock::now();
+            for (unsigned i = first; i < first + SLICE; ++i) {
+                library(&v.result[i], &v.right[i], &v.left[i]);
+                benchmark::DoNotOptimize(v.result[i]);
+            }
+            const Clock::time_point middle = Clock::now();
+            for (unsigned i = first; i < first + SLICE; ++i) {
+                d128(&v.result128[i], &v.right128[i], &v.left128[i]);
+                benchmark::DoNotOptimize(v.result128[i]);
+            }
+            const Clock::time_point end = Clock::now();
+            const double ours = std::chrono::duration<double, std::nano>(middle - start).count();
+            const double theirs = std::chrono::duration<double, std::nano>(end - middle).count();
+            library_ns.push_back(ours / SLICE);
+            d128_ns.push_back(theirs / SLICE);
+            ratios.push_back(ours / theirs);
+        }
+    }
+    state.counters["library_ns"] = median(library_ns);
+    state.counters["d128_ns"] = median(d128_ns);
+    state.counters["ratio"] = median(ratios);
+}
+
 struct OpRow {
     const char* name;
     DecOp library;
@@ -82,10 +130,10 @@ struct OpRow {
 };
 
 const OpRow rows[] = {
-    {"add", dec_add, d128_add, plain_dec_add, 1.0},
-    {"sub", dec_sub, d128_sub, plain_dec_sub, 1.0},
-    {"mul", dec_mul, d128_mul, plain_dec_mul, 1.5},
-    {"div", dec_div, d128_div, plain_dec_div, 1.5},
+    {"add", dec_add, d128_add, plain_dec_add, 0.8},
+    {"sub", dec_sub, d128_sub, plain_dec_sub, 0.8},
+    {"mul", dec_mul, d128_mul, plain_dec_mul, 0.6},
+    {"div", dec_div, d128_div, plain_dec_div, 0.7},
 };
 constexpr double TARGET_VS_PLAIN = 3.0;  // plain / library at least
 
@@ -94,22 +142,27 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
+        for (const Run& run : runs) {
             if (run.aggregate_name == "median")
                 ns_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            const auto ratio = run.counters.find("ratio");
+            if (ratio != run.counters.end()) ns_[run.run_name.function_name] = ratio->second;
+        }
     }
 
     void print_ratios() const {
         std::printf("\n%-4s %10s %12s %10s %16s %14s\n", "op", "library", "_Decimal128", "plain",
                     "lib/_Decimal128", "plain/lib");
+        std::printf("(lib/_Decimal128 from alternating slices, the ns from the separate runs)\n");
         for (const OpRow& row : rows) {
             const double lib = value(std::string(row.name) + "/library");
             const double d128 = value(std::string(row.name) + "/_Decimal128");
             const double plain = value(std::string(row.name) + "/plain");
-            if (lib <= 0) continue;
-            const bool met = lib / d128 <= row.target_vs_d128 && plain / lib >= TARGET_VS_PLAIN;
+            const double ratio = value(std::string(row.name) + "/alternating");
+            if (lib <= 0 || ratio <= 0) continue;
+            const bool met = ratio <= row.target_vs_d128 && plain / lib >= TARGET_VS_PLAIN;
             std::printf("%-4s %8.1fns %10.1fns %8.1fns %9.2fx (<=%.1f) %8.2fx (>=%.0f) %s\n",
-                        row.name, lib, d128, plain, lib / d128, row.target_vs_d128, plain / lib,
+                        row.name, lib, d128, plain, ratio, row.target_vs_d128, plain / lib,
                         TARGET_VS_PLAIN, met ? "met" : "MISSED");
         }
     }
@@ -147,6 +200,9 @@ int main(int argc, char** argv) {
               benchmark::RegisterBenchmark((name + "/_Decimal128").c_str(), bench_d128, row.d128),
               benchmark::RegisterBenchmark((name + "/plain").c_str(), bench_decimal, row.plain)})
             b->Repetitions(5)->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((name + "/alternating").c_str(), bench_alternating,
+                                     row.library, row.d128)
+            ->Iterations(1);
     }
     std::vector<char*> args(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";

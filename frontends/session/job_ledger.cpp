@@ -4,10 +4,9 @@
 
 namespace session {
 
-void JobLedger::look() {
-    const int count = queue_.count();
+void JobLedger::take_changes() {
+    const uint32_t changes = queue_.changes();
     const uint16_t printed = queue_.printed_jobs();
-    if (count == count_seen_ && printed == printed_seen_) return;
     std::vector<QueuedJob> now = queue_.jobs();
     // A pass ends at most one job printed, the one at the front; the others that left were
     // taken away by the user. A job is known by its path buffer and path while it is queued.
@@ -28,7 +27,7 @@ void JobLedger::look() {
             if (job.buffer == before.buffer && job.dos_path == before.dos_path)
                 job.copies = std::max(job.copies, before.copies);
     seen_ = std::move(now);
-    count_seen_ = count;
+    changes_seen_ = changes;
     printed_seen_ = printed;
 }
 

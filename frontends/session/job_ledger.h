@@ -27,7 +27,9 @@ class JobLedger {
         : queue_(queue), printers_(printers) {}
 
     // At a wait of the guest: cheap unless the queue changed since the last look.
-    void look();
+    void look() {
+        if (queue_.changes() != changes_seen_) take_changes();
+    }
     // At the end of a host turn: jobs whose bytes have all left the ports are forgotten.
     void forget_delivered();
     // A job is leaving the queue printed in the pass under way (its file's delete waits for
@@ -37,6 +39,7 @@ class JobLedger {
     std::vector<UndeliveredJob> undelivered();
 
   private:
+    void take_changes();
     struct Printed {
         QueuedJob job;
         machine::printer::Printers::Mark mark;
@@ -44,7 +47,7 @@ class JobLedger {
     const PrintQueueView& queue_;
     machine::printer::Printers& printers_;
     std::vector<QueuedJob> seen_;  // the queue at the last look
-    int count_seen_ = 0;
+    uint32_t changes_seen_ = 0;    // PrintQueueView::changes() then
     uint16_t printed_seen_ = 0;
     std::deque<Printed> printed_;
 };

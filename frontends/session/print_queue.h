@@ -38,6 +38,12 @@ class PrintQueueView {
     uint32_t printed_bytes() const;
     // Jobs that left the queue printed to their end so far, wrapping at 65536.
     uint16_t printed_jobs() const;
+    // The count and the printed jobs' count together, for a look that must stay cheap: it
+    // changes whenever a job comes or goes.
+    uint32_t changes() const {
+        const Words& w = machine_.memory().layout() == words_.layout ? words_ : words();
+        return uint32_t{at(w.count)} | uint32_t{at(w.printed)} << 16;
+    }
 
   private:
     // The count and the printed jobs' count are read at every wait of the guest: their host

@@ -260,6 +260,29 @@ TEST(DesktopProcess, NoResumeStartsEmptyAndLeavesTheKeptJobs) {
     EXPECT_EQ(Home::finish(third), 0);
 }
 
+// A headless run stopped by SIGTERM ends as its end does: what the ports hold is delivered,
+// the job it could not finish is kept for the next desktop of its drive, and the exit says why.
+TEST(DesktopProcess, AHeadlessRunStoppedBySigtermKeepsItsJobs) {
+    Home home;
+    home.folder().write("drive/A.TXT", std::string(100'000, 'a'));
+    std::string script = "print C:\\A.TXT\n";
+    for (int i = 0; i < 1'000'000; ++i) script += "wait 1s\n";  // far longer than the test
+    home.folder().write("long.zol", script);
+    const pid_t run = home.start(
+        "run", {"--headless", "--script", (home / "long.zol").string(), "--drive",
+                "C=" + (home / "drive").string(), "--lpt1", "file:" + (home / "lpt1").string(),
+                "--lpt-speed", "10", "--lpt-buffer", "0"});
+    ASSERT_TRUE(Home::wait_until([&] { return !read_file(home / "lpt1").empty(); }));
+    ::kill(run, SIGTERM);
+    EXPECT_EQ(Home::finish(run), 128 + SIGTERM) << home.err("run");
+    EXPECT_NE(home.err("run").find("stopped here by signal " + std::to_string(SIGTERM)),
+              std::string::npos)
+        << home.err("run");
+    const std::string kept = read_file(home / "state/zol/queue");
+    EXPECT_NE(kept.find("path=C:\\A.TXT"), std::string::npos) << home.err("run");
+    EXPECT_EQ(kept.find("cut=0 "), std::string::npos) << kept;
+}
+
 // A second desktop of the user is refused before it starts anything; one named on purpose
 // runs beside the first, and zol print reaches each by its name.
 TEST(DesktopProcess, OneDesktopAUserUnlessASecondIsNamed) {
