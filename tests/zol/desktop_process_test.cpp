@@ -260,6 +260,35 @@ TEST(DesktopProcess, NoResumeStartsEmptyAndLeavesTheKeptJobs) {
     EXPECT_EQ(Home::finish(third), 0);
 }
 
+// A kept job the next desktop cannot queue stays kept for a later one (here its port is none),
+// unless its file is gone.
+TEST(DesktopProcess, AKeptJobThatCannotBeQueuedStaysKeptUnlessItsFileIsGone) {
+    Home home;
+    home.folder().write("drive/LPT2.TXT", "for LPT2");
+    const fs::path drive = fs::canonical(home / "drive");
+    home.folder().write("state/zol/queue",
+                        "zol-queue 1\ndrive " + drive.string() +
+                            "\njob printer=1 copies=1 raw=0 delete=0 cut=0 path=C:\\LPT2.TXT"
+                            "\njob printer=0 copies=1 raw=0 delete=0 cut=0 path=C:\\GONE.TXT\n");
+    const pid_t desktop = home.start("desktop", {"--drive", "C=" + drive.string(), "--lpt1",
+                                                 "file:" + (home / "lpt1").string()});
+    ASSERT_TRUE(home.wait_for_desktop());
+    ::kill(desktop, SIGTERM);
+    ASSERT_EQ(Home::finish(desktop), 0);
+    const std::string said = home.err("desktop");
+    EXPECT_NE(said.find("kept print job C:\\LPT2.TXT not queued again: LPT2 has no printer on "
+                        "this desktop (its port is none); it stays kept"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("kept print job C:\\GONE.TXT not queued again: C:\\GONE.TXT does not "
+                        "exist\n"),
+              std::string::npos)
+        << said;
+    const std::string kept = read_file(home / "state/zol/queue");
+    EXPECT_NE(kept.find("LPT2.TXT"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("GONE.TXT"), std::string::npos) << kept;
+}
+
 // A headless run stopped by SIGTERM ends as its end does: what the ports hold is delivered,
 // the job it could not finish is kept for the next desktop of its drive, and the exit says why.
 TEST(DesktopProcess, AHeadlessRunStoppedBySigtermKeepsItsJobs) {
