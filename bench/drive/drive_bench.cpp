@@ -189,9 +189,11 @@ void BM_FirstListingOfAFolder(benchmark::State& state) {
         held = ::mallinfo2().uordblks - heap_before;
     }
     if (listed != static_cast<std::size_t>(LISTED)) state.SkipWithError("names went missing");
-    const double names = static_cast<double>(folder.name_bytes());
-    state.counters["held_per_name_byte"] = static_cast<double>(held) / names;
-    state.counters["peak_per_name_byte"] = peak / names;
+    // Per name: the bytes of the name itself, the heap the drive keeps for it, and the peak
+    // of the first listing (the drive's names and the listing handed back).
+    state.counters["name_bytes"] = static_cast<double>(folder.name_bytes()) / LISTED;
+    state.counters["held_per_name"] = static_cast<double>(held) / LISTED;
+    state.counters["peak_per_name"] = peak / LISTED;
 }
 
 BENCHMARK(BM_PrintFromFolder)->Arg(0)->Arg(50'000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -92,6 +92,7 @@ RunResult run_commands(const NextCommand& next, Driver& driver, std::ostream& ou
             return RunResult::failed;
         }
     }
+    if (session::QuitSignals::received()) return RunResult::stopped;  // during the last line
     if (error.message.empty()) return RunResult::passed;
     err << name << ":" << error.line << ": " << error.message << "\n";
     return RunResult::failed;

@@ -156,9 +156,12 @@ void Interactive::resume_kept_jobs() {
         args.delete_after = job.delete_after;
         const auto answer = print_server_->desk().submit(args);
         if (answer.state != print_service::Answer::State::refused) continue;
-        std::fprintf(stderr, "zol: kept print job %s not queued again: %s\n", job.dos_path.c_str(),
-                     answer.text.c_str());
-        not_queued.push_back(job);  // kept for a start that can take it
+        // Kept for a start that can take it, unless its file is gone.
+        const bool file_there = session_.dos().drive().find(job.dos_path).error == 0;
+        std::fprintf(stderr, "zol: kept print job %s not queued again: %s%s\n",
+                     job.dos_path.c_str(), answer.text.c_str(),
+                     file_there ? "; it stays kept" : "");
+        if (file_there) not_queued.push_back(job);
     }
     if (!not_queued.empty()) session::keep_jobs(file, drive, not_queued, true);
     for (const auto& line : session::describe_resumed(jobs)) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "desktop/dialogs/file_selector.h"
+#include "tests/support/temp_folder.h"
 
 namespace drawing_test {
 namespace {
@@ -15,17 +16,12 @@ namespace fs = std::filesystem;
 class Selector : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zol-selector-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
         fs::create_directories(root / "Letters");
         for (const char* f :
              {"MEMO.TXT", "readme", "pic.piv", "LONGFILENAME.TXT", "two.dots.txt", "Letters/A.TXT"})
             std::ofstream(root / f) << "x";
         fs::create_symlink(fs::temp_directory_path(), root / "OUT");
     }
-    void TearDown() override { fs::remove_all(root); }
 
     static InputEvent click_on(const FileSelector& s, const std::string& label, int clicks = 1) {
         for (const auto& c : s.controls())
@@ -45,7 +41,8 @@ class Selector : public ::testing::Test {
         return e;
     }
 
-    fs::path root;
+    test_support::TempFolder temp;
+    fs::path root = temp.path();
 };
 
 TEST_F(Selector, ListsFoldersAndMatchingDosNamesOnly) {

@@ -9,6 +9,7 @@
 #include "frontends/session/scheduler.h"
 #include "tests/desktop_drawing/form_builder.h"
 #include "tests/desktop_events/test_guest.h"
+#include "tests/support/temp_folder.h"
 
 namespace drawing_test {
 namespace {
@@ -211,9 +212,8 @@ TEST_F(Services, AnAlertWaitsForItsButtonEvenWhileTheScreenIsHeld) {
 
 TEST_F(Services, TheFileSelectorNeverWritesPastItsBuffers) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "zol-selector-service";
-    fs::remove_all(root);
-    fs::create_directories(root);
+    const test_support::TempFolder temp;
+    const fs::path& root = temp.path();
     std::ofstream(root / "MEMO.TXT") << "x";
     desk.display().set_file_source(std::make_unique<DriveSource>(machine::dos::Drive(root)));
 
@@ -256,7 +256,6 @@ TEST_F(Services, TheFileSelectorNeverWritesPastItsBuffers) {
     turns.service_guest();
     EXPECT_EQ(button, 0);
     EXPECT_EQ(m.read_text(path, 80).text, "C:\\*.*");
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -88,19 +88,13 @@ bool notification_server_installed() {
     return std::system("command -v Xvfb dbus-daemon dunst dunstctl jq >/dev/null 2>&1") == 0;
 }
 
-NotificationServer::NotificationServer() {
-    std::string pattern = (fs::temp_directory_path() / "zol-notify-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-}
+NotificationServer::NotificationServer() : dir_(temp_.path()) {}
 
 NotificationServer::~NotificationServer() {
     end(dunst_);
     end(bus_);
     end(xvfb_);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
 }
 
 std::string NotificationServer::start() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace notify_test {
 
 class NotificationServer {
@@ -27,6 +29,7 @@ class NotificationServer {
   private:
     std::string run(const std::string& command) const;
 
+    test_support::TempFolder temp_;
     std::filesystem::path dir_;
     std::string address_;
     pid_t xvfb_ = -1, bus_ = -1, dunst_ = -1;

@@ -250,8 +250,8 @@ TEST_F(DriverTest, ExpectationsSayWhatTheyFound) {
 
 TEST_F(DriverTest, AScreenshotIsAPngFileInTheShotFolder) {
     driver.menu("Calculator");
-    char name[] = "/tmp/zol-driver-shot-XXXXXX";
-    const std::filesystem::path folder = ::mkdtemp(name);
+    const test_support::TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     driver.set_shot_folder(folder);
     const Outcome r = driver.screenshot("calculator.png");
     ASSERT_TRUE(r.ok) << r.error;
@@ -260,7 +260,6 @@ TEST_F(DriverTest, AScreenshotIsAPngFileInTheShotFolder) {
     file.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     EXPECT_FALSE(driver.screenshot((folder / "elsewhere.png").string()).ok) << "a plain name only";
-    std::filesystem::remove_all(folder);
 }
 
 // The transcript goes to the echo whole; `expect seen` keeps only a bounded tail of what it

@@ -13,6 +13,7 @@
 #include "frontends/script/runner.h"
 #include "frontends/session/kept_queue.h"
 #include "tests/support/script_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace script {
 namespace {
@@ -112,7 +113,8 @@ PrintingRun run_printing(const std::string& dir, const std::string& text, const 
 
 TEST(Runner, ASinkFailureIsSaidOnStandardErrorAndInTheTranscript) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    const std::string dir = ::testing::TempDir() + "runner-sink-failure";
+    const test_support::TempFolder temp;
+    const std::string dir = (temp / "run").string();
     const PrintingRun r =
         run_printing(dir, "a line\r\n", "menu Print Spooler\nprint C:\\FILE.TXT\nwait 12s\n",
                      {host::SinkSpec::Kind::file, "/dev/full"});
@@ -127,7 +129,6 @@ TEST(Runner, ASinkFailureIsSaidOnStandardErrorAndInTheTranscript) {
                   "space left on device)\n"
                   "zol: 1 print job not printed is kept for the next start of this drive in " +
                   session::kept_queue_file("").string() + ":\nzol:   C:\\FILE.TXT\n");
-    std::filesystem::remove_all(dir);
 }
 
 // A command that fails as the session ends is not lost in the end's wait: its failure is
@@ -139,7 +140,8 @@ TEST(Runner, ACommandThatFailsAtTheEndIsSaidAndItsFileKept) {
         std::vector<std::string> said;  // on standard error
         const char* kept;               // why, in the transcript; none: deleted
     };
-    const std::string dir = ::testing::TempDir() + "runner-pipe-end";
+    const test_support::TempFolder temp;
+    const std::string dir = (temp / "run").string();
     const std::string out_file = dir + "/out.prn";
     const Case cases[] = {
         {"exit 4",
@@ -168,7 +170,6 @@ TEST(Runner, ACommandThatFailsAtTheEndIsSaidAndItsFileKept) {
             EXPECT_THAT(r.out, HasSubstr("C:\\FILE.TXT is kept: " + std::string(c.kept)));
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -184,8 +185,6 @@ using ::testing::Not;
 class RunnerFolder : public ::testing::Test {
   protected:
     RunnerFolder() {
-        char name[] = "/tmp/zol-runner-XXXXXX";
-        dir = ::mkdtemp(name);
         fs::create_directories(dir / "drive");
         std::ofstream(dir / "drive" / "A.TXT") << "a line\r\n";
         options.dos.drive_c = dir / "drive";
@@ -200,7 +199,6 @@ class RunnerFolder : public ::testing::Test {
         } else {
             unsetenv("XDG_STATE_HOME");
         }
-        fs::remove_all(dir);
     }
     std::optional<std::string> saved_state;
 
@@ -213,7 +211,8 @@ class RunnerFolder : public ::testing::Test {
         return {code, out.str(), err.str()};
     }
 
-    fs::path dir;
+    test_support::TempFolder temp;
+    fs::path dir = temp.path();
     session::SessionOptions options;
 };
 

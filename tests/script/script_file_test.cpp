@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "frontends/script/script_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace script {
 namespace {
@@ -19,12 +20,6 @@ using Kind = Command::Kind;
 
 class ScriptFileTest : public ::testing::Test {
   protected:
-    ScriptFileTest() {
-        char name[] = "/tmp/zol-script-file-XXXXXX";
-        dir = ::mkdtemp(name);
-    }
-    ~ScriptFileTest() override { fs::remove_all(dir); }
-
     // The commands `file` gives, as "LINE:TEXT" words, and the error that ended them.
     static std::string played(ScriptFile& file) {
         std::string out;
@@ -35,7 +30,8 @@ class ScriptFileTest : public ::testing::Test {
         return out;
     }
 
-    fs::path dir;
+    test_support::TempFolder temp;
+    fs::path dir = temp.path();
 };
 
 constexpr const char* SCRIPT =

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "frontends/script/shot_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace script {
 namespace {
@@ -28,11 +29,6 @@ class ShotFolderTest : public ::testing::Test {
         fs::create_directory(dir / "shots");
         std::ofstream(dir / "victim") << "the user's own file";
     }
-    static fs::path make_folder() {
-        char name[] = "/tmp/zol-shot-folder-XXXXXX";
-        return ::mkdtemp(name);
-    }
-    ~ShotFolderTest() override { fs::remove_all(dir); }
 
     // A writer that puts `text` where it is told, as a painter writes its PNG.
     static ShotFolder::Writer writing(std::string text) {
@@ -50,7 +46,8 @@ class ShotFolderTest : public ::testing::Test {
         return all;
     }
 
-    fs::path dir = make_folder();
+    test_support::TempFolder temp;
+    fs::path dir = temp.path();
     ShotFolder shots{dir / "shots"};
 };
 

@@ -260,6 +260,58 @@ TEST(DesktopProcess, NoResumeStartsEmptyAndLeavesTheKeptJobs) {
     EXPECT_EQ(Home::finish(third), 0);
 }
 
+// A kept job the next desktop cannot queue stays kept for a later one (here its port is none),
+// unless its file is gone.
+TEST(DesktopProcess, AKeptJobThatCannotBeQueuedStaysKeptUnlessItsFileIsGone) {
+    Home home;
+    home.folder().write("drive/LPT2.TXT", "for LPT2");
+    const fs::path drive = fs::canonical(home / "drive");
+    home.folder().write("state/zol/queue",
+                        "zol-queue 1\ndrive " + drive.string() +
+                            "\njob printer=1 copies=1 raw=0 delete=0 cut=0 path=C:\\LPT2.TXT"
+                            "\njob printer=0 copies=1 raw=0 delete=0 cut=0 path=C:\\GONE.TXT\n");
+    const pid_t desktop = home.start("desktop", {"--drive", "C=" + drive.string(), "--lpt1",
+                                                 "file:" + (home / "lpt1").string()});
+    ASSERT_TRUE(home.wait_for_desktop());
+    ::kill(desktop, SIGTERM);
+    ASSERT_EQ(Home::finish(desktop), 0);
+    const std::string said = home.err("desktop");
+    EXPECT_NE(said.find("kept print job C:\\LPT2.TXT not queued again: LPT2 has no printer on "
+                        "this desktop (its port is none); it stays kept"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("kept print job C:\\GONE.TXT not queued again: C:\\GONE.TXT does not "
+                        "exist\n"),
+              std::string::npos)
+        << said;
+    const std::string kept = read_file(home / "state/zol/queue");
+    EXPECT_NE(kept.find("LPT2.TXT"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("GONE.TXT"), std::string::npos) << kept;
+}
+
+// A headless run stopped by SIGTERM ends as its end does: what the ports hold is delivered,
+// the job it could not finish is kept for the next desktop of its drive, and the exit says why.
+TEST(DesktopProcess, AHeadlessRunStoppedBySigtermKeepsItsJobs) {
+    Home home;
+    home.folder().write("drive/A.TXT", std::string(100'000, 'a'));
+    std::string script = "print C:\\A.TXT\n";
+    for (int i = 0; i < 1'000'000; ++i) script += "wait 1s\n";  // far longer than the test
+    home.folder().write("long.zol", script);
+    const pid_t run = home.start(
+        "run", {"--headless", "--script", (home / "long.zol").string(), "--drive",
+                "C=" + (home / "drive").string(), "--lpt1", "file:" + (home / "lpt1").string(),
+                "--lpt-speed", "10", "--lpt-buffer", "0"});
+    ASSERT_TRUE(Home::wait_until([&] { return !read_file(home / "lpt1").empty(); }));
+    ::kill(run, SIGTERM);
+    EXPECT_EQ(Home::finish(run), 128 + SIGTERM) << home.err("run");
+    EXPECT_NE(home.err("run").find("stopped here by signal " + std::to_string(SIGTERM)),
+              std::string::npos)
+        << home.err("run");
+    const std::string kept = read_file(home / "state/zol/queue");
+    EXPECT_NE(kept.find("path=C:\\A.TXT"), std::string::npos) << home.err("run");
+    EXPECT_EQ(kept.find("cut=0 "), std::string::npos) << kept;
+}
+
 // A second desktop of the user is refused before it starts anything; one named on purpose
 // runs beside the first, and zol print reaches each by its name.
 TEST(DesktopProcess, OneDesktopAUserUnlessASecondIsNamed) {
