@@ -48,7 +48,7 @@ PrinterPort::~PrinterPort() {
 void PrinterPort::update_open() {
     fast_ = sink_ && failure_.empty() && sink_state_ == host::SinkState::ready &&
             manual_ == Condition::ready && faults_.empty();
-    at_once_ = fast_ && !clocked_;
+    at_once_ = fast_ && per_char_us_ == 0;
 }
 
 Condition PrinterPort::condition(uint64_t now) {
@@ -96,8 +96,7 @@ void PrinterPort::end_idle_job(uint64_t now) {
 
 void PrinterPort::take_at(uint64_t now) {
     // The job before ended while nobody looked: it ends before this character.
-    end_idle_job(now);
-    last_take_us_ = now;
+    if (config_.idle_us != 0) stamp_idle(now);
     if (per_char_us_ != 0) {
         // The printer prints its buffer at its speed; full, it takes again at half.
         empty_at_us_ = std::max(empty_at_us_, now) + per_char_us_;

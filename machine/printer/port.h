@@ -75,16 +75,18 @@ class PrinterPort {
         const bool busy = now < busy_until_us_ || pending_.size() >= BACKLOG_LIMIT;
         return busy ? STATUS_SELECTED : STATUS_NOT_BUSY | STATUS_SELECTED;
     }
-    // Whether the port answers status and print without reading the clock or calling
-    // anything: ready, no clock, and room in its buffer short of a flush (the buffer's
-    // capacity, reserved at the start and never given back, is at least that). Then status()
-    // is ready and print() takes the character and is ready again, as take_at_once() is.
+    // Whether the port answers status and print without calling anything: ready, no speed,
+    // and room in its buffer short of a flush (the buffer's capacity, reserved at the start
+    // and never given back, is at least that). Then status() is ready and print() takes the
+    // character and is ready again, as take_at_once() is.
     bool answers_at_once() const { return at_once_ && pending_.size() + 1 < FLUSH_AT; }
     void take_at_once(uint8_t ch) {
         // Telling the compiler the vector does not grow here keeps this path a few
         // instructions; debug builds check that the reserved capacity is still there.
         assert(pending_.size() < pending_.capacity());
         if (pending_.size() == pending_.capacity()) __builtin_unreachable();
+        // The idle clock: a load of the virtual clock, or of the real one held for the turn.
+        if (config_.idle_us != 0) stamp_idle(time_.now_us());
         append(ch);
     }
 
@@ -172,6 +174,12 @@ class PrinterPort {
         job_open_ = true;
     }
     [[gnu::noinline]] void take_at(uint64_t now);  // the idle cut and the printer's speed
+    // A character taken at `now`: the job before ended if nobody printed for the idle time.
+    void stamp_idle(uint64_t now) {
+        if (job_open_ && now - last_take_us_ >= config_.idle_us) [[unlikely]]
+            end_job_here();
+        last_take_us_ = now;
+    }
     void end_job_here();
     void end_idle_job(uint64_t now);  // when nobody printed for the idle time
     void still_printing(uint64_t now);
@@ -190,7 +198,7 @@ class PrinterPort {
     Condition manual_ = Condition::ready;
     bool fast_ = false;     // a sink that works, nothing set by the host or scheduled
     bool clocked_ = false;  // a speed or an idle time: the fast path needs the time
-    bool at_once_ = false;  // fast_ without a clock
+    bool at_once_ = false;  // fast_ without a speed
     host::SinkState sink_state_ = host::SinkState::ready;
     uint64_t per_char_us_ = 0;
     uint64_t empty_at_us_ = 0;  // when the printer's buffer will have printed everything
