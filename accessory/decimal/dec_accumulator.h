@@ -74,6 +74,15 @@ inline DecRegister dec_load(const Decimal* x) {
     return {uint8_t(x->sign_exp & DEC_SIGN), x->sign_exp & DEC_EXPONENT, dec_digits_of(x) << 8};
 }
 
+// The registers loaded from two operands, as dec_load does each.
+inline void dec_load_pair(const Decimal* x, const Decimal* y, DecRegister& rx, DecRegister& ry) {
+    DecWord x_digits = dec_get_bytes<9>(x->digits.data());
+    DecWord y_digits = dec_get_bytes<9>(y->digits.data());
+    dec_clamp_pair(x_digits, y_digits);
+    rx = {uint8_t(x->sign_exp & DEC_SIGN), x->sign_exp & DEC_EXPONENT, x_digits << 8};
+    ry = {uint8_t(y->sign_exp & DEC_SIGN), y->sign_exp & DEC_EXPONENT, y_digits << 8};
+}
+
 // x := the register; a zero (exponent 0) writes byte 0 only. The register's final state goes
 // into dec_acc (every operation ends with guard and carry clear).
 inline void dec_store(const DecRegister& r, Decimal* x) {

@@ -11,9 +11,9 @@ namespace {
 constexpr int DEC_ALIGN_LIMIT = 20;
 
 void dec_add_signed(Decimal* destination, const Decimal* right, const Decimal* left, uint8_t flip) {
-    DecRegister r = dec_load(left);
+    DecRegister r, b;
+    dec_load_pair(left, right, r, b);
     dec_acc.count = flip;
-    DecRegister b = dec_load(right);
     b.sign ^= flip;
     if (b.exponent == 0) return dec_store(r, destination);
     if (r.exponent == 0) return dec_store(b, destination);

@@ -67,7 +67,11 @@ inline uint64_t dec_packed8(uint64_t value) {
 
 // A binary number below 10^4 as 4 packed digits.
 inline uint64_t dec_packed4(uint64_t value) {
-    return dec_packed_lanes(value);
+    // One lane: nothing from another to mask off.
+    const uint64_t tens = (value * 6554) >> 16;
+    const uint64_t hundreds = (value * 5243) >> 19;
+    const uint64_t thousands = (value * 8389) >> 23;
+    return value + (tens + (hundreds << 4) + (thousands << 8)) * 6;
 }
 
 #if DEC_PACK_SSE2

@@ -87,8 +87,14 @@ DecProduct dec_product_by_multiples(DecWord multiplicand, DecWord multiplier) {
 }
 
 void dec_mul(Decimal* destination, const Decimal* right, const Decimal* left) {
-    DecRegister r = dec_load(left);
-    if (r.exponent == 0) return dec_store(r, destination);
+    const uint8_t left_sign_exp = left->sign_exp;
+    if ((left_sign_exp & DEC_EXPONENT) == 0) return dec_store(dec_load(left), destination);
+    // The digits as dec_load_pair takes them, without moving the multiplicand's up and back.
+    DecWord multiplicand = dec_get_bytes<9>(left->digits.data());
+    DecWord multiplier = dec_get_bytes<9>(right->digits.data());
+    dec_clamp_pair(multiplicand, multiplier);
+    DecRegister r = {uint8_t(left_sign_exp & DEC_SIGN), left_sign_exp & DEC_EXPONENT,
+                     multiplicand << 8};
     // Only byte 0 = 0 is a zero here: a right operand with the sign bit set and exponent 0
     // counts as the number its digits give, times 10^-64.
     const uint8_t right_sign_exp = right->sign_exp;
@@ -100,10 +106,9 @@ void dec_mul(Decimal* destination, const Decimal* right, const Decimal* left) {
     }
 
     // The multiplicand in its digit bytes and ten times it, as the accumulator keeps them.
-    const DecWord multiplicand = dec_digits(r);
     dec_put_bytes<9>(dec_acc.other.digits.data(), multiplicand);
     dec_put_bytes<10>(dec_acc.work.data(), multiplicand << 4);
-    const DecProduct product = dec_product_of_digits(multiplicand, dec_digits_of(right));
+    const DecProduct product = dec_product_of_digits(multiplicand, multiplier);
     dec_put_bytes<8>(dec_acc.low_digits.data(), product.low);
     r.field = product.top;  // guard: product digits 16-17
     // The product of two normal operands has at most one leading zero digit, as often as

@@ -143,6 +143,17 @@ inline DecWord dec_clamp_digits(DecWord word) {
     return (word & ~mask) | (mask & DEC_NINES);
 }
 
+// Two 18-digit fields clamped as dec_clamp_digits does each. Nibbles above 9 are rare: one
+// test looks at both before either is touched, the two top bytes side by side in one word.
+inline void dec_clamp_pair(DecWord& a, DecWord& b) {
+    const uint64_t tops = uint64_t(a >> 64) | uint64_t(b >> 64) << 8;
+    if ((dec_bad_nibbles(uint64_t(a)) | dec_bad_nibbles(uint64_t(b)) | dec_bad_nibbles(tops)) != 0)
+        [[unlikely]] {
+        a = dec_clamp_digits(a);
+        b = dec_clamp_digits(b);
+    }
+}
+
 // a when the condition holds, else b, without a jump.
 inline DecWord dec_select(bool condition, DecWord a, DecWord b) {
     const DecWord mask = -DecWord(condition);

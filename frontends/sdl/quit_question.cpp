@@ -54,8 +54,9 @@ void button(uint32_t* pixels, int pitch, desktop::Rect r, std::string_view label
 
 std::string quit_question(int jobs) {
     if (jobs <= 0) return "";
-    if (jobs == 1) return "1 print job is still queued. Quit anyway?";
-    return std::to_string(jobs) + " print jobs are still queued. Quit anyway?";
+    if (jobs == 1) return "1 print job is still queued. Quit now keeps it for the next start.";
+    return std::to_string(jobs) +
+           " print jobs are still queued. Quit now keeps them for the next start.";
 }
 
 QuitQuestion::Answer QuitQuestion::key(SDL_Keycode key) const {

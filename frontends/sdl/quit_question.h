@@ -1,5 +1,6 @@
 #pragma once
-// The question the window asks before a close would lose print jobs. The window draws it
+// The question the window asks before a close while print jobs are queued (a quit keeps them
+// for the next start, but the user may rather wait for them). The window draws it
 // itself over the desktop's picture, so it can never hide behind the window, and the desktop
 // goes on while it is up (printing, the Clock, zol print). While it is up it takes the user's
 // keys and clicks: Enter, "y" or a click on "Quit now" quits; Escape, "n" or "Cancel" goes

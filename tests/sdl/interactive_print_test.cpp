@@ -91,7 +91,8 @@ TEST_F(InteractivePrintServer, ClosingCountsRequestsWaitingForALine) {
     close.type = SDL_WINDOWEVENT;
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     front_->handle(close);
-    EXPECT_EQ(front_->question().question(), "13 print jobs are still queued. Quit anyway?");
+    EXPECT_EQ(front_->question().question(),
+              "13 print jobs are still queued. Quit now keeps them for the next start.");
 }
 
 TEST_F(InteractivePrintServer, PrintingFlatOutTheLoopNeverSleepsYetGivesTheUserEachFrame) {

@@ -219,7 +219,8 @@ TEST_F(InteractiveTest, ClosingTheWindowWithJobsQueuedAsksFirst) {
         const auto asked = front->question();
         EXPECT_EQ(asked.showing(), c.asks) << c.jobs;
         if (c.asks) {
-            EXPECT_EQ(asked.question(), "2 print jobs are still queued. Quit anyway?");
+            EXPECT_EQ(asked.question(),
+                      "2 print jobs are still queued. Quit now keeps them for the next start.");
             EXPECT_TRUE(question_drawn());
         }
         const auto at = [](desktop::Rect r) { return std::pair{r.x + r.w / 2, r.y + r.h / 2}; };
@@ -252,7 +253,8 @@ TEST_F(InteractiveTest, ClosingTheWindowWithJobsQueuedAsksFirst) {
             EXPECT_EQ(differing(front->presenter().read_back(), 0, 0, 2), 0);
         }
     }
-    EXPECT_EQ(sdl::quit_question(1), "1 print job is still queued. Quit anyway?");
+    EXPECT_EQ(sdl::quit_question(1),
+              "1 print job is still queued. Quit now keeps it for the next start.");
 }
 
 TEST_F(InteractiveTest, TheQuitQuestionLeavesTheDesktopRunningAndGoesWithTheJobs) {
@@ -275,7 +277,8 @@ TEST_F(InteractiveTest, TheQuitQuestionLeavesTheDesktopRunningAndGoesWithTheJobs
     EXPECT_EQ(other.send({"C:\\A.TXT"}), "");
     session->scheduler().run_for_ms(500);
     front->refresh();
-    EXPECT_EQ(front->question().question(), "2 print jobs are still queued. Quit anyway?");
+    EXPECT_EQ(front->question().question(),
+              "2 print jobs are still queued. Quit now keeps them for the next start.");
     // The desktop goes on under the question: the printer takes the job's bytes, the Clock
     // turns to the next minute, and the question stays in front of it all.
     uint64_t printed = 0;
