@@ -84,9 +84,9 @@ class PrinterPort {
         // Telling the compiler the vector does not grow here keeps this path a few
         // instructions; debug builds check that the reserved capacity is still there.
         assert(pending_.size() < pending_.capacity());
-        if (pending_.size() == pending_.capacity()) __builtin_unreachable();
         // The idle clock: a load of the virtual clock, or of the real one held for the turn.
         if (config_.idle_us != 0) stamp_idle(time_.now_us());
+        if (pending_.size() == pending_.capacity()) __builtin_unreachable();
         append(ch);
     }
 
