@@ -12,6 +12,7 @@
 #include <string>
 
 #include "accessory/platform/segment.h"
+#include "bench/print_session/print_session.h"
 #include "frontends/script/driver.h"
 #include "frontends/script/runner.h"
 #include "frontends/script/script.h"
@@ -54,7 +55,7 @@ void BM_StackOverBusyRun(benchmark::State& state) {
     std::size_t guest = 0, task = 0;
     bool failed = false;
     for (auto _ : state) {
-        session::SessionOptions options;
+        session::SessionOptions options = bench_print::user_defaults();
         options.dos.drive_c = dir / "drive";
         options.printers.ports[0].sink = {host::SinkSpec::Kind::file, (dir / "lpt1.prn").string()};
         session::Session s(std::move(options));

@@ -1,6 +1,7 @@
 #pragma once
 // A session that prints files of drive C: into LPT1's file sink through the accessory's whole
-// loop, a print request at a time: the road the print benchmarks time.
+// loop, a print request at a time: the road the print benchmarks time. Its options are the
+// command's defaults (a port's idle time of 5 s among them), as a user runs zol.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,9 +12,18 @@
 
 #include "accessory/spooler/spooler.h"
 #include "frontends/print_service/print_requester.h"
+#include "frontends/session/options.h"
 #include "frontends/session/session.h"
 
 namespace bench_print {
+
+// The options a session gets from the command with nothing given (no config file either):
+// what a user runs, the benchmarks' starting point.
+inline session::SessionOptions user_defaults() {
+    session::SessionOptions o;
+    if (!session::apply_option_texts(session::with_fallbacks({}), {}, o).empty()) std::abort();
+    return o;
+}
 
 class PrintSession {
   public:
@@ -34,7 +44,7 @@ class PrintSession {
   private:
     static session::SessionOptions options(const std::filesystem::path& drive,
                                            const std::filesystem::path& sink) {
-        session::SessionOptions o;
+        session::SessionOptions o = user_defaults();
         o.dos.drive_c = drive;
         o.printers.ports[0].sink = {host::SinkSpec::Kind::file, sink.string()};
         return o;
