@@ -5,6 +5,7 @@
 // the columns, four digits wide and one digit apart, are added as four packed numbers; with
 // AVX2 the digits of each sum move to the columns they belong to, within the registers, and
 // one packed addition takes the last carries through.
+#include "accessory/decimal/dec_binary.h"
 #include "accessory/decimal/dec_product.h"
 
 #if DEC_PRODUCT_COLUMNS
@@ -30,19 +31,6 @@ inline DecDigitBytes dec_digit_bytes(DecWord digits) {
     const __m128i high = _mm_and_si128(_mm_srli_epi16(packed, 4), nibble);
     return {_mm_min_epu8(_mm_unpacklo_epi8(low, high), nine),
             _mm_min_epu8(_mm_unpackhi_epi8(low, high), nine)};
-}
-
-// A column sum below 10000 as four BCD digits. With q1 = c / 10, q2 = c / 100, q3 = c / 1000
-// (each a multiplication by 6554 / 65536, exact below 16384): c + 6 x (q1 + 16 q2 + 256 q3).
-// Example: 1458, q = 145, 14, 1: 1458 + 6 x (145 + 224 + 256) = 5208 = 0x1458.
-inline __m128i dec_column_bcd(__m128i c) {
-    const __m128i tenth = _mm_set1_epi16(6554);
-    const __m128i q1 = _mm_mulhi_epu16(c, tenth);
-    const __m128i q2 = _mm_mulhi_epu16(q1, tenth);
-    const __m128i q3 = _mm_mulhi_epu16(q2, tenth);
-    const __m128i adjust =
-        _mm_add_epi16(_mm_add_epi16(q1, _mm_slli_epi16(q2, 4)), _mm_slli_epi16(q3, 8));
-    return _mm_add_epi16(c, _mm_mullo_epi16(adjust, _mm_set1_epi16(6)));
 }
 
 // One 16-digit word of a + b + carry_in, a given as a + DEC_SIXES; the carry out of its top
@@ -84,7 +72,7 @@ inline DecProduct dec_column_plane(uint64_t low, uint64_t high, uint64_t top, in
 // BCD, then sorted by k mod 4, four to a 64-bit half, each s = 0-3 one packed number.
 inline DecProduct dec_sum_columns(const __m128i* sums) {
     __m128i w[5];
-    for (int r = 0; r < 5; ++r) w[r] = dec_column_bcd(sums[r]);
+    for (int r = 0; r < 5; ++r) w[r] = dec_packed_columns(sums[r]);
     const __m128i t0 = _mm_unpacklo_epi16(w[0], w[1]);  // 0 8 1 9 2 10 3 11
     const __m128i t1 = _mm_unpackhi_epi16(w[0], w[1]);  // 4 12 5 13 6 14 7 15
     const __m128i t2 = _mm_unpacklo_epi16(w[2], w[3]);  // 16 24 17 25 ...
