@@ -37,7 +37,8 @@ void dec_add_signed(Decimal* destination, const Decimal* right, const Decimal* l
     // from the larger, as the larger plus the ten's complement of the smaller, whose carry
     // out of the field is dropped; the result has the larger one's sign.
     const bool same_sign = r.sign == other.sign;
-    const bool high_first = !same_sign && (low >> 8) < (high >> 8);
+    // (The other's guard is 0: masking the register's compares the digits alone.)
+    const bool high_first = !same_sign && (low & ~DecWord(0xff)) < high;
     const DecWord from = high_first ? high : low;
     const DecWord taken = high_first ? low : high;
     r.field = dec_add_packed(from, same_sign ? taken : DEC_NINES - taken, !same_sign);
