@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/print_session/listing.h"
 #include "bench/process/child_process.h"
 
 extern char** environ;
@@ -24,27 +25,10 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using bench_print::listing;
 
 constexpr std::size_t LISTING_BYTES = 2 << 20;
 constexpr int ROUNDS = 9;
-
-// CRLF lines indented with tabs, with tabs between the columns.
-std::string listing(std::size_t bytes) {
-    static const char* const lines[] = {"int\tspool_print_step(void)\r\n",
-                                        "{\r\n",
-                                        "\tif (bytes_left == 0) {\r\n",
-                                        "\t\tif (at_end)\treturn 0;\t/* finished */\r\n",
-                                        "\t\tfill_buffer();\r\n",
-                                        "\t}\r\n",
-                                        "\tfor (i = 0; i < 8; i++)\t/* eight a step */\r\n",
-                                        "\t\tif (!put_char(*next))\treturn 1;\r\n",
-                                        "}\r\n",
-                                        "\r\n"};
-    std::string text;
-    for (std::size_t i = 0; text.size() < bytes; ++i) text += lines[i % std::size(lines)];
-    text.resize(bytes - 2);
-    return text + "\r\n";
-}
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -15,30 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/print_session/listing.h"
 #include "bench/print_session/print_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench_print::listing;
 using bench_print::read_file;
-
-// A listing-like text: CRLF lines, indented with tabs, with tabs between columns.
-std::string listing(std::size_t bytes) {
-    static const char* const lines[] = {"int\tspool_print_step(void)\r\n",
-                                        "{\r\n",
-                                        "\tif (bytes_left == 0) {\r\n",
-                                        "\t\tif (at_end)\treturn 0;\t/* finished */\r\n",
-                                        "\t\tfill_buffer();\r\n",
-                                        "\t}\r\n",
-                                        "\tfor (i = 0; i < 8; i++)\t/* eight a step */\r\n",
-                                        "\t\tif (!put_char(*next))\treturn 1;\r\n",
-                                        "}\r\n",
-                                        "\r\n"};
-    std::string text;
-    for (std::size_t i = 0; text.size() < bytes; ++i) text += lines[i % std::size(lines)];
-    text.resize(bytes - 2);
-    return text + "\r\n";
-}
 
 // A table of figures: CRLF lines of tab-separated columns of different widths, so that a tab
 // stands for one to eight spaces, as in a report saved from a spreadsheet.
