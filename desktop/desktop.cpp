@@ -42,17 +42,21 @@ machine::Completion Desktop::on_trap(machine::Registers& r) {
         return machine::Completion::done;
     }
     const machine::FarAddress block{r.bx, r.es};
-    if (!last_call_ || !last_call_->repeated_at(memory(), block))
+    if (!last_call_ || !last_call_->repeated_at(memory(), block)) {
         last_call_.emplace(memory(), block);
+        last_caller_ = nullptr;
+    }
     ServiceCall& call = *last_call_;
     if (!call.valid()) {
         fault("unreadable parameter block");
         return machine::Completion::done;
     }
-    Application* app = apps_.find_by_segment(call.caller_segment());
+    // A repeated call comes from the application found for it before: applications stay.
+    Application* app = last_caller_ ? last_caller_ : apps_.find_by_segment(call.caller_segment());
     if (!app)
         app = &apps_.add(machine_.guest_loaded() ? machine_.guest().name : "guest",
                          call.caller_segment());
+    last_caller_ = app;
 
     const int16_t op = call.opcode();
     const bool known = op >= 0 && op < OPCODES;

@@ -164,6 +164,7 @@ class Desktop {
     bool log_calls_ = true;
     // The last call decoded, answered again from its decoding while its bytes are unchanged.
     std::optional<ServiceCall> last_call_;
+    Application* last_caller_ = nullptr;  // the application that made it
     std::function<void(const std::string&)> transcript_;
     std::function<void()> event_wait_;
     Display display_;

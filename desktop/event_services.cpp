@@ -59,18 +59,23 @@ std::string describe(const WaitAnswer& a, const Application& app) {
     return line;
 }
 
-// The answer to a wait that found nothing but its timer of 0: the mouse and the keyboard as
-// they are. Only when the application has no input and no messages waiting, which a wait
-// answered this way would otherwise have to look through.
-bool answer_poll(Desktop& d, ServiceCall& call, Application& app) {
-    if (!app.input.empty() || !app.messages.empty()) return false;
-    const InputState now = d.input().state();
+// A wait whose timer of 0 is due costs a little virtual time, and every few such answers the
+// host gets a turn: true when this one must wait for it (it is answered at the next resume).
+bool poll_yields(Desktop& d, Application& app) {
+    d.machine().time().advance_by_us(d.config().poll_cost_us);
+    if (++app.immediate_answers <= d.config().polls_per_turn) return false;
+    app.wait.yielded = true;
+    return true;
+}
+
+// The answer to a wait that finds nothing but its timer of 0: the mouse and the keyboard as
+// they are.
+void answer_poll(ServiceCall& call, const InputState& now) {
     call.out(0, EV_TIMER);
     call.out(1, now.x);
     call.out(2, now.y);
     call.out(3, static_cast<int16_t>(now.buttons));
     call.out(4, static_cast<int16_t>(now.shift));
-    return true;
 }
 
 [[gnu::noinline]] Completion answer_events(Desktop& d, ServiceCall& call, Application& app,
@@ -97,21 +102,22 @@ Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
     w.yielded = false;
     const WaitRequest& request = w.request;
     const bool timer_due = w.has_deadline && now >= w.deadline_us;
-    const int16_t ready = events_ready(request, app, d.input().state(), timer_due);
+    // The common poll, told apart without looking through the queues: its timer of 0 is due,
+    // nothing waits for the application and the mouse is in no asked rectangle.
+    const InputState input = d.input().state();
+    if (timer_due && request.timer_ms == 0 && app.input.empty() && app.messages.empty() &&
+        mouse_events(request, input) == 0) {
+        if (poll_yields(d, app)) return Completion::wait;
+        answer_poll(call, input);
+        w.kind = PendingWait::Kind::none;
+        return Completion::done;
+    }
+    const int16_t ready = events_ready(request, app, input, timer_due);
     if (ready == 0) return Completion::wait;
 
+    // A poll that leaves what is queued and not asked for where it is.
     const bool poll = request.timer_ms == 0 && ready == EV_TIMER;
-    if (poll) {
-        time.advance_by_us(d.config().poll_cost_us);
-        if (++app.immediate_answers > d.config().polls_per_turn) {
-            w.yielded = true;  // answered at the next resume
-            return Completion::wait;
-        }
-        if (answer_poll(d, call, app)) {
-            w.kind = PendingWait::Kind::none;
-            return Completion::done;
-        }
-    }
+    if (poll && poll_yields(d, app)) return Completion::wait;
     return answer_events(d, call, app, timer_due, poll);
 }
 

@@ -13,13 +13,6 @@ bool is_press(const InputEvent& e) {
     return e.kind == InputEvent::Kind::button;
 }
 
-int16_t mouse_events(const WaitRequest& r, const InputState& now) {
-    int16_t events = 0;
-    if ((r.mask & EV_MOUSE1) && r.rectangles[0].met(now.x, now.y)) events |= EV_MOUSE1;
-    if ((r.mask & EV_MOUSE2) && r.rectangles[1].met(now.x, now.y)) events |= EV_MOUSE2;
-    return events;
-}
-
 }  // namespace
 
 WaitRequest read_wait_request(const ServiceCall& call) {

@@ -20,6 +20,14 @@ struct InputState {
     uint16_t shift = 0;
 };
 
+// The asked mouse rectangles the mouse meets now.
+inline int16_t mouse_events(const WaitRequest& r, const InputState& now) {
+    int16_t events = 0;
+    if ((r.mask & EV_MOUSE1) && r.rectangles[0].met(now.x, now.y)) events |= EV_MOUSE1;
+    if ((r.mask & EV_MOUSE2) && r.rectangles[1].met(now.x, now.y)) events |= EV_MOUSE2;
+    return events;
+}
+
 // i0 to i15 of the call.
 WaitRequest read_wait_request(const ServiceCall& call);
 
