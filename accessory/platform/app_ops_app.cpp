@@ -1,4 +1,7 @@
 // Application, event, character-cell and mouse operations.
+#include <cstddef>
+#include <cstring>
+
 #include "accessory/platform/app_binding.h"
 #include "accessory/platform/app_ops.h"
 #include "accessory/platform/segment.h"
@@ -22,16 +25,14 @@ void wait_timer(uint32_t milliseconds) {
     app_call(OP_WAIT_TIMER);
 }
 
+static_assert(offsetof(WaitParams, clicks) == 2 && offsetof(WaitParams, button_mask) == 4 &&
+              offsetof(WaitParams, button_state) == 6 && offsetof(WaitParams, rect1) == 8 &&
+              offsetof(WaitParams, rect2) == 18 && sizeof(WaitParams) <= 2 * APP_INT_IN_WORDS);
+
 int16_t wait_events(const WaitParams& params, MessageBuffer* buffer, uint32_t timer_ms,
                     WaitResult& result) {
-    app_int_in[0] = params.event_mask;
-    app_int_in[1] = params.clicks;
-    app_int_in[2] = params.button_mask;
-    app_int_in[3] = params.button_state;
-    for (int i = 0; i < 5; ++i) {
-        app_int_in[4 + i] = params.rect1[i];
-        app_int_in[9 + i] = params.rect2[i];
-    }
+    // i0 to i13 are the parameters word for word, copied at once: this call is the poll.
+    std::memcpy(app_int_in.data(), &params, sizeof params);
     app_int_in[14] = static_cast<int16_t>(timer_ms & 0xffff);
     app_int_in[15] = static_cast<int16_t>(timer_ms >> 16);
     app_addr_in[0] = far_of(buffer);

@@ -18,7 +18,7 @@ constexpr int16_t ALL = EV_KEY | EV_BUTTON | EV_MESSAGE | EV_TIMER;
 constexpr desktop::Rect OUTER{100, 100, 200, 122};  // work area {101, 121, 198, 100}
 
 class WaitTest : public ::testing::Test {
-  protected:
+  public:
     machine::Machine machine;
     desktop::Desktop desk{machine};
     session::Scheduler turns{desk};
@@ -28,8 +28,9 @@ class WaitTest : public ::testing::Test {
     int16_t guest_window = 0;
     desktop::Message redraw;
 
-    // The guest attaches, optionally opens a tool window, then waits `n` times with `w`.
-    void run(Wait w, int n = 1, bool with_window = false) {
+    // The guest attaches, optionally opens a tool window, then waits `n` times with `w`;
+    // `halfway`, if given, runs before the wait n / 2.
+    void run(Wait w, int n = 1, bool with_window = false, void (*halfway)(WaitTest&) = nullptr) {
         guest.load([=, this](TestGuest& g) {
             g.call(desktop::OP_APP_ATTACH, {}, 1);
             if (with_window) {
@@ -39,6 +40,7 @@ class WaitTest : public ::testing::Test {
                 redraw = g.message();
             }
             for (int i = 0; i < n; ++i) {
+                if (halfway && i == n / 2) halfway(*this);
                 g.wait(w);
                 answers.push_back(g.last);
                 if (g.last[0] & EV_MESSAGE) answers.back().push_back(g.message().words[0]);
@@ -199,6 +201,65 @@ TEST_F(WaitTest, TheMouseRectanglesWatchEnteringAndLeaving) {
     desk.input().move_mouse(149, 149);
     turns.service_guest();
     ASSERT_EQ(answers.size(), 1u);
+}
+
+// A guest polling with a timer of 0 is answered at once, poll after poll; what arrives
+// between two polls is reported by the next one and those after it, as any wait would: asked
+// events with the timer, the rest left queued.
+TEST_F(WaitTest, RepeatedPollsReportWhatArrivesBetweenThem) {
+    using Answer = std::vector<int16_t>;
+    struct Case {
+        const char* what;
+        Wait wait;
+        void (*arrive)(WaitTest&);
+        std::vector<Answer> after;  // the three polls after it arrived
+        std::size_t left_queued;
+    };
+    const Answer timer{EV_TIMER, 20, 30, 0, 0, 0, 0};
+    const std::vector<Case> cases = {
+        {"the mouse enters an asked rectangle",
+         {.mask = EV_TIMER | EV_MOUSE1, .rect1 = {0, 100, 100, 50, 50}},
+         [](WaitTest& t) { t.desk.input().move_mouse(120, 130); },
+         {Answer{EV_MOUSE1 | EV_TIMER, 120, 130, 0, 0, 0, 0},
+          Answer{EV_MOUSE1 | EV_TIMER, 120, 130, 0, 0, 0, 0},
+          Answer{EV_MOUSE1 | EV_TIMER, 120, 130, 0, 0, 0, 0}},
+         0},
+        {"a key not asked for",
+         {.mask = EV_TIMER | EV_MESSAGE},
+         [](WaitTest& t) { t.desk.input().press_key(0x1E61); },
+         {timer, timer, timer},
+         1},
+        {"a key asked for",
+         {.mask = EV_TIMER | EV_KEY},
+         [](WaitTest& t) { t.desk.input().press_key(0x1E61); },
+         {Answer{EV_KEY | EV_TIMER, 20, 30, 0, 0, 0x1E61, 0}, timer, timer},
+         0},
+        {"a message",
+         {.mask = ALL},
+         [](WaitTest& t) { t.desk.send(t.host.id, t.desk.guest()->id, {{50}}); },
+         {Answer{EV_MESSAGE | EV_TIMER, 20, 30, 0, 0, 0, 0, 50}, timer, timer},
+         0},
+        {"the shift keys",
+         {.mask = EV_TIMER},
+         [](WaitTest& t) { t.desk.input().set_shift_state(0x0003); },
+         {Answer{EV_TIMER, 20, 30, 0, 3, 0, 0}, Answer{EV_TIMER, 20, 30, 0, 3, 0, 0},
+          Answer{EV_TIMER, 20, 30, 0, 3, 0, 0}},
+         0},
+    };
+    struct Fresh : WaitTest {
+        void TestBody() override {}
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh t;
+        t.desk.input().move_mouse(20, 30);
+        t.run(c.wait, 6, false, c.arrive);
+        ASSERT_EQ(t.answers.size(), 6u);
+        EXPECT_EQ(std::vector<Answer>(t.answers.begin(), t.answers.begin() + 3),
+                  std::vector<Answer>(3, timer));
+        EXPECT_EQ(std::vector<Answer>(t.answers.begin() + 3, t.answers.end()), c.after);
+        EXPECT_EQ(t.desk.guest()->input.size(), c.left_queued);
+    }
 }
 
 TEST_F(WaitTest, TheTimerWaitWaitsItsTime) {
