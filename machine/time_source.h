@@ -23,6 +23,13 @@ class TimeSource {
         return held_ ? held_us_ : real_now_us();
     }
     uint64_t now_ms() const { return now_us() / 1000; }
+    // now_us() when it is a plain load (virtual time, or real time held); false when the
+    // host's clock would have to be read.
+    bool stored_now_us(uint64_t& now) const {
+        if (!is_virtual() && !held_) return false;
+        now = is_virtual() ? virtual_us_ : held_us_;
+        return true;
+    }
 
     // Virtual time only: moves the clock forward to `t` (never back). Real time ignores it.
     void advance_to_us(uint64_t t);

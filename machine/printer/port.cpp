@@ -94,6 +94,11 @@ void PrinterPort::end_idle_job(uint64_t now) {
     if (job_open_ && config_.idle_us != 0 && now - last_take_us_ >= config_.idle_us) end_job_here();
 }
 
+void PrinterPort::take_stamped(uint8_t ch) {
+    stamp_idle(time_.now_us());
+    append(ch);
+}
+
 void PrinterPort::take_at(uint64_t now) {
     // The job before ended while nobody looked: it ends before this character.
     if (config_.idle_us != 0) stamp_idle(now);

@@ -85,7 +85,15 @@ class PrinterPort {
         // instructions; debug builds check that the reserved capacity is still there.
         assert(pending_.size() < pending_.capacity());
         // The idle clock: a load of the virtual clock, or of the real one held for the turn.
-        if (config_.idle_us != 0) stamp_idle(time_.now_us());
+        // Reading the host's clock or cutting a job is left to a call out of line, so that
+        // this path calls nothing and keeps nothing across a call.
+        if (config_.idle_us != 0) {
+            uint64_t now = 0;
+            if (!time_.stored_now_us(now) || (job_open_ && now - last_take_us_ >= config_.idle_us))
+                [[unlikely]]
+                return take_stamped(ch);
+            last_take_us_ = now;
+        }
         if (pending_.size() == pending_.capacity()) __builtin_unreachable();
         append(ch);
     }
@@ -174,6 +182,8 @@ class PrinterPort {
         job_open_ = true;
     }
     [[gnu::noinline]] void take_at(uint64_t now);  // the idle cut and the printer's speed
+    // take_at_once's character when the clock must be read or a job ends before it.
+    [[gnu::noinline]] void take_stamped(uint8_t ch);
     // A character taken at `now`: the job before ended if nobody printed for the idle time.
     void stamp_idle(uint64_t now) {
         if (job_open_ && now - last_take_us_ >= config_.idle_us) [[unlikely]]

@@ -21,13 +21,21 @@ Printers::Printers(Machine& machine, PrinterConfig config) {
 void Printers::call(Registers& r) {
     ++calls_;
     // The answers of nearly every call while printing: a ready port's status, and a
-    // character it takes at once, with nothing called out of line.
-    if (r.dx < PORTS && ports_[r.dx]->answers_at_once() &&
-        (r.ah() == BIOS_PRINT || r.ah() == BIOS_STATUS)) [[likely]] {
-        if (r.ah() == BIOS_PRINT) ports_[r.dx]->take_at_once(r.al());
-        r.set_ah(READY);
-        last_refused_ = -1;
-        return;
+    // character it takes at once. The registers are answered before the character is taken,
+    // so that taking it is the call's last step and the path keeps nothing across a call.
+    if (r.dx < PORTS && ports_[r.dx]->answers_at_once()) [[likely]] {
+        const uint8_t function = r.ah();
+        if (function == BIOS_STATUS) {
+            r.set_ah(READY);
+            last_refused_ = -1;
+            return;
+        }
+        if (function == BIOS_PRINT) {
+            const uint8_t ch = r.al();
+            r.set_ah(READY);
+            last_refused_ = -1;
+            return ports_[r.dx]->take_at_once(ch);
+        }
     }
     checked_call(r);
 }

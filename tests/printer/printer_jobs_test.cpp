@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -78,6 +79,47 @@ TEST_F(PrinterJobTest, AJobEndsWhereThePortWasIdleHoweverLateTheTurnEnds) {
     printers->service();
     EXPECT_EQ(folder.read("lpt1-0001.prn"), "one");
     EXPECT_EQ(folder.read("lpt1-0002.prn"), "two");
+}
+
+// On the host's clock a character is stamped with the moment the host turn holds, or with
+// the clock read then when no turn holds it; either way a job ends where the port was idle.
+// The idle spans are real, waited for in short polls.
+TEST(PrinterRealClockTest, AJobEndsWhereThePortWasIdleOnTheHostsClock) {
+    constexpr uint64_t idle_us = 200'000;
+    test_support::TempFolder folder;
+    machine::Machine m(machine::TimeSource::real());
+    PrinterConfig config;
+    config.ports[0].sink = {host::SinkSpec::Kind::folder, folder.path().string() + "/"};
+    config.ports[0].idle_us = idle_us;
+    Printers printers(m, std::move(config));
+    const auto print = [&](std::string_view text) {
+        for (char ch : text) {
+            machine::Registers r;
+            r.ax = static_cast<uint8_t>(ch);
+            m.interrupt(0x17, r);
+            ASSERT_EQ(r.ah(), STATUS_NOT_BUSY | STATUS_SELECTED) << ch;
+        }
+    };
+    const auto stay_idle = [&] {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::microseconds(idle_us + 1'000);
+        while (std::chrono::steady_clock::now() < until) ::poll(nullptr, 0, 5);
+    };
+    print("one");
+    stay_idle();
+    {
+        const machine::TimeSource::Held turn(m.time());
+        print("two");
+        stay_idle();  // the turn's moment does not move: the same job
+        print(" more");
+    }
+    stay_idle();
+    print("three");
+    printers.drain(5'000);
+    EXPECT_EQ(folder.read("lpt1-0001.prn"), "one");
+    EXPECT_EQ(folder.read("lpt1-0002.prn"), "two more");
+    EXPECT_EQ(folder.read("lpt1-0003.prn"), "three");
+    EXPECT_FALSE(std::filesystem::exists(folder / "lpt1-0004.prn"));
 }
 
 // The command marks the end of each run of it, so the runs can be counted in its output.
