@@ -16,15 +16,15 @@ PC: a Calculator with 18-digit decimal arithmetic, a Clock with the date\n\
 and an alarm, and a Print Spooler that prints text files in the background\n\
 into files, commands or the system's print queues. Sessions can be\n\
 recorded and played back, or run headless from scripts.")
-# libcups is opened when a cups: sink is first used, so it is recommended, not required.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2")
+# Opened at first use, so recommended, not required: libcups for a cups: sink, cairo and the
+# font for a pdf: sink, libsystemd for desktop notifications.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, libcairo2, fonts-dejavu-core, libsystemd0")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_FILE_NAME_SUFFIX "")
 
 # Debian's own files: the copyright and the changelog, beside the font's licence.
 set(zol_package_doc ${CMAKE_BINARY_DIR}/package-doc)
