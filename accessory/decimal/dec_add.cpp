@@ -1,8 +1,9 @@
 // Addition and subtraction, one routine: subtraction flips the right operand's sign. The
 // operand with the smaller exponent is moved down into the 20-digit field of guard and
-// digits, under the other one; digits that fall below the guard are lost. The choices on
-// the way (which operand is larger, sum or difference, which way round, carry, rounding) are
-// made with selections rather than jumps: random operands make each of them a coin toss.
+// digits, under the other one; digits that fall below the guard are lost. A sum and a
+// difference take separate paths: a sum is one decimal addition and may carry, a difference
+// one decimal subtraction of the smaller field from the larger and may need normalising.
+// (Choosing between 128-bit values by masks in place of jumps measured slower.)
 #include "accessory/decimal/dec_accumulator.h"
 
 namespace {
@@ -33,32 +34,29 @@ void dec_add_signed(Decimal* destination, const Decimal* right, const Decimal* l
     // The register's guard and digits moved shift places down, under the other's digits.
     const DecWord low = r.field >> (4 * shift);
     const DecWord high = other.field;
-    // Same signs: low + high. Different signs: the smaller digits (guard not compared) taken
-    // from the larger, as the larger plus the ten's complement of the smaller, whose carry
-    // out of the field is dropped; the result has the larger one's sign.
-    const bool same_sign = r.sign == other.sign;
-    // (The other's guard is 0: masking the register's compares the digits alone.)
-    const bool high_first = !same_sign && (low & ~DecWord(0xff)) < high;
-    const DecWord from = high_first ? high : low;
-    const DecWord taken = high_first ? low : high;
-    r.field = dec_add_packed(from, same_sign ? taken : DEC_NINES - taken, !same_sign);
-    r.field ^= DecWord(!same_sign) << DEC_CARRY_BIT;
-    r.sign = high_first ? other.sign : r.sign;
     r.exponent = other.exponent;
-
-    // A carry out of digit 1: one place down, the carry entering as digit 1.
-    const bool carry = (r.field >> DEC_CARRY_BIT) != 0;
-    r.field = carry ? r.field >> 4 : r.field;
-    r.exponent += carry;
-    if (r.exponent > DEC_EXPONENT_MAX) dec_set_zero(r);
-    dec_normalize(r);
-
-    // A difference that is exactly half after a shift that may have dropped digits below the
-    // guard is not rounded up: those digits belonged to the subtrahend, so the true difference
-    // is not above the half. (A difference with the larger digits in the register has a guard
-    // of 0 here and is never rounded.)
-    const bool half_down = !same_sign && dec_guard(r) == 0x50 && shift >= 3;
-    r.field -= half_down ? 0x50 : 0;
+    if (r.sign == other.sign) {
+        r.field = dec_add_packed(low, high);
+        // A carry out of digit 1: one place down, the carry entering as digit 1.
+        const bool carry = (r.field >> DEC_CARRY_BIT) != 0;
+        r.field = carry ? r.field >> 4 : r.field;
+        r.exponent += carry;
+        if (r.exponent > DEC_EXPONENT_MAX) dec_set_zero(r);
+        dec_normalize(r);
+    } else {
+        // The smaller digits (guard not compared) taken from the larger; the result has the
+        // larger one's sign. (The other's guard is 0: masking the register's compares the
+        // digits alone, and larger digits are then the larger field.)
+        const bool high_first = (low & ~DecWord(0xff)) < high;
+        r.field = high_first ? dec_sub_packed(high, low) : dec_sub_packed(low, high);
+        r.sign = high_first ? other.sign : r.sign;
+        dec_normalize(r);
+        // A difference that is exactly half after a shift that may have dropped digits below
+        // the guard is not rounded up: those digits belonged to the subtrahend, so the true
+        // difference is not above the half. (A difference with the larger digits in the
+        // register has a guard of 0 here and is never rounded.)
+        r.field -= dec_guard(r) == 0x50 && shift >= 3 ? 0x50 : 0;
+    }
     dec_round(r);
     dec_store(r, destination);
 }
