@@ -83,11 +83,14 @@ void Machine::load(const GuestProgram& program) {
         this);
     guest_stack_depth_ = 0;
     guest_stack_top_ = task_->stack_top();
+    guest_stack_bytes_ = task_->stack_bytes();
 }
 
 void Machine::unload() {
     if (!task_) return;
     task_.reset();
+    guest_stack_top_ = 0;
+    guest_stack_bytes_ = 0;
     memory_.unmap(program_.data_segment);
     program_ = {};
 }

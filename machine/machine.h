@@ -143,12 +143,14 @@ class Machine {
     [[gnu::noinline, gnu::cold]] void no_routine(FarAddress entry, int how);
     // Calls the routine in `slot`, suspending the guest each time it answers `wait`.
     [[gnu::noinline]] void call_until_done(std::size_t slot, Registers& registers);
-    // Measured in the frame of whoever made the call: the guest's own frames.
+    // Measured in the frame of whoever made the call: the guest's own frames. A call from
+    // the host's stack lies outside the task's stack, so its depth wraps round past the
+    // stack's size (and with no task both are 0): one subtraction and a compare per call.
     [[gnu::always_inline]] void note_guest_depth() {
-        if (!guest_running()) return;
         const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
         const std::size_t depth = guest_stack_top_ - here;
-        if (depth > guest_stack_depth_) guest_stack_depth_ = depth;
+        if (depth > guest_stack_depth_ && depth <= guest_stack_bytes_) [[unlikely]]
+            guest_stack_depth_ = depth;
     }
 
     FaultLog faults_;
@@ -167,6 +169,7 @@ class Machine {
     std::unique_ptr<Task> task_;
     std::size_t guest_stack_depth_ = 0;
     uintptr_t guest_stack_top_ = 0;  // the task stack's top, where depths are measured from
+    std::size_t guest_stack_bytes_ = 0;
     uint64_t switches_ = 0;
 };
 

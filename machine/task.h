@@ -30,6 +30,7 @@ class Task {
     bool finished() const { return finished_; }
     // The highest address of the stack: depths are measured from here.
     uintptr_t stack_top() const;
+    std::size_t stack_bytes() const { return stack_bytes_; }
     // Bytes of the stack ever written since the task started.
     std::size_t stack_high_water() const;
 

@@ -101,6 +101,11 @@ TEST(Machine, AWaitingRoutineSuspendsTheGuestAndIsCalledAgain) {
     EXPECT_EQ(m.switches(), 3u);
     EXPECT_GT(m.guest_stack_depth(), 0u);
     EXPECT_TRUE(m.faults().empty());
+    // Calls the host makes itself are not the guest's: they leave the depth as it was.
+    const std::size_t depth = m.guest_stack_depth();
+    machine::Registers r;
+    m.interrupt(0x21, r);
+    EXPECT_EQ(m.guest_stack_depth(), depth);
 }
 
 TEST(Machine, InterruptsGoThroughTheVectorTableAndFarCallsBypassIt) {
