@@ -129,6 +129,29 @@ TEST(Machine, InterruptsGoThroughTheVectorTableAndFarCallsBypassIt) {
     m.far_call_interrupt({0x1234, 0x5678}, r);  // no routine there
     m.interrupt(0x33, r);                       // vector 0:0
     EXPECT_EQ(m.faults().size(), 2u);
+
+    // Addresses near the routines that are none of them: each a fault, nothing called.
+    const auto last = m.install_interrupt(0x18, "last", [&](machine::Registers&) {
+        ++second;
+        return machine::Completion::done;
+    });
+    m.far_call_interrupt(last, r);
+    EXPECT_EQ(second, 2);
+    const uint16_t stride = static_cast<uint16_t>(last.offset - old_entry.offset) / 2;
+    const machine::FarAddress near_misses[] = {
+        {static_cast<uint16_t>(last.offset + stride), last.segment},       // just past the last
+        {static_cast<uint16_t>(last.offset + 1), last.segment},            // inside a routine
+        {static_cast<uint16_t>(old_entry.offset - stride), last.segment},  // before the first
+        {last.offset, static_cast<uint16_t>(last.segment + 1)},            // another segment
+    };
+    for (const auto& at : near_misses) {
+        SCOPED_TRACE(at.offset);
+        const std::size_t faults = m.faults().size();
+        m.far_call_interrupt(at, r);
+        EXPECT_EQ(m.faults().size(), faults + 1);
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
 }
 
 TEST(Machine, TheInterruptFlagIsSavedAndRestored) {
