@@ -190,6 +190,20 @@ class FileLock {
     std::string error_;
 };
 
+// Takes the blocks of one drive out of `blocks`: their jobs, oldest first.
+std::vector<KeptJob> take_blocks_of(std::vector<Block>& blocks, const std::string& key) {
+    std::vector<KeptJob> jobs;
+    for (auto it = blocks.begin(); it != blocks.end();) {
+        if (it->drive == key) {
+            jobs.insert(jobs.end(), it->jobs.begin(), it->jobs.end());
+            it = blocks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return jobs;
+}
+
 }  // namespace
 
 fs::path kept_queue_file(const std::string& instance) {
@@ -211,15 +225,7 @@ std::string keep_jobs(const fs::path& file, const fs::path& drive, const std::ve
     if (!lock.error().empty()) return lock.error();
     std::vector<Block> blocks = read_blocks(file);
     const std::string key = drive_key(drive);
-    std::vector<KeptJob> kept;
-    for (auto it = blocks.begin(); it != blocks.end();) {
-        if (it->drive == key) {
-            kept.insert(kept.end(), it->jobs.begin(), it->jobs.end());
-            it = blocks.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::vector<KeptJob> kept = take_blocks_of(blocks, key);
     if (!after_those_kept) kept.clear();
     kept.insert(kept.end(), jobs.begin(), jobs.end());
     blocks.push_back({key, std::move(kept)});
@@ -237,15 +243,7 @@ std::vector<KeptJob> take_kept_jobs(const fs::path& file, const fs::path& drive,
     }
     std::vector<Block> blocks = read_blocks(file);
     const std::string key = drive_key(drive);
-    std::vector<KeptJob> taken;
-    for (auto it = blocks.begin(); it != blocks.end();) {
-        if (it->drive == key) {
-            taken.insert(taken.end(), it->jobs.begin(), it->jobs.end());
-            it = blocks.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::vector<KeptJob> taken = take_blocks_of(blocks, key);
     if (taken.empty()) return {};
     error = write_blocks(file, blocks);
     if (!error.empty()) return {};
