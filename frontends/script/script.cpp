@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "frontends/script/print_script.h"
+#include "frontends/session/options.h"
 #include "frontends/session/words.h"
-#include "machine/dos/dos_clock.h"
 
 namespace script {
 
@@ -83,12 +83,6 @@ struct CommandParser {
             c.right |= words[i] == "right";
             c.double_click |= words[i] == "double";
         }
-        return true;
-    }
-    // The first `count` numbers fit an int.
-    bool in_int_range(std::size_t count) const {
-        for (std::size_t i = 0; i < count; ++i)
-            if (c.n[i] < INT32_MIN || c.n[i] > INT32_MAX) return false;
         return true;
     }
     bool coordinates(std::size_t count) {
@@ -231,20 +225,15 @@ struct CommandParser {
             c.kind = Kind::date;
             if (words.size() != 1 || !numbers(words[0], '/', 3, c.n))
                 return fail("date is written M/D/YYYY");
-            const machine::dos::DosDate date{static_cast<int>(c.n[2]), static_cast<int>(c.n[0]),
-                                             static_cast<int>(c.n[1])};
-            return (in_int_range(3) && machine::dos::valid_date(date)) ||
-                   fail("no such date " + std::string(words[0]) +
-                        " (DOS dates run from 1/1/1980 to 12/31/2099)");
+            const auto date = session::parse_date(words[0]);
+            return date || fail("no such date " + std::string(words[0]) + ": " + date.error);
         }
         if (name == "time") {
             c.kind = Kind::time;
             if (words.size() != 1 || !numbers(words[0], ':', 3, c.n))
                 return fail("time is written HH:MM:SS");
-            const machine::dos::DosTime time{static_cast<int>(c.n[0]), static_cast<int>(c.n[1]),
-                                             static_cast<int>(c.n[2]), 0};
-            return (in_int_range(3) && machine::dos::valid_time(time)) ||
-                   fail("no such time " + std::string(words[0]) + " (00:00:00 to 23:59:59)");
+            const auto time = session::parse_time(words[0]);
+            return time || fail("no such time " + std::string(words[0]) + ": " + time.error);
         }
         if (name == "show") {
             c.kind = Kind::show;
