@@ -7,10 +7,12 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
+#include "tests/support/x_server.h"
 
 namespace notify_test {
 
@@ -31,8 +33,9 @@ class NotificationServer {
 
     test_support::TempFolder temp_;
     std::filesystem::path dir_;
+    std::unique_ptr<test_support::XServer> x_;  // dunst will not start without a display
     std::string address_;
-    pid_t xvfb_ = -1, bus_ = -1, dunst_ = -1;
+    pid_t bus_ = -1, dunst_ = -1;
 };
 
 // Whether the programs the server needs are installed.
