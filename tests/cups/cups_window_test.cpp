@@ -13,7 +13,9 @@
 #include "frontends/sdl/interactive.h"
 #include "frontends/sdl/window_shot.h"
 #include "tests/cups/private_cupsd.h"
+#include "tests/sdl/window_input.h"
 #include "tests/sdl/window_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace cups_test {
 namespace {
@@ -26,9 +28,6 @@ class CupsWindowTest : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        runtime_ = std::filesystem::path(::testing::TempDir()) /
-                   ("zol_cups_window_" + std::to_string(getpid()));
-        std::filesystem::create_directories(runtime_);
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
         ASSERT_EQ(cupsd.start(), "");
         session::SessionOptions options;
@@ -49,16 +48,9 @@ class CupsWindowTest : public ::testing::Test {
     void TearDown() override {
         front.reset();
         session.reset();
-        std::filesystem::remove_all(runtime_);
     }
     machine::printer::PrinterPort& port() { return session->printers().port(0); }
-    void press(SDL_Scancode key) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.scancode = key;
-        front->handle(e);
-        front->refresh();
-    }
+    void press(SDL_Scancode key) { window_input::key(*front, key); }
     // The spooler prints the file; the port's idle time then ends it as a host job.
     void print(const char* dos_path) {
         print_service::PrintRequester requester(session->desktop());
@@ -81,8 +73,9 @@ class CupsWindowTest : public ::testing::Test {
         return front->presenter().read_back();
     }
 
-    PrivateCupsd cupsd;  // first: CUPS_SERVER is set before the sink's thread starts
-    std::filesystem::path runtime_;
+    PrivateCupsd cupsd;              // first: CUPS_SERVER is set before the sink's thread starts
+    test_support::TempFolder temp_;  // private, as a runtime folder is
+    std::filesystem::path runtime_ = temp_.path();
     std::unique_ptr<session::Session> session;
     std::unique_ptr<sdl::Interactive> front;
 };
