@@ -1,6 +1,6 @@
 #include "accessory/platform/app_binding.h"
 
-#include "accessory/platform/cpu.h"
+#include "accessory/platform/cpu_calls.h"
 #include "accessory/platform/segment.h"
 
 namespace {

@@ -107,13 +107,6 @@ static int16_t spool_pay_form_feeds() {
     return blocked;
 }
 
-int16_t spool_work() {
-    return spool_count != 0 || spool_ff_pending[0] != 0 || spool_ff_pending[1] != 0 ||
-                   spool_ff_pending[2] != 0
-               ? 1
-               : 0;
-}
-
 void spool_pay_owed() {
     spool_pay_form_feeds();
 }
