@@ -9,7 +9,9 @@
 // bytes are found unchanged, without resolving any address again while the memory's layout
 // stays the same.
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "machine/far_address.h"
 #include "machine/memory.h"
@@ -43,8 +45,12 @@ class ServiceCall {
 
     void out(int i, int16_t value) {
         if (i < 0 || i >= INT_OUT_WORDS) return;
-        int_out_bytes_[2 * i] = static_cast<uint8_t>(value);
-        int_out_bytes_[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&int_out_bytes_[2 * i], &value, 2);  // one store, as int_out holds it
+        } else {
+            int_out_bytes_[2 * i] = static_cast<uint8_t>(value);
+            int_out_bytes_[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
+        }
     }
     // Writes the result words the control record asks for (at least o0) to int_out.
     void write_results(machine::Memory& memory) const;

@@ -12,9 +12,9 @@
 // there goes to spool_list_click untracked.
 inline constexpr int16_t SPOOL_BACKGROUND_LAST = 13;
 
-FarAddr spool_init_form();   // the queue is empty afterwards
-int16_t spool_print_step();  // 0 when the current job's file is finished
-void spool_next_file();      // next copy or next job
+FarAddr spool_init_form();           // the queue is empty afterwards
+int16_t spool_print_step();          // 0 when the current job's file is finished
+void spool_next_file();              // next copy or next job
 extern int16_t spool_count;          // queued print jobs
 extern int16_t spool_ff_pending[3];  // per printer: 1 while it is owed a form feed
 
