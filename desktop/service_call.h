@@ -52,8 +52,16 @@ class ServiceCall {
             int_out_bytes_[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
         }
     }
-    // Writes the result words the control record asks for (at least o0) to int_out.
-    void write_results(machine::Memory& memory) const;
+    // Writes the result words the control record asks for (at least o0) to int_out. Inline
+    // for the common case, all of int_out in memory laid out as at the decoding.
+    void write_results(machine::Memory& memory) const {
+        if (valid_ && int_out_host_ && int_out_count_ == INT_OUT_WORDS &&
+            memory.layout() == layout_) [[likely]] {
+            std::memcpy(int_out_host_, int_out_bytes_.data(), sizeof int_out_bytes_);
+            return;
+        }
+        write_results_checked(memory);
+    }
 
     // Whether a call with its block at `block` is this one again: the memory is laid out as
     // it was and every byte this decoding was read from is unchanged (a decoding that met a
@@ -66,7 +74,8 @@ class ServiceCall {
     static constexpr int BLOCK_BYTES = 20, CONTROL_BYTES = 8;
     bool decode_from_spans(machine::Memory& memory);
     void decode_word_by_word(machine::Memory& memory);
-    [[gnu::noinline]] void write_word_by_word(machine::Memory& memory, int n) const;
+    [[gnu::noinline]] void write_results_checked(machine::Memory& memory) const;
+    void write_word_by_word(machine::Memory& memory, int n) const;
 
     machine::FarAddress block_;
     uint64_t decoding_ = 0;
