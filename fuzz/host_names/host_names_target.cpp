@@ -86,12 +86,14 @@ void check_round(const std::vector<HostEntry>& entries, const FolderNames& names
         for (const HostEntry& e : entries)
             present |= e.name == record.host && e.folder == record.folder;
         if (!present) fuzz::fuzz_fail("a DOS name of no host entry");
-        if (!hosts_named.insert(record.host).second) fuzz::fuzz_fail("a host entry with two names");
+        if (!hosts_named.emplace(record.host).second)
+            fuzz::fuzz_fail("a host entry with two names");
         const DosNameOf of = names.dos_name_of(record.host);
         if (record.refused.empty() != !of.name.empty())
             fuzz::fuzz_fail("the name and its host disagree about a refusal");
         if (!of.name.empty() && of.name != dos) fuzz::fuzz_fail("a host leads to another name");
-        if (names.find(dos) != &record) fuzz::fuzz_fail("a DOS name not found by itself");
+        const auto found = names.find(dos);
+        if (!found || found->host != record.host) fuzz::fuzz_fail("a DOS name not found by itself");
     }
     for (const HostEntry& e : entries) {
         const DosNameOf of = names.dos_name_of(e.name);
@@ -128,7 +130,7 @@ void check_drive(const std::vector<HostEntry>& entries, const fs::path& folder) 
     for (const DirEntry& d : drive.list("*.*", ATTR_DIRECTORY).entries) listed.insert(d.name);
     std::set<std::string> named;
     for (const auto& [dos, record] : expected.all())
-        if (record.refused.empty()) named.insert(dos);
+        if (record.refused.empty()) named.emplace(dos);
     if (listed != named) fuzz::fuzz_fail("the drive lists other names than the table");
     for (const HostEntry& e : entries) {
         const DosNameOf of = expected.dos_name_of(e.name);

@@ -9,6 +9,9 @@
 
 namespace machine::dos {
 
+// The longest DOS name: "BASENAME.EXT".
+inline constexpr std::size_t MAX_DOS_NAME = 12;
+
 // The DOS name of a host entry ("readme.txt" -> "README.TXT"), or "" when it does not fit.
 std::string host_to_dos_name(std::string_view host_name);
 // The `n`th short alias DOS makes of a long name: the base without blanks and dots cut to leave

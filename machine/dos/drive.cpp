@@ -48,8 +48,8 @@ void pack_time(std::time_t t, DirEntry& entry) {
     entry.time = static_cast<uint16_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
 }
 
-std::vector<HostEntry> read_folder(int dir) {
-    std::vector<HostEntry> entries;
+HostNames read_folder(int dir) {
+    HostNames entries;
     const int own = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (own < 0) return entries;
     DIR* d = ::fdopendir(own);
@@ -66,8 +66,7 @@ std::vector<HostEntry> read_folder(int dir) {
             if (::fstatat(dir, item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
         }
-        if (type == DT_DIR || type == DT_REG)
-            entries.push_back({std::string(name), type == DT_DIR});
+        if (type == DT_DIR || type == DT_REG) entries.add(name, type == DT_DIR);
     }
     ::closedir(d);
     return entries;
@@ -92,22 +91,23 @@ struct Drive::State {
     uint64_t reads = 0;
 
     // One name of the folder `dir`, never through a symbolic link.
-    host::HostFd step(int dir, const std::string& name, int flags) const {
-        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+    host::HostFd step(int dir, std::string_view name, int flags) const {
+        if (name.empty() || name == "." || name == ".." || name.find('/') != name.npos) {
             errno = ENOENT;
             return host::HostFd();
         }
         flags |= O_NOFOLLOW | O_CLOEXEC;
+        const std::string path(name);
 #if ZOL_HAVE_OPENAT2
         if (openat2) {
             open_how how{};
             how.flags = static_cast<uint64_t>(flags);
             how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
             return host::HostFd(
-                static_cast<int>(::syscall(SYS_openat2, dir, name.c_str(), &how, sizeof how)));
+                static_cast<int>(::syscall(SYS_openat2, dir, path.c_str(), &how, sizeof how)));
         }
 #endif
-        return host::HostFd(::openat(dir, name.c_str(), flags));
+        return host::HostFd(::openat(dir, path.c_str(), flags));
     }
 
     // The names of the folder open at `dir`, read again unless the kept ones are still true.
@@ -125,6 +125,7 @@ struct Drive::State {
             ns_of(now) - std::max(stamp.modified_ns, stamp.changed_ns) >= settle_ns;
         ++reads;
         Names& kept_names = folders[id];
+        kept_names = {};  // the stale names go before the new ones are made
         kept_names = {stamp, settled, FolderNames(read_folder(dir), aliases[id])};
         return &kept_names.names;
     }
@@ -216,10 +217,11 @@ Drive::Place Drive::walk(const std::vector<std::string>& folders) const {
     at.fd.reset(::fcntl(state_->root.get(), F_DUPFD_CLOEXEC, 0));
     for (const auto& name : folders) {
         const FolderNames* names = at.fd ? state_->names_of(at.fd.get(), at.id) : nullptr;
-        const DosNameRecord* record = names ? names->find(name) : nullptr;
+        const auto record = names ? names->find(name) : std::nullopt;
         if (!record || !record->folder) return {ERROR_PATH_NOT_FOUND, "", {}, {}, nullptr};
         if (!record->refused.empty())
-            return {ERROR_ACCESS_DENIED, name + " is " + record->refused, {}, {}, nullptr};
+            return {
+                ERROR_ACCESS_DENIED, name + " is " + std::string(record->refused), {}, {}, nullptr};
         at.fd = state_->step(at.fd.get(), record->host, O_RDONLY | O_DIRECTORY);
     }
     at.names = at.fd ? state_->names_of(at.fd.get(), at.id) : nullptr;
@@ -238,11 +240,11 @@ namespace {
 
 // The entry's attributes, size and time, as the host has them now; false when it is no
 // longer a file or folder of the drive.
-bool describe(int dir, const std::string& name, const DosNameRecord& record, DirEntry& e) {
-    struct stat st {};
-    if (::fstatat(dir, record.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    e.name = name;
+bool describe(int dir, std::string_view name, const DosNameRecord& record, DirEntry& e) {
     e.host = record.host;
+    struct stat st {};
+    if (::fstatat(dir, e.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    e.name = name;
     if (S_ISDIR(st.st_mode)) {
         e.attributes = ATTR_DIRECTORY;
     } else if (S_ISREG(st.st_mode)) {
@@ -251,8 +253,7 @@ bool describe(int dir, const std::string& name, const DosNameRecord& record, Dir
     } else {
         return false;
     }
-    if (::faccessat(dir, record.host.c_str(), W_OK, AT_EACCESS) != 0)
-        e.attributes |= ATTR_READ_ONLY;
+    if (::faccessat(dir, e.host.c_str(), W_OK, AT_EACCESS) != 0) e.attributes |= ATTR_READ_ONLY;
     pack_time(st.st_mtime, e);
     return true;
 }
@@ -262,18 +263,18 @@ struct Named {
     uint16_t error = 0;
     std::string refused;
     std::string name;
-    const DosNameRecord* record = nullptr;
+    DosNameRecord record;  // its views last as long as the folder's names
 };
 
 Named named(const FolderNames& names, const std::string& last) {
-    if (last.empty() || last == "." || last == "..") return {ERROR_PATH_NOT_FOUND, "", "", nullptr};
+    if (last.empty() || last == "." || last == "..") return {ERROR_PATH_NOT_FOUND, "", "", {}};
     const std::string name = guest_component(last, false);
-    if (name.empty()) return {ERROR_FILE_NOT_FOUND, "", "", nullptr};
-    const DosNameRecord* record = names.find(name);
-    if (!record) return {ERROR_FILE_NOT_FOUND, "", name, nullptr};
+    if (name.empty()) return {ERROR_FILE_NOT_FOUND, "", "", {}};
+    const auto record = names.find(name);
+    if (!record) return {ERROR_FILE_NOT_FOUND, "", name, {}};
     if (!record->refused.empty())
-        return {ERROR_ACCESS_DENIED, name + " is " + record->refused, name, nullptr};
-    return {0, "", name, record};
+        return {ERROR_ACCESS_DENIED, name + " is " + std::string(record->refused), name, {}};
+    return {0, "", name, *record};
 }
 
 }  // namespace
@@ -285,7 +286,7 @@ Lookup Drive::find(std::string_view dos_path) const {
     const Named n = named(*at.names, last);
     if (n.error) return {n.error, n.refused, {}};
     Lookup found;
-    if (!describe(at.fd.get(), n.name, *n.record, found.entry)) found.error = ERROR_FILE_NOT_FOUND;
+    if (!describe(at.fd.get(), n.name, n.record, found.entry)) found.error = ERROR_FILE_NOT_FOUND;
     return found;
 }
 
@@ -296,12 +297,19 @@ Listing Drive::list(std::string_view dos_pattern, uint8_t attributes) const {
     const std::string pattern = guest_component(last, true);
     Listing listing;
     if (pattern.empty()) return listing;
-    for (const auto& [name, record] : at.names->all()) {
-        if (!record.refused.empty()) continue;
-        if (record.folder && !(attributes & ATTR_DIRECTORY)) continue;
-        if (!name_matches(pattern, name)) continue;
+    const auto listed = [&](const DosNamed& n) {
+        return n.record.refused.empty() && (!n.record.folder || (attributes & ATTR_DIRECTORY)) &&
+               name_matches(pattern, n.name);
+    };
+    // Counted first: the listing of a large folder is large, and a vector grown by doubling
+    // would hold half as much again, and more while it moves.
+    std::size_t count = 0;
+    for (const DosNamed& n : at.names->all()) count += listed(n);
+    listing.entries.reserve(count);
+    for (const DosNamed& n : at.names->all()) {
         DirEntry e;
-        if (describe(at.fd.get(), name, record, e)) listing.entries.push_back(std::move(e));
+        if (listed(n) && describe(at.fd.get(), n.name, n.record, e))
+            listing.entries.push_back(std::move(e));
     }
     return listing;
 }
@@ -328,23 +336,23 @@ OpenedFile Drive::open(std::string_view dos_path, uint8_t access) const {
         return file;
     }
     const Named n = named(*at.names, last);
-    if (n.error || n.record->folder) {
+    if (n.error || n.record.folder) {
         file.error = n.error ? n.error : ERROR_ACCESS_DENIED, file.refused = n.refused;
         return file;
     }
-    file.key = {at.id.first, at.id.second, n.record->host};
+    file.key = {at.id.first, at.id.second, std::string(n.record.host)};
     struct stat now {
     }, kept{};
     OpenedFile& k = state_->kept;
     if (access == 0 && k.fd && k.key == file.key &&
-        ::fstatat(at.fd.get(), n.record->host.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        ::fstatat(at.fd.get(), file.key.host.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
         ::fstat(k.fd.get(), &kept) == 0 && now.st_dev == kept.st_dev && now.st_ino == kept.st_ino) {
         file.fd = std::move(k.fd);
     } else {
         static constexpr int modes[] = {O_RDONLY, O_WRONLY, O_RDWR};
         // Not blocking on a pipe that took the file's place; a file ignores the flag.
         file.fd =
-            state_->step(at.fd.get(), n.record->host, modes[access % 3] | O_NONBLOCK | O_NOCTTY);
+            state_->step(at.fd.get(), n.record.host, modes[access % 3] | O_NONBLOCK | O_NOCTTY);
         if (!file.fd) {
             file.error = errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
             return file;
@@ -388,8 +396,8 @@ std::optional<FileKey> Drive::key_of(std::string_view dos_path) const {
     const Place at = place_of(dos_path, last);
     if (at.error) return std::nullopt;
     const Named n = named(*at.names, last);
-    if (n.error || n.record->folder) return std::nullopt;
-    return FileKey{at.id.first, at.id.second, n.record->host};
+    if (n.error || n.record.folder) return std::nullopt;
+    return FileKey{at.id.first, at.id.second, std::string(n.record.host)};
 }
 
 Removal Drive::remove(std::string_view dos_path, const FileIdentity* only) const {
@@ -398,7 +406,7 @@ Removal Drive::remove(std::string_view dos_path, const FileIdentity* only) const
     if (at.error) return {at.error, at.refused};
     const Named n = named(*at.names, last);
     if (n.error) return {n.error, n.refused};
-    const std::string& host = n.record->host;
+    const std::string host(n.record.host);
     struct stat st {};
     if (::fstatat(at.fd.get(), host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return {ERROR_FILE_NOT_FOUND, ""};

@@ -1,6 +1,7 @@
 #include "machine/dos/folder_names.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "machine/dos/dos_names.h"
 
@@ -8,11 +9,14 @@ namespace machine::dos {
 
 namespace {
 
-std::string case_clash(const std::vector<const HostEntry*>& group) {
-    std::string names;
+std::string case_clash(const NameList& names, const std::vector<uint32_t>& group) {
+    std::string listed;
     for (std::size_t i = 0; i < group.size(); ++i)
-        names += (i == 0 ? "" : i + 1 == group.size() ? " and " : ", ") + in_quotes(group[i]->name);
-    return "ambiguous: the host names " + names +
+        listed += (i == 0                  ? ""
+                   : i + 1 == group.size() ? " and "
+                                           : ", ") +
+                  in_quotes(names[group[i]]);
+    return "ambiguous: the host names " + listed +
            " differ only in case, and DOS cannot tell them apart; rename one of them";
 }
 
@@ -27,59 +31,79 @@ int compare_upper(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
+HostNames packed(const std::vector<HostEntry>& entries) {
+    HostNames names;
+    for (const HostEntry& e : entries) names.add(e.name, e.folder);
+    return names;
+}
+
 }  // namespace
 
-FolderNames::FolderNames(std::vector<HostEntry> entries, AliasBook& aliases) {
+FolderNames::FolderNames(const std::vector<HostEntry>& entries, AliasBook& aliases)
+    : FolderNames(packed(entries), aliases) {}
+
+FolderNames::FolderNames(HostNames entries, AliasBook& aliases)
+    : names_(std::move(entries.names)), folders_(std::move(entries.folders)) {
+    const uint32_t count = names_.size();
+    refused_.resize(count);
+    const auto refuse = [&](uint32_t host, const std::string& why) {
+        refused_hosts_[std::string(names_[host])] = why;
+    };
+    // A DOS name equal to its host name (an 8.3 name in upper case already) is not kept twice.
+    const auto dos_name = [&](const std::string& name, uint32_t host) {
+        return name == names_[host] ? host : names_.add(name);
+    };
     // Names equal in upper case are one DOS name: sorted by it, each run is refused together,
     // plain or long. Long names take their aliases in this order.
-    std::vector<const HostEntry*> sorted;
-    sorted.reserve(entries.size());
-    for (const HostEntry& e : entries) sorted.push_back(&e);
-    std::sort(sorted.begin(), sorted.end(), [](const HostEntry* a, const HostEntry* b) {
-        const int c = compare_upper(a->name, b->name);
-        return c != 0 ? c < 0 : a->name < b->name;
+    std::vector<uint32_t> sorted(count);
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::sort(sorted.begin(), sorted.end(), [this](uint32_t a, uint32_t b) {
+        const int c = compare_upper(names_[a], names_[b]);
+        return c != 0 ? c < 0 : names_[a] < names_[b];
     });
-    std::vector<const HostEntry*> long_names;
-    std::vector<const HostEntry*> group;
-    by_dos_.reserve(entries.size());
+    std::vector<uint32_t> long_names;
+    std::vector<uint32_t> group;
+    by_dos_.reserve(count);
     for (std::size_t i = 0; i < sorted.size();) {
         group.clear();
         std::size_t j = i;
-        for (; j < sorted.size() && compare_upper(sorted[j]->name, sorted[i]->name) == 0; ++j)
+        for (; j < sorted.size() && compare_upper(names_[sorted[j]], names_[sorted[i]]) == 0; ++j)
             group.push_back(sorted[j]);
         i = j;
-        std::string plain = host_to_dos_name(group.front()->name);
+        const uint32_t front = group.front();
+        const std::string plain = host_to_dos_name(names_[front]);
         if (group.size() > 1) {
-            const std::string why = case_clash(group);
-            if (!plain.empty())
-                by_dos_.push_back(
-                    {std::move(plain), {group.front()->name, group.front()->folder, why}});
+            const std::string why = case_clash(names_, group);
+            if (!plain.empty()) {
+                by_dos_.push_back({dos_name(plain, front), front});
+                refused_[front] = true;
+            }
             HiddenNames twins{{}, "names differ only in case"};
-            for (const HostEntry* e : group) {
-                refused_hosts_[e->name] = why;
-                twins.hosts.push_back(e->name);
+            for (const uint32_t host : group) {
+                refuse(host, why);
+                twins.hosts.emplace_back(names_[host]);
             }
             hidden_.push_back(std::move(twins));
             continue;
         }
         if (plain.empty()) {
-            long_names.push_back(group.front());
+            long_names.push_back(front);
             continue;
         }
-        by_dos_.push_back({std::move(plain), {group.front()->name, group.front()->folder, ""}});
+        by_dos_.push_back({dos_name(plain, front), front});
     }
     sorted = {};
     // The plain names, sorted, are what a new alias must not be. Aliases follow them in the
     // array and are sorted in at the end.
-    const auto by_name = [](const DosNamed& a, const DosNamed& b) { return a.name < b.name; };
+    const auto by_name = [this](const Named& a, const Named& b) { return dos_of(a) < dos_of(b); };
     std::sort(by_dos_.begin(), by_dos_.end(), by_name);
     const std::size_t plain_count = by_dos_.size();
-    const auto plain_named = [&](std::string_view name) -> DosNamed* {
+    const auto plain_named = [&](std::string_view name) -> const Named* {
         const auto end = by_dos_.begin() + static_cast<std::ptrdiff_t>(plain_count);
         const auto it =
             std::lower_bound(by_dos_.begin(), end, name,
-                             [](const DosNamed& a, std::string_view n) { return a.name < n; });
-        return it != end && it->name == name ? &*it : nullptr;
+                             [this](const Named& a, std::string_view n) { return dos_of(a) < n; });
+        return it != end && dos_of(*it) == name ? &*it : nullptr;
     };
     // Names taken only grow while the aliases are given out, so the tails a stem has tried
     // stay taken: each stem goes on from its first tail not yet tried, and a folder of many
@@ -87,54 +111,67 @@ FolderNames::FolderNames(std::vector<HostEntry> entries, AliasBook& aliases) {
     // The stem's first alias (its ~1 name) stands for the stem: it holds every character the
     // later tails keep.
     std::map<std::string, int, std::less<>> next_tail;
-    for (const HostEntry* e : long_names) {
-        auto given = aliases.by_host.find(e->name);
-        if (given == aliases.by_host.end()) {
-            int& n = next_tail.try_emplace(short_alias(e->name, 1), 1).first->second;
-            std::string alias;
+    // Room for the new aliases at once: a book grown by doubling would hold half as much again.
+    std::size_t new_hosts = 0, new_chars = 0;
+    for (const uint32_t host : long_names) {
+        if (!aliases.alias_of(names_[host]).empty()) continue;
+        ++new_hosts;
+        new_chars += names_[host].size();
+    }
+    aliases.reserve_more(new_hosts, new_chars);
+    for (const uint32_t host : long_names) {
+        std::string alias(aliases.alias_of(names_[host]));
+        if (alias.empty()) {
+            int& n = next_tail.try_emplace(short_alias(names_[host], 1), 1).first->second;
             for (; alias.empty(); ++n) {
-                alias = short_alias(e->name, n);
+                alias = short_alias(names_[host], n);
                 if (alias.empty()) break;  // every tail is taken
                 if (aliases.given.contains(alias) || plain_named(alias)) alias.clear();
             }
             if (alias.empty()) {
-                refused_hosts_[e->name] = "no short name is left for it in its folder";
-                hidden_.push_back({{e->name}, "no short name is left for it"});
+                refuse(host, "no short name is left for it in its folder");
+                hidden_.push_back({{std::string(names_[host])}, "no short name is left for it"});
                 continue;
             }
-            aliases.given.insert(alias);
-            given = aliases.by_host.emplace(e->name, alias).first;
+            aliases.give(names_[host], alias);
         }
-        const std::string& alias = given->second;
-        if (DosNamed* clash = plain_named(alias)) {
+        if (const Named* clash = plain_named(alias)) {
             // A host file took the name after it was given to this one as its alias.
-            const std::string why = "ambiguous: " + in_quotes(clash->record.host) +
-                                    " is also the short name of " + in_quotes(e->name) +
+            const std::string why = "ambiguous: " + in_quotes(host_of(*clash)) +
+                                    " is also the short name of " + in_quotes(names_[host]) +
                                     "; rename one of them";
-            if (clash->record.refused.empty()) {
-                clash->record.refused = why;
-                refused_hosts_[clash->record.host] = why;
+            if (!refused_[clash->host]) {
+                refused_[clash->host] = true;
+                refuse(clash->host, why);
             }
-            refused_hosts_[e->name] = why;
-            hidden_.push_back({{clash->record.host, e->name}, "one is the other's short name"});
+            refuse(host, why);
+            hidden_.push_back({{std::string(host_of(*clash)), std::string(names_[host])},
+                               "one is the other's short name"});
             continue;
         }
-        by_dos_.push_back({alias, {e->name, e->folder, ""}});
+        by_dos_.push_back({names_.add(alias), host});
     }
     std::sort(by_dos_.begin(), by_dos_.end(), by_name);
     by_dos_.shrink_to_fit();
+    names_.shrink_to_fit();
     by_host_.resize(by_dos_.size());
-    for (std::size_t i = 0; i < by_host_.size(); ++i) by_host_[i] = static_cast<uint32_t>(i);
-    std::sort(by_host_.begin(), by_host_.end(), [this](uint32_t a, uint32_t b) {
-        return by_dos_[a].record.host < by_dos_[b].record.host;
-    });
+    std::iota(by_host_.begin(), by_host_.end(), 0);
+    std::sort(by_host_.begin(), by_host_.end(),
+              [this](uint32_t a, uint32_t b) { return host_of(by_dos_[a]) < host_of(by_dos_[b]); });
 }
 
-const DosNameRecord* FolderNames::find(std::string_view dos_name) const {
+DosNamed FolderNames::named(const Named& n) const {
+    std::string_view why;
+    if (refused_[n.host]) why = refused_hosts_.find(host_of(n))->second;
+    return {dos_of(n), {host_of(n), folders_[n.host], why}};
+}
+
+std::optional<DosNameRecord> FolderNames::find(std::string_view dos_name) const {
     const auto it =
         std::lower_bound(by_dos_.begin(), by_dos_.end(), dos_name,
-                         [](const DosNamed& a, std::string_view n) { return a.name < n; });
-    return it != by_dos_.end() && it->name == dos_name ? &it->record : nullptr;
+                         [this](const Named& a, std::string_view n) { return dos_of(a) < n; });
+    if (it == by_dos_.end() || dos_of(*it) != dos_name) return std::nullopt;
+    return named(*it).record;
 }
 
 DosNameOf FolderNames::dos_name_of(std::string_view host_name) const {
@@ -142,9 +179,9 @@ DosNameOf FolderNames::dos_name_of(std::string_view host_name) const {
         return {"", it->second};
     const auto it = std::lower_bound(
         by_host_.begin(), by_host_.end(), host_name,
-        [this](uint32_t i, std::string_view h) { return by_dos_[i].record.host < h; });
-    if (it != by_host_.end() && by_dos_[*it].record.host == host_name)
-        return {by_dos_[*it].name, ""};
+        [this](uint32_t i, std::string_view h) { return host_of(by_dos_[i]) < h; });
+    if (it != by_host_.end() && host_of(by_dos_[*it]) == host_name)
+        return {std::string(dos_of(by_dos_[*it])), ""};
     return {"", "it is not in its folder"};
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 // The DOS names of one host folder's entries. A host name that fits 8.3 is its own DOS name,
 // upper-cased; a longer one gets a short alias (see short_alias) that stays the same for the
-// whole session, even while the entry is away, so a name once shown never comes to mean
-// another file. Host names that DOS could not tell apart are refused, never guessed between:
-// names equal but for case ("CASE.TXT", "case.txt"), and a host name equal to an alias given
-// to another entry earlier. It only maps names; it does not touch the host. A folder's names
-// are kept in one array sorted by DOS name, with a second array of indexes sorted by host name,
-// so a large folder costs little more than its names.
+// whole session, even while the entry is away (alias_book.h). Host names that DOS could not
+// tell apart are refused, never guessed between: names equal but for case ("CASE.TXT",
+// "case.txt"), and a host name equal to an alias given to another entry earlier. It only maps
+// names; it does not touch the host. The host names and DOS names are kept packed in one list
+// (name_list.h), with an array of entries sorted by DOS name and an array of their indexes
+// sorted by host name, so a large folder costs little more than its names' characters. The
+// names handed out are views into the table, good for as long as it lives.
 #include <cstdint>
 #include <map>
-#include <set>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "machine/dos/alias_book.h"
+#include "machine/dos/name_list.h"
 
 namespace machine::dos {
 
@@ -21,16 +25,20 @@ struct HostEntry {
     bool folder = false;
 };
 
-// The aliases a folder gave out this session: host name to alias, never taken back.
-struct AliasBook {
-    std::map<std::string, std::string> by_host;
-    std::set<std::string> given;
+// A folder's entries as the host gave them: names unique, in any order.
+struct HostNames {
+    NameList names;
+    std::vector<bool> folders;  // by the number of the name
+    void add(std::string_view name, bool folder) {
+        names.add(name);
+        folders.push_back(folder);
+    }
 };
 
 struct DosNameRecord {
-    std::string host;
+    std::string_view host;
     bool folder = false;
-    std::string refused;  // why DOS may not use this name; "" when it may
+    std::string_view refused;  // why DOS may not use this name; "" when it may
 };
 
 // The DOS name of a host entry, or why it has none.
@@ -40,7 +48,7 @@ struct DosNameOf {
 };
 
 struct DosNamed {
-    std::string name;  // the DOS name
+    std::string_view name;  // the DOS name
     DosNameRecord record;
 };
 
@@ -54,23 +62,68 @@ struct HiddenNames {
 class FolderNames {
   public:
     FolderNames() = default;
-    // The names of a folder holding `entries` (names unique, in any order); new long names
-    // take aliases from `aliases`, in the order of their host names.
-    FolderNames(std::vector<HostEntry> entries, AliasBook& aliases);
+    // The names of a folder holding `entries`; new long names take aliases from `aliases`, in
+    // the order of their host names.
+    FolderNames(HostNames entries, AliasBook& aliases);
+    FolderNames(const std::vector<HostEntry>& entries, AliasBook& aliases);
 
-    // By DOS name (upper case, 8.3): the entry, or null when there is none.
-    const DosNameRecord* find(std::string_view dos_name) const;
+    // By DOS name (upper case, 8.3): the entry, or none.
+    std::optional<DosNameRecord> find(std::string_view dos_name) const;
     DosNameOf dos_name_of(std::string_view host_name) const;
+    class Entries;
     // Every DOS name with its entry, by name; refused names included.
-    const std::vector<DosNamed>& all() const { return by_dos_; }
+    Entries all() const;
     // The host names refused, in groups that clash with each other.
     const std::vector<HiddenNames>& hidden() const { return hidden_; }
 
   private:
-    std::vector<DosNamed> by_dos_;
+    struct Named {
+        uint32_t dos = 0, host = 0;  // numbers in names_
+    };
+    DosNamed named(const Named& n) const;
+    std::string_view dos_of(const Named& n) const { return names_[n.dos]; }
+    std::string_view host_of(const Named& n) const { return names_[n.host]; }
+
+    friend Entries;
+    NameList names_;  // the host names as given, then the DOS names that differ from theirs
+    std::vector<bool> folders_;  // by host name
+    std::vector<bool> refused_;  // by host name: named, but refused for why refused_hosts_ says
+    std::vector<Named> by_dos_;
     std::vector<uint32_t> by_host_;  // indexes into by_dos_, by host name
-    std::map<std::string, std::string, std::less<>> refused_hosts_;  // with no DOS name at all
+    std::map<std::string, std::string, std::less<>> refused_hosts_;  // and why
     std::vector<HiddenNames> hidden_;
 };
+
+// The entries of a FolderNames, each made as it is reached.
+class FolderNames::Entries {
+  public:
+    class iterator {
+      public:
+        DosNamed operator*() const { return names_->named(*at_); }
+        iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const iterator&) const = default;
+
+      private:
+        friend Entries;
+        iterator(const FolderNames* names, std::vector<Named>::const_iterator at)
+            : names_(names), at_(at) {}
+        const FolderNames* names_;
+        std::vector<Named>::const_iterator at_;
+    };
+    iterator begin() const { return {names_, names_->by_dos_.begin()}; }
+    iterator end() const { return {names_, names_->by_dos_.end()}; }
+
+  private:
+    friend FolderNames;
+    explicit Entries(const FolderNames* names) : names_(names) {}
+    const FolderNames* names_;
+};
+
+inline FolderNames::Entries FolderNames::all() const {
+    return Entries(this);
+}
 
 }  // namespace machine::dos

@@ -1,0 +1,23 @@
+#include "machine/dos/alias_book.h"
+
+#include "machine/dos/dos_names.h"
+
+namespace machine::dos {
+
+std::string_view AliasBook::alias_of(std::string_view host) const {
+    const auto id = hosts_.find(host);
+    return id ? given[alias_[*id]] : std::string_view();
+}
+
+void AliasBook::give(std::string_view host, std::string_view alias) {
+    const uint32_t alias_id = given.insert(alias);
+    if (hosts_.insert(host) == alias_.size()) alias_.push_back(alias_id);
+}
+
+void AliasBook::reserve_more(std::size_t hosts, std::size_t chars) {
+    hosts_.reserve_more(hosts, chars);
+    given.reserve_more(hosts, hosts * MAX_DOS_NAME);
+    alias_.reserve(alias_.size() + hosts);
+}
+
+}  // namespace machine::dos

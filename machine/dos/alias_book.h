@@ -1,0 +1,31 @@
+#pragma once
+// The short aliases a folder gave out this session, kept for the session: every alias given,
+// which no other name may take again even after its entry has gone, and which host name has
+// which. Nothing is ever taken back, so a name once shown never comes to mean another file.
+// The names are kept packed (name_list.h) and each alias once: a folder of many long names
+// costs little more than their characters.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "machine/dos/name_list.h"
+
+namespace machine::dos {
+
+class AliasBook {
+  public:
+    NameSet given;  // every alias given out
+
+    // The alias given to `host`, or "" when none was.
+    std::string_view alias_of(std::string_view host) const;
+    // Gives `host`, which has no alias yet, `alias`.
+    void give(std::string_view host, std::string_view alias);
+    // Room for `hosts` more hosts of `chars` characters in all, so the book grows once.
+    void reserve_more(std::size_t hosts, std::size_t chars);
+
+  private:
+    NameSet hosts_;
+    std::vector<uint32_t> alias_;  // by the number of the host: its alias's number in `given`
+};
+
+}  // namespace machine::dos
