@@ -119,6 +119,7 @@ FolderNames::FolderNames(HostNames entries, AliasBook& aliases)
         new_chars += names_[host].size();
     }
     aliases.reserve_more(new_hosts, new_chars);
+    names_.reserve_more(long_names.size(), long_names.size() * MAX_DOS_NAME);
     for (const uint32_t host : long_names) {
         std::string alias(aliases.alias_of(names_[host]));
         if (alias.empty()) {
@@ -153,7 +154,6 @@ FolderNames::FolderNames(HostNames entries, AliasBook& aliases)
     }
     std::sort(by_dos_.begin(), by_dos_.end(), by_name);
     by_dos_.shrink_to_fit();
-    names_.shrink_to_fit();
     by_host_.resize(by_dos_.size());
     std::iota(by_host_.begin(), by_host_.end(), 0);
     std::sort(by_host_.begin(), by_host_.end(),
