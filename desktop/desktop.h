@@ -120,9 +120,18 @@ class Desktop {
     // Called each time an application begins a multi-event wait, between two of its passes:
     // the host may look at what the guest exports then and find it whole. Kept cheap, since
     // a guest that polls waits thousands of times a second.
-    void on_event_wait(std::function<void()> seen) { event_wait_ = std::move(seen); }
+    void on_event_wait(void (*seen)(void* context), void* context) {
+        event_wait_ = seen;
+        event_wait_context_ = context;
+    }
     void event_wait_begins() {
-        if (event_wait_) event_wait_();
+        if (event_wait_) event_wait_(event_wait_context_);
+    }
+    // The multi-event wait answered the call of this decoding as a poll at once, with the
+    // input as it was then: the same call made again may be answered by answer_repeated_poll.
+    void remember_poll(uint64_t decoding, const InputState& input) {
+        poll_decoding_ = decoding;
+        polled_input_ = input;
     }
 
     // The windows (read-only queries for drawing: stacking(), visible_work(), visible_outer()).
@@ -145,6 +154,7 @@ class Desktop {
 
   private:
     machine::Completion on_trap(machine::Registers& registers);
+    [[gnu::noinline]] machine::Completion serve(machine::Registers& registers);  // any call
     void note_tree(Application& app, machine::FarAddress tree);
     // Sends the pending redraws and repaints, unless the screen is held.
     void flush_screen_changes();
@@ -165,14 +175,21 @@ class Desktop {
     // The last call decoded, answered again from its decoding while its bytes are unchanged.
     std::optional<ServiceCall> last_call_;
     Application* last_caller_ = nullptr;  // the application that made it
+    uint64_t poll_decoding_ = 0;          // see remember_poll; 0: none
+    InputState polled_input_;
     std::function<void(const std::string&)> transcript_;
-    std::function<void()> event_wait_;
+    void (*event_wait_)(void*) = nullptr;
+    void* event_wait_context_ = nullptr;
     Display display_;
 };
 
 // The parts of the desktop, each installing its services.
 void install_application_services(Desktop& desktop);
 void install_event_services(Desktop& desktop);
+// A multi-event wait repeated from the decoding of a poll answered at once, answered the same
+// way when nothing changed; false when the wait must be made in full.
+bool answer_repeated_poll(Desktop& desktop, ServiceCall& call, Application& app,
+                          const InputState& polled);
 void install_window_services(Desktop& desktop);
 void install_object_services(Desktop& desktop);
 void install_box_services(Desktop& desktop);

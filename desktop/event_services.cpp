@@ -110,6 +110,7 @@ Completion wait_events(Desktop& d, ServiceCall& call, Application& app) {
         if (poll_yields(d, app)) return Completion::wait;
         answer_poll(call, input);
         w.kind = PendingWait::Kind::none;
+        d.remember_poll(call.decoding(), input);
         return Completion::done;
     }
     const int16_t ready = events_ready(request, app, input, timer_due);
@@ -145,6 +146,25 @@ Completion answer_events(Desktop& d, ServiceCall& call, Application& app, bool t
 }
 
 }  // namespace
+
+// The poll above made again from the same decoding, while what it found still holds: nothing
+// waits for the application, the mouse and keyboard are as they were (so the mouse is still in
+// no asked rectangle), and the host's turn is not due. Answered as wait_events would, without
+// going through the wait's bookkeeping again; false (and nothing done) when the whole wait
+// must look.
+bool answer_repeated_poll(Desktop& d, ServiceCall& call, Application& app,
+                          const InputState& polled) {
+    const PendingWait& w = app.wait;
+    const InputState input = d.input().state();
+    if (w.kind != PendingWait::Kind::none || w.request_decoding != call.decoding() ||
+        !app.input.empty() || !app.messages.empty() || !(input == polled) ||
+        app.immediate_answers >= d.config().polls_per_turn)
+        return false;
+    d.event_wait_begins();
+    poll_yields(d, app);
+    answer_poll(call, input);
+    return true;
+}
 
 void install_event_services(Desktop& d) {
     d.install(OP_WAIT_TIMER, wait_timer);

@@ -18,6 +18,7 @@ struct InputState {
     int16_t x = 0, y = 0;
     uint16_t buttons = 0;
     uint16_t shift = 0;
+    friend bool operator==(const InputState&, const InputState&) = default;
 };
 
 // The asked mouse rectangles the mouse meets now.

@@ -105,16 +105,11 @@ bool ServiceCall::repeated_at(const machine::Memory& memory, machine::FarAddress
     return same;
 }
 
-void ServiceCall::write_results(machine::Memory& memory) const {
+void ServiceCall::write_results_checked(machine::Memory& memory) const {
     if (!valid_) return;
     const int n = std::max(int_out_count_, 1);
-    if (!int_out_host_ || memory.layout() != layout_) [[unlikely]]
-        return write_word_by_word(memory, n);
-    // All of int_out, the common case, at a length the compiler knows.
-    if (n == INT_OUT_WORDS)
-        std::memcpy(int_out_host_, int_out_bytes_.data(), sizeof int_out_bytes_);
-    else
-        std::memcpy(int_out_host_, int_out_bytes_.data(), static_cast<std::size_t>(2 * n));
+    if (!int_out_host_ || memory.layout() != layout_) return write_word_by_word(memory, n);
+    std::memcpy(int_out_host_, int_out_bytes_.data(), static_cast<std::size_t>(2 * n));
 }
 
 // Each word on its own, so that each one that is not memory is a fault of its own.

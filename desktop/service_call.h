@@ -9,7 +9,9 @@
 // bytes are found unchanged, without resolving any address again while the memory's layout
 // stays the same.
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "machine/far_address.h"
 #include "machine/memory.h"
@@ -43,11 +45,23 @@ class ServiceCall {
 
     void out(int i, int16_t value) {
         if (i < 0 || i >= INT_OUT_WORDS) return;
-        int_out_bytes_[2 * i] = static_cast<uint8_t>(value);
-        int_out_bytes_[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&int_out_bytes_[2 * i], &value, 2);  // one store, as int_out holds it
+        } else {
+            int_out_bytes_[2 * i] = static_cast<uint8_t>(value);
+            int_out_bytes_[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
+        }
     }
-    // Writes the result words the control record asks for (at least o0) to int_out.
-    void write_results(machine::Memory& memory) const;
+    // Writes the result words the control record asks for (at least o0) to int_out. Inline
+    // for the common case, all of int_out in memory laid out as at the decoding.
+    void write_results(machine::Memory& memory) const {
+        if (valid_ && int_out_host_ && int_out_count_ == INT_OUT_WORDS &&
+            memory.layout() == layout_) [[likely]] {
+            std::memcpy(int_out_host_, int_out_bytes_.data(), sizeof int_out_bytes_);
+            return;
+        }
+        write_results_checked(memory);
+    }
 
     // Whether a call with its block at `block` is this one again: the memory is laid out as
     // it was and every byte this decoding was read from is unchanged (a decoding that met a
@@ -60,7 +74,8 @@ class ServiceCall {
     static constexpr int BLOCK_BYTES = 20, CONTROL_BYTES = 8;
     bool decode_from_spans(machine::Memory& memory);
     void decode_word_by_word(machine::Memory& memory);
-    [[gnu::noinline]] void write_word_by_word(machine::Memory& memory, int n) const;
+    [[gnu::noinline]] void write_results_checked(machine::Memory& memory) const;
+    void write_word_by_word(machine::Memory& memory, int n) const;
 
     machine::FarAddress block_;
     uint64_t decoding_ = 0;

@@ -15,12 +15,12 @@ Machine::~Machine() {
 }
 
 FarAddress Machine::install_rom_routine(std::string name, RoutineFunction function, void* context) {
-    return add_rom_routine({nullptr, context}, {std::move(name), function, nullptr});
+    return add_rom_routine({nullptr, function, context}, {std::move(name), nullptr});
 }
 
 FarAddress Machine::install_rom_routine(std::string name, ImmediateFunction function,
                                         void* context) {
-    return add_rom_routine({function, context}, {std::move(name), nullptr, nullptr});
+    return add_rom_routine({function, nullptr, context}, {std::move(name), nullptr});
 }
 
 FarAddress Machine::add_rom_routine(RomEntry entry, RomRoutine routine) {
@@ -30,6 +30,12 @@ FarAddress Machine::add_rom_routine(RomEntry entry, RomRoutine routine) {
     rom_span_ += ROM_STRIDE;
     rom_routines_.push_back(std::move(routine));
     return at;
+}
+
+void Machine::find_vector_table() {
+    const auto table = memory_.view(vector_slot(0), 4 * 256);
+    vector_table_ = table.empty() ? nullptr : table.data();
+    vector_table_layout_ = memory_.layout();
 }
 
 void Machine::set_vector(uint8_t number, FarAddress entry) {
@@ -47,16 +53,21 @@ void Machine::restore_flags(uint16_t flags) {
 }
 
 void Machine::call_until_done(std::size_t slot, Registers& registers) {
+    if (rom_entries_[slot].may_wait(rom_entries_[slot].context, registers) == Completion::wait)
+        wait_until_done(slot, registers);
+}
+
+void Machine::wait_until_done(std::size_t slot, Registers& registers) {
     // By slot: the tables may grow (and move) while the guest waits.
-    while (rom_routines_[slot].function(rom_entries_[slot].context, registers) ==
-           Completion::wait) {
+    do {
         if (!guest_running()) {
             faults_.record("machine", rom_routines_[slot].name + " waited outside the guest task");
             return;
         }
         ++switches_;
         task_->suspend();
-    }
+    } while (rom_entries_[slot].may_wait(rom_entries_[slot].context, registers) ==
+             Completion::wait);
 }
 
 void Machine::no_routine(FarAddress entry, int how) {

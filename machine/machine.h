@@ -63,12 +63,16 @@ class Machine {
         auto kept = std::make_shared<Callable>(std::move(routine));
         Callable* callable = kept.get();
         return add_rom_routine(
-            {nullptr, callable},
-            {std::move(name), [](void* c, Registers& r) { return (*static_cast<Callable*>(c))(r); },
-             std::move(kept)});
+            {nullptr, [](void* c, Registers& r) { return (*static_cast<Callable*>(c))(r); },
+             callable},
+            {std::move(name), std::move(kept)});
     }
     FarAddress vector(uint8_t number) {
-        return memory_.read_far(vector_slot(number), "interrupt vector");
+        const uint8_t* table = vector_table();
+        if (!table) [[unlikely]]
+            return memory_.read_far(vector_slot(number), "interrupt vector");
+        const uint8_t* v = table + 4 * number;
+        return {static_cast<uint16_t>(v[0] | v[1] << 8), static_cast<uint16_t>(v[2] | v[3] << 8)};
     }
     void set_vector(uint8_t number, FarAddress entry);
     // Installs a routine and points interrupt vector `number` at it.
@@ -81,12 +85,25 @@ class Machine {
 
     // What the guest does: INT n, a far call entered as an interrupt (PUSHF; CALL FAR), and
     // PUSHF; CLI / POPF around work that must not be interrupted. Both are inline: a call
-    // that reaches a routine costs its caller a table look-up and one indirect call.
+    // that reaches a routine costs its caller a table look-up and one indirect call. The
+    // services behind an interrupt may wait but mostly answer at once, so an interrupt calls
+    // them inline too; a far call mostly reaches a routine that never waits (the printer's).
     void interrupt(uint8_t number, Registers& registers) {
-        call_routine(vector(number), registers, number);
+        const int64_t slot = slot_for_call(vector(number), number);
+        if (slot < 0) [[unlikely]]
+            return;
+        const RomEntry& routine = rom_entries_[static_cast<std::size_t>(slot)];
+        if (routine.immediate) return routine.immediate(routine.context, registers);
+        if (routine.may_wait(routine.context, registers) == Completion::wait) [[unlikely]]
+            wait_until_done(static_cast<std::size_t>(slot), registers);
     }
     void far_call_interrupt(FarAddress entry, Registers& registers) {
-        call_routine(entry, registers, -1);
+        const int64_t slot = slot_for_call(entry, -1);
+        if (slot < 0) [[unlikely]]
+            return;
+        const RomEntry& routine = rom_entries_[static_cast<std::size_t>(slot)];
+        if (routine.immediate) return routine.immediate(routine.context, registers);
+        call_until_done(static_cast<std::size_t>(slot), registers);
     }
     uint16_t save_flags_disable_interrupts();
     void restore_flags(uint16_t flags);
@@ -109,14 +126,14 @@ class Machine {
 
   private:
     // What a call needs, kept apart from the rest so that the table of entries stays small:
-    // a routine that answers at once, or none for one that may wait (see RomRoutine).
+    // a routine that answers at once, or one that may wait.
     struct RomEntry {
         ImmediateFunction immediate = nullptr;
+        RoutineFunction may_wait = nullptr;
         void* context = nullptr;
     };
     struct RomRoutine {
         std::string name;
-        RoutineFunction function = nullptr;  // for a routine that may wait
         std::shared_ptr<void> kept;  // the callable behind the entry's context, when one was given
     };
     FarAddress add_rom_routine(RomEntry entry, RomRoutine routine);
@@ -128,20 +145,22 @@ class Machine {
             return -1;
         return from_first / ROM_STRIDE;
     }
+    // The slot a call reaches, its depth noted; -1 (and a fault) when no routine is there.
     // `how` is the interrupt number, or -1 for a far call, for the fault text. A routine that
     // answers at once is the call's last step, so nothing is kept across it.
-    void call_routine(FarAddress entry, Registers& registers, int how) {
+    int64_t slot_for_call(FarAddress entry, int how) {
         note_guest_depth();
         const int64_t slot = slot_at(entry);
         if (slot < 0) [[unlikely]]
-            return no_routine(entry, how);
-        const RomEntry& routine = rom_entries_[static_cast<std::size_t>(slot)];
-        if (routine.immediate) return routine.immediate(routine.context, registers);
-        call_until_done(static_cast<std::size_t>(slot), registers);
+            no_routine(entry, how);
+        return slot;
     }
     [[gnu::noinline, gnu::cold]] void no_routine(FarAddress entry, int how);
-    // Calls the routine in `slot`, suspending the guest each time it answers `wait`.
+    // Calls the routine in `slot` that may wait until it is done.
     [[gnu::noinline]] void call_until_done(std::size_t slot, Registers& registers);
+    // The routine in `slot` answered `wait`: suspends the guest, and calls it again at each
+    // resume until it is done.
+    [[gnu::noinline]] void wait_until_done(std::size_t slot, Registers& registers);
     // Measured in the frame of whoever made the call: the guest's own frames. A call from
     // the host's stack lies outside the task's stack, so its depth wraps round past the
     // stack's size (and with no task both are 0): one subtraction and a compare per call.
@@ -151,6 +170,15 @@ class Machine {
         if (depth > guest_stack_depth_ && depth <= guest_stack_bytes_) [[unlikely]]
             guest_stack_depth_ = depth;
     }
+
+    // The host bytes of the vector table, found again only when the memory's layout
+    // changes: every interrupt reads its vector there. Null when low memory has none.
+    const uint8_t* vector_table() {
+        if (memory_.layout() != vector_table_layout_) [[unlikely]]
+            find_vector_table();
+        return vector_table_;
+    }
+    [[gnu::noinline]] void find_vector_table();
 
     FaultLog faults_;
     Memory memory_;
@@ -171,6 +199,8 @@ class Machine {
     uintptr_t guest_stack_top_ = 0;  // the task stack's top, where depths are measured from
     std::size_t guest_stack_bytes_ = 0;
     uint64_t switches_ = 0;
+    const uint8_t* vector_table_ = nullptr;
+    uint64_t vector_table_layout_ = ~uint64_t{0};
 };
 
 }  // namespace machine

@@ -10,8 +10,4 @@ uint64_t TimeSource::real_now_us() const {
         std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
 }
 
-void TimeSource::advance_to_us(uint64_t t) {
-    if (is_virtual() && t > virtual_us_) virtual_us_ = t;
-}
-
 }  // namespace machine

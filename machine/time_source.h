@@ -32,7 +32,9 @@ class TimeSource {
     }
 
     // Virtual time only: moves the clock forward to `t` (never back). Real time ignores it.
-    void advance_to_us(uint64_t t);
+    void advance_to_us(uint64_t t) {
+        if (is_virtual() && t > virtual_us_) virtual_us_ = t;
+    }
     void advance_by_us(uint64_t d) { advance_to_us(now_us() + d); }
 
     // Real time: now_us() gives the moment of the hold while the Held lives.

@@ -1,6 +1,6 @@
 #include "accessory/platform/app_binding.h"
 
-#include "accessory/platform/cpu.h"
+#include "accessory/platform/cpu_calls.h"
 #include "accessory/platform/segment.h"
 
 namespace {
@@ -60,7 +60,6 @@ ACC_DATA constinit std::array<int16_t, APP_INT_IN_WORDS> app_int_in = {};
 ACC_DATA constinit std::array<int16_t, APP_INT_OUT_WORDS> app_int_out = {};
 ACC_DATA constinit std::array<FarAddr, APP_ADDR_IN> app_addr_in = {};
 ACC_DATA constinit std::array<FarAddr, APP_ADDR_OUT> app_addr_out = {};
-// The block's own far address, remembered at attach for all later traps.
 ACC_DATA constinit FarAddr app_block_address = {};
 
 void app_bind_block() {
@@ -79,12 +78,6 @@ void app_trap(FarAddr block) {
     regs.es = block.segment;
     regs.bx = block.offset;
     cpu_interrupt(0xEF, regs);
-}
-
-int16_t app_call(int16_t opcode) {
-    app_block.control = far_of(&control_table[static_cast<uint16_t>(opcode) % APP_OPCODES]);
-    app_trap(app_block_address);
-    return app_int_out[0];
 }
 
 void app_put_rect(int first_word, Rect r) {

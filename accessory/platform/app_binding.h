@@ -8,6 +8,7 @@
 
 #include "accessory/platform/app_types.h"
 #include "accessory/platform/far.h"
+#include "accessory/platform/segment.h"
 
 struct ParamBlock {
     FarAddr control;
@@ -46,11 +47,18 @@ extern std::array<int16_t, APP_INT_IN_WORDS> app_int_in;
 extern std::array<int16_t, APP_INT_OUT_WORDS> app_int_out;
 extern std::array<FarAddr, APP_ADDR_IN> app_addr_in;
 extern std::array<FarAddr, APP_ADDR_OUT> app_addr_out;
+// The block's own far address, remembered at attach for all later traps.
+extern FarAddr app_block_address;
 
 // Raises interrupt 0xEF with CX = 200, DX = 0 and ES:BX = the block.
 void app_trap(FarAddr block);
-// Points the block at row `opcode` of control_table, traps, and returns o0.
-int16_t app_call(int16_t opcode);
+// Points the block at row `opcode` of control_table, traps, and returns o0. Inline: the
+// opcode is known where it is called, and the event loop's poll makes one a pass.
+inline int16_t app_call(int16_t opcode) {
+    app_block.control = far_of(&control_table[static_cast<uint16_t>(opcode) % APP_OPCODES]);
+    app_trap(app_block_address);
+    return app_int_out[0];
+}
 // Points the block at the shared arrays and remembers its own address (done by app_attach).
 void app_bind_block();
 // Rectangles travel as four consecutive words.

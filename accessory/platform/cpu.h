@@ -1,7 +1,8 @@
 #pragma once
-// The accessory's only door to the machine: software interrupts, far calls entered as
-// interrupts (flags pushed, then a far call), the interrupt flag, and copies between far
-// addresses. Everything the accessory asks of the desktop, DOS or the BIOS goes through here.
+// The accessory's only door to the machine: software interrupts and far calls entered as
+// interrupts (flags pushed, then a far call; in cpu_calls.h), the interrupt flag, and copies
+// between far addresses. Everything the accessory asks of the desktop, DOS or the BIOS goes
+// through here.
 #include <cstdint>
 
 #include "accessory/platform/far.h"
@@ -12,8 +13,6 @@
 // routine reads and writes this very record.
 using CpuRegs = machine::Registers;
 
-void cpu_interrupt(uint8_t vector, CpuRegs& regs);
-void cpu_far_call_interrupt(FarAddr entry, CpuRegs& regs);
 // PUSHF; CLI, and POPF.
 uint16_t cpu_disable_interrupts();
 void cpu_restore_flags(uint16_t flags);

@@ -1,6 +1,6 @@
 #include "accessory/platform/printer.h"
 
-#include "accessory/platform/cpu.h"
+#include "accessory/platform/cpu_calls.h"
 #include "accessory/platform/segment.h"
 
 ACC_DATA constinit FarAddr printer_vector = {};

@@ -64,8 +64,8 @@ extern PrintState print_state;
 extern uint8_t print_buffer[SPOOL_BLOCK];
 // The last character each printer accepted from the spooler; 0 at load.
 extern uint8_t spool_last_char[3];
-// An end-of-page form feed each printer refused and still owes, offered before anything else.
-extern int16_t spool_ff_pending[3];
+// spool_ff_pending (spooler.h): an end-of-page form feed each printer refused and still owes,
+// offered before anything else.
 // Jobs that left the queue printed to their end (not those the user deleted), wrapping.
 extern uint16_t spool_printed;
 

@@ -107,13 +107,6 @@ static int16_t spool_pay_form_feeds() {
     return blocked;
 }
 
-int16_t spool_work() {
-    return spool_count != 0 || spool_ff_pending[0] != 0 || spool_ff_pending[1] != 0 ||
-                   spool_ff_pending[2] != 0
-               ? 1
-               : 0;
-}
-
 void spool_pay_owed() {
     spool_pay_form_feeds();
 }
@@ -134,18 +127,22 @@ int16_t spool_print_step() {
         spool_fill_buffer();
         return 1;
     }
+    // The place in the block is kept aside and stored once, at the end of the step: nothing
+    // the step calls looks at it.
     const uint16_t base = print_state.buffer.offset;
-    for (int16_t i = 0; i < SPOOL_CHARS_PER_STEP; ++i) {
-        const uint16_t at = static_cast<uint16_t>(print_state.next - base);
+    uint16_t next = print_state.next, left = print_state.bytes_left;
+    for (int16_t i = 0; i < SPOOL_CHARS_PER_STEP && left != 0; ++i) {
+        const uint16_t at = static_cast<uint16_t>(next - base);
         if (at >= SPOOL_BLOCK) {  // never so; the block is taken as done
-            print_state.bytes_left = 0;
-            return 1;
+            left = 0;
+            break;
         }
-        if (spool_put_char(print_buffer[at]) == 0) return 1;
-        print_state.next += 1;
-        print_state.bytes_left -= 1;
-        if (print_state.bytes_left == 0) return 1;
+        if (spool_put_char(print_buffer[at]) == 0) break;
+        next += 1;
+        left -= 1;
     }
+    print_state.next = next;
+    print_state.bytes_left = left;
     return 1;
 }
 

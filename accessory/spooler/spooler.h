@@ -12,20 +12,27 @@
 // there goes to spool_list_click untracked.
 inline constexpr int16_t SPOOL_BACKGROUND_LAST = 13;
 
-FarAddr spool_init_form();   // the queue is empty afterwards
-int16_t spool_print_step();  // 0 when the current job's file is finished
-void spool_next_file();      // next copy or next job
+FarAddr spool_init_form();           // the queue is empty afterwards
+int16_t spool_print_step();          // 0 when the current job's file is finished
+void spool_next_file();              // next copy or next job
+extern int16_t spool_count;          // queued print jobs
+extern int16_t spool_ff_pending[3];  // per printer: 1 while it is owed a form feed
+
 // 1 while jobs are queued or a printer is still owed the form feed that ejects a job's last
-// page: the loop polls then. With the queue empty, spool_pay_owed offers what is owed.
-int16_t spool_work();
+// page: the loop polls then. With the queue empty, spool_pay_owed offers what is owed. Inline:
+// every pass of the loop asks.
+inline int16_t spool_work() {
+    return spool_count != 0 || spool_ff_pending[0] != 0 || spool_ff_pending[1] != 0 ||
+                   spool_ff_pending[2] != 0
+               ? 1
+               : 0;
+}
 void spool_pay_owed();
 void spool_list_click(int16_t x, int16_t y, int16_t button, int16_t shift);
 void spool_button(int16_t object);  // 14 "Add Name...", 15 "Delete Name"
 void spool_request(int16_t path_length, FarAddr path, int16_t copies, int16_t delete_after,
                    int16_t options);
 void spool_reply(int16_t sender);
-
-extern int16_t spool_count;  // queued print jobs
 
 // The records the host may read: the count, the five arrays of the jobs, the path pool, the
 // job being printed, and how many jobs left the queue printed to their end. Each by name,

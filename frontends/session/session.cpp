@@ -48,7 +48,8 @@ Session::Session(SessionOptions options)
                                                  : machine::dos::Dos::DeleteCheck(std::move(check));
     });
     scheduler_->on_turn_end([this] { end_turn(); });
-    desktop_->on_event_wait([ledger = ledger_.get()] { ledger->look(); });
+    desktop_->on_event_wait([](void* ledger) { static_cast<JobLedger*>(ledger)->look(); },
+                            ledger_.get());
 }
 
 void Session::end_turn() {

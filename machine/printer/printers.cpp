@@ -19,7 +19,6 @@ Printers::Printers(Machine& machine, PrinterConfig config) {
 }
 
 void Printers::call(Registers& r) {
-    ++calls_;
     // The answers of nearly every call while printing: a ready port's status, and a
     // character it takes at once. The registers are answered before the character is taken,
     // so that taking it is the call's last step and the path keeps nothing across a call.

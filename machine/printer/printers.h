@@ -41,7 +41,6 @@ class Printers {
     // by itself, e.g. off line). None also when the last call found it ready.
     std::optional<uint64_t> busy_until_us();
     bool polling_busy_port() const { return last_refused_ >= 0; }
-    uint64_t calls() const { return calls_; }
     bool flush();  // every port's buffer to its sink
     // The end of a host turn for every port (see PrinterPort::service), and when the next
     // one has something to do by itself.
@@ -68,7 +67,6 @@ class Printers {
 
     std::array<std::unique_ptr<PrinterPort>, PORTS> ports_;
     int last_refused_ = -1;  // the port whose last answer was "not ready"
-    uint64_t calls_ = 0;
 };
 
 }  // namespace machine::printer

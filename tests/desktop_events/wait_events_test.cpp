@@ -205,7 +205,8 @@ TEST_F(WaitTest, TheMouseRectanglesWatchEnteringAndLeaving) {
 
 // A guest polling with a timer of 0 is answered at once, poll after poll; what arrives
 // between two polls is reported by the next one and those after it, as any wait would: asked
-// events with the timer, the rest left queued.
+// events with the timer, the rest left queued. With the call log off, as every front-end runs,
+// a poll repeated while nothing changed is answered by a shorter way: both must agree.
 TEST_F(WaitTest, RepeatedPollsReportWhatArrivesBetweenThem) {
     using Answer = std::vector<int16_t>;
     struct Case {
@@ -249,17 +250,19 @@ TEST_F(WaitTest, RepeatedPollsReportWhatArrivesBetweenThem) {
     struct Fresh : WaitTest {
         void TestBody() override {}
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Fresh t;
-        t.desk.input().move_mouse(20, 30);
-        t.run(c.wait, 6, false, c.arrive);
-        ASSERT_EQ(t.answers.size(), 6u);
-        EXPECT_EQ(std::vector<Answer>(t.answers.begin(), t.answers.begin() + 3),
-                  std::vector<Answer>(3, timer));
-        EXPECT_EQ(std::vector<Answer>(t.answers.begin() + 3, t.answers.end()), c.after);
-        EXPECT_EQ(t.desk.guest()->input.size(), c.left_queued);
-    }
+    for (const bool logged : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (logged ? ", calls logged" : ""));
+            Fresh t;
+            t.desk.set_call_logging(logged);
+            t.desk.input().move_mouse(20, 30);
+            t.run(c.wait, 6, false, c.arrive);
+            ASSERT_EQ(t.answers.size(), 6u);
+            EXPECT_EQ(std::vector<Answer>(t.answers.begin(), t.answers.begin() + 3),
+                      std::vector<Answer>(3, timer));
+            EXPECT_EQ(std::vector<Answer>(t.answers.begin() + 3, t.answers.end()), c.after);
+            EXPECT_EQ(t.desk.guest()->input.size(), c.left_queued);
+        }
 }
 
 TEST_F(WaitTest, TheTimerWaitWaitsItsTime) {

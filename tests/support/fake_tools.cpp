@@ -8,8 +8,9 @@
 #include "accessory/platform/segment.h"
 #include "accessory/spooler/spooler.h"
 
-// The tools' state that the shell reads or writes.
+// The tools' state that the shell reads or writes; no printer is ever owed a form feed here.
 int16_t spool_count = 0;
+int16_t spool_ff_pending[3] = {};
 
 // The tools' forms and windows as the shell opens them, in the data segment as the real ones.
 ACC_DATA constinit FarAddr calc_tree = {};
@@ -133,9 +134,6 @@ int16_t spool_print_step() {
 }
 void spool_next_file() {
     note("spool_next_file");
-}
-int16_t spool_work() {
-    return spool_count != 0 ? 1 : 0;
 }
 void spool_pay_owed() {
     note("spool_pay_owed");
