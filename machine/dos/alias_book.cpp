@@ -5,13 +5,15 @@
 namespace machine::dos {
 
 std::string_view AliasBook::alias_of(std::string_view host) const {
-    const auto id = hosts_.find(host);
-    return id ? given[alias_[*id]] : std::string_view();
+    const auto number = number_of(host);
+    return number ? alias(*number) : std::string_view();
 }
 
-void AliasBook::give(std::string_view host, std::string_view alias) {
-    const uint32_t alias_id = given.insert(alias);
-    if (hosts_.insert(host) == alias_.size()) alias_.push_back(alias_id);
+uint32_t AliasBook::give(std::string_view host, std::string_view alias) {
+    const uint32_t alias_number = given.insert(alias);
+    const uint32_t number = hosts_.insert(host);
+    if (number == alias_.size()) alias_.push_back(alias_number);
+    return number;
 }
 
 void AliasBook::reserve_more(std::size_t hosts, std::size_t chars) {

@@ -85,8 +85,8 @@ struct Drive::State {
         bool settled = false;
         FolderNames names;
     };
+    std::map<FolderId, AliasBook> aliases;  // outlive the names made with them
     std::map<FolderId, Names> folders;
-    std::map<FolderId, AliasBook> aliases;
     OpenedFile kept;  // the last file put back
     uint64_t reads = 0;
 

@@ -42,24 +42,33 @@ HostNames packed(const std::vector<HostEntry>& entries) {
 FolderNames::FolderNames(const std::vector<HostEntry>& entries, AliasBook& aliases)
     : FolderNames(packed(entries), aliases) {}
 
-FolderNames::FolderNames(HostNames entries, AliasBook& aliases)
-    : names_(std::move(entries.names)), folders_(std::move(entries.folders)) {
-    const uint32_t count = names_.size();
-    refused_.resize(count);
-    const auto refuse = [&](uint32_t host, const std::string& why) {
-        refused_hosts_[std::string(names_[host])] = why;
+FolderNames::FolderNames(HostNames entries, AliasBook& aliases) : book_(&aliases) {
+    const NameList& read = entries.names;
+    const uint32_t count = read.size();
+    const auto refuse = [&](std::string_view host, const std::string& why) {
+        refused_hosts_[std::string(host)] = why;
     };
-    // A DOS name equal to its host name (an 8.3 name in upper case already) is not kept twice.
-    const auto dos_name = [&](const std::string& name, uint32_t host) {
-        return name == names_[host] ? host : names_.add(name);
+    // Plain entries are numbered as read until all are known; then their names are copied
+    // into a list made to measure. A DOS name equal to its host name (an 8.3 name in upper
+    // case already) is not kept twice.
+    std::size_t list_names = 0, list_chars = 0;
+    const auto add_plain = [&](uint32_t entry, const std::string& dos, bool refused) {
+        Named n;
+        n.host = entry;
+        n.folder = entries.folders[entry];
+        n.refused = refused;
+        by_dos_.push_back(n);
+        const std::size_t kept = dos == read[entry] ? 1 : 2;
+        list_names += kept;
+        list_chars += kept * dos.size();
     };
     // Names equal in upper case are one DOS name: sorted by it, each run is refused together,
     // plain or long. Long names take their aliases in this order.
     std::vector<uint32_t> sorted(count);
     std::iota(sorted.begin(), sorted.end(), 0);
-    std::sort(sorted.begin(), sorted.end(), [this](uint32_t a, uint32_t b) {
-        const int c = compare_upper(names_[a], names_[b]);
-        return c != 0 ? c < 0 : names_[a] < names_[b];
+    std::sort(sorted.begin(), sorted.end(), [&read](uint32_t a, uint32_t b) {
+        const int c = compare_upper(read[a], read[b]);
+        return c != 0 ? c < 0 : read[a] < read[b];
     });
     std::vector<uint32_t> long_names;
     std::vector<uint32_t> group;
@@ -67,21 +76,18 @@ FolderNames::FolderNames(HostNames entries, AliasBook& aliases)
     for (std::size_t i = 0; i < sorted.size();) {
         group.clear();
         std::size_t j = i;
-        for (; j < sorted.size() && compare_upper(names_[sorted[j]], names_[sorted[i]]) == 0; ++j)
+        for (; j < sorted.size() && compare_upper(read[sorted[j]], read[sorted[i]]) == 0; ++j)
             group.push_back(sorted[j]);
         i = j;
         const uint32_t front = group.front();
-        const std::string plain = host_to_dos_name(names_[front]);
+        const std::string plain = host_to_dos_name(read[front]);
         if (group.size() > 1) {
-            const std::string why = case_clash(names_, group);
-            if (!plain.empty()) {
-                by_dos_.push_back({dos_name(plain, front), front});
-                refused_[front] = true;
-            }
+            const std::string why = case_clash(read, group);
+            if (!plain.empty()) add_plain(front, plain, true);
             HiddenNames twins{{}, "names differ only in case"};
-            for (const uint32_t host : group) {
-                refuse(host, why);
-                twins.hosts.emplace_back(names_[host]);
+            for (const uint32_t entry : group) {
+                refuse(read[entry], why);
+                twins.hosts.emplace_back(read[entry]);
             }
             hidden_.push_back(std::move(twins));
             continue;
@@ -90,15 +96,22 @@ FolderNames::FolderNames(HostNames entries, AliasBook& aliases)
             long_names.push_back(front);
             continue;
         }
-        by_dos_.push_back({dos_name(plain, front), front});
+        add_plain(front, plain, false);
     }
     sorted = {};
+    names_.reserve_more(list_names, list_chars);
+    for (Named& n : by_dos_) {
+        const std::string_view host = read[n.host];
+        const std::string dos = host_to_dos_name(host);
+        n.host = names_.add(host);
+        n.dos = dos == host ? n.host : names_.add(dos);
+    }
     // The plain names, sorted, are what a new alias must not be. Aliases follow them in the
     // array and are sorted in at the end.
     const auto by_name = [this](const Named& a, const Named& b) { return dos_of(a) < dos_of(b); };
     std::sort(by_dos_.begin(), by_dos_.end(), by_name);
     const std::size_t plain_count = by_dos_.size();
-    const auto plain_named = [&](std::string_view name) -> const Named* {
+    const auto plain_named = [&](std::string_view name) -> Named* {
         const auto end = by_dos_.begin() + static_cast<std::ptrdiff_t>(plain_count);
         const auto it =
             std::lower_bound(by_dos_.begin(), end, name,
@@ -113,47 +126,52 @@ FolderNames::FolderNames(HostNames entries, AliasBook& aliases)
     std::map<std::string, int, std::less<>> next_tail;
     // Room for the new aliases at once: a book grown by doubling would hold half as much again.
     std::size_t new_hosts = 0, new_chars = 0;
-    for (const uint32_t host : long_names) {
-        if (!aliases.alias_of(names_[host]).empty()) continue;
+    for (const uint32_t entry : long_names) {
+        if (aliases.number_of(read[entry])) continue;
         ++new_hosts;
-        new_chars += names_[host].size();
+        new_chars += read[entry].size();
     }
     aliases.reserve_more(new_hosts, new_chars);
-    for (const uint32_t host : long_names) {
-        std::string alias(aliases.alias_of(names_[host]));
-        if (alias.empty()) {
-            int& n = next_tail.try_emplace(short_alias(names_[host], 1), 1).first->second;
+    for (const uint32_t entry : long_names) {
+        const std::string_view host = read[entry];
+        auto number = aliases.number_of(host);
+        if (!number) {
+            int& n = next_tail.try_emplace(short_alias(host, 1), 1).first->second;
+            std::string alias;
             for (; alias.empty(); ++n) {
-                alias = short_alias(names_[host], n);
+                alias = short_alias(host, n);
                 if (alias.empty()) break;  // every tail is taken
                 if (aliases.given.contains(alias) || plain_named(alias)) alias.clear();
             }
             if (alias.empty()) {
                 refuse(host, "no short name is left for it in its folder");
-                hidden_.push_back({{std::string(names_[host])}, "no short name is left for it"});
+                hidden_.push_back({{std::string(host)}, "no short name is left for it"});
                 continue;
             }
-            aliases.give(names_[host], alias);
+            number = aliases.give(host, alias);
         }
-        if (const Named* clash = plain_named(alias)) {
+        if (Named* clash = plain_named(aliases.alias(*number))) {
             // A host file took the name after it was given to this one as its alias.
             const std::string why = "ambiguous: " + in_quotes(host_of(*clash)) +
-                                    " is also the short name of " + in_quotes(names_[host]) +
+                                    " is also the short name of " + in_quotes(host) +
                                     "; rename one of them";
-            if (!refused_[clash->host]) {
-                refused_[clash->host] = true;
-                refuse(clash->host, why);
+            if (!clash->refused) {
+                clash->refused = true;
+                refuse(host_of(*clash), why);
             }
             refuse(host, why);
-            hidden_.push_back({{std::string(host_of(*clash)), std::string(names_[host])},
+            hidden_.push_back({{std::string(host_of(*clash)), std::string(host)},
                                "one is the other's short name"});
             continue;
         }
-        by_dos_.push_back({names_.add(alias), host});
+        Named n;
+        n.host = *number;
+        n.aliased = true;
+        n.folder = entries.folders[entry];
+        by_dos_.push_back(n);
     }
     std::sort(by_dos_.begin(), by_dos_.end(), by_name);
     by_dos_.shrink_to_fit();
-    names_.shrink_to_fit();
     by_host_.resize(by_dos_.size());
     std::iota(by_host_.begin(), by_host_.end(), 0);
     std::sort(by_host_.begin(), by_host_.end(),
@@ -162,8 +180,8 @@ FolderNames::FolderNames(HostNames entries, AliasBook& aliases)
 
 DosNamed FolderNames::named(const Named& n) const {
     std::string_view why;
-    if (refused_[n.host]) why = refused_hosts_.find(host_of(n))->second;
-    return {dos_of(n), {host_of(n), folders_[n.host], why}};
+    if (n.refused) why = refused_hosts_.find(host_of(n))->second;
+    return {dos_of(n), {host_of(n), n.folder != 0, why}};
 }
 
 std::optional<DosNameRecord> FolderNames::find(std::string_view dos_name) const {

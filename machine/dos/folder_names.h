@@ -4,10 +4,12 @@
 // whole session, even while the entry is away (alias_book.h). Host names that DOS could not
 // tell apart are refused, never guessed between: names equal but for case ("CASE.TXT",
 // "case.txt"), and a host name equal to an alias given to another entry earlier. It only maps
-// names; it does not touch the host. The host names and DOS names are kept packed in one list
-// (name_list.h), with an array of entries sorted by DOS name and an array of their indexes
-// sorted by host name, so a large folder costs little more than its names' characters. The
-// names handed out are views into the table, good for as long as it lives.
+// names; it does not touch the host. A plain entry's host name and DOS name (when it differs)
+// are kept packed in one list (name_list.h); a long name and its alias are read from the alias
+// book, which keeps them for the session anyway and must outlive the names made with it. An
+// array of entries sorted by DOS name and an array of their indexes sorted by host name make
+// the rest, so a large folder costs little more than its names' characters. The names handed
+// out are views, good while the table lives and its book gives no other aliases.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -77,17 +79,26 @@ class FolderNames {
     const std::vector<HiddenNames>& hidden() const { return hidden_; }
 
   private:
+    // An entry: a plain one's host name and DOS name by their numbers in names_ (one number
+    // when they are the same text), a long one's by its host's number in the book.
     struct Named {
-        uint32_t dos = 0, host = 0;  // numbers in names_
+        uint32_t host = 0;
+        uint32_t dos : 29 = 0;
+        uint32_t aliased : 1 = 0;
+        uint32_t folder : 1 = 0;
+        uint32_t refused : 1 = 0;  // why is in refused_hosts_
     };
     DosNamed named(const Named& n) const;
-    std::string_view dos_of(const Named& n) const { return names_[n.dos]; }
-    std::string_view host_of(const Named& n) const { return names_[n.host]; }
+    std::string_view dos_of(const Named& n) const {
+        return n.aliased ? book_->alias(n.host) : names_[n.dos];
+    }
+    std::string_view host_of(const Named& n) const {
+        return n.aliased ? book_->host(n.host) : names_[n.host];
+    }
 
     friend Entries;
-    NameList names_;  // the host names as given, then the DOS names that differ from theirs
-    std::vector<bool> folders_;  // by host name
-    std::vector<bool> refused_;  // by host name: named, but refused for why refused_hosts_ says
+    const AliasBook* book_ = nullptr;
+    NameList names_;
     std::vector<Named> by_dos_;
     std::vector<uint32_t> by_host_;  // indexes into by_dos_, by host name
     std::map<std::string, std::string, std::less<>> refused_hosts_;  // and why

@@ -90,6 +90,36 @@ TEST(DriveNames, ManyLongNamesOnOneStemTakeTheFreeTailsInOrder) {
     }
 }
 
+// A folder's long names and aliases are read from the session's alias book: names made before
+// a later reading of the folder gave out many more aliases (and the book grew) still give each
+// entry its own names.
+TEST(DriveNames, NamesMadeEarlierStayTrueWhileTheirBookGrows) {
+    AliasBook book;
+    const std::vector<HostEntry> first{
+        {"My Long Name.text", false}, {"notes.txt", false}, {"Reports 2024", true}};
+    const FolderNames before(first, book);
+    std::vector<HostEntry> later = first;
+    for (int i = 0; i < 3000; ++i)
+        later.push_back({"Another long name " + std::to_string(i) + ".text", false});
+    const FolderNames after(later, book);
+    for (const FolderNames* names : {&before, &after}) {
+        EXPECT_EQ(names->dos_name_of("My Long Name.text").name, "MYLONG~1.TEX");
+        EXPECT_EQ(names->dos_name_of("notes.txt").name, "NOTES.TXT");
+        const auto found = names->find("MYLONG~1.TEX");
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->host, "My Long Name.text");
+        ASSERT_TRUE(names->find("REPORT~1"));
+        EXPECT_EQ(names->find("REPORT~1")->host, "Reports 2024");
+        EXPECT_TRUE(names->find("REPORT~1")->folder);
+    }
+    std::size_t named = 0;
+    for (const auto& [dos, record] : after.all()) {
+        ++named;
+        EXPECT_EQ(after.dos_name_of(record.host).name, dos);
+    }
+    EXPECT_EQ(named, later.size());
+}
+
 TEST(DriveNames, RefusalsSayWhy) {
     test_support::TempFolder folder;
     for (const char* f :
