@@ -87,7 +87,8 @@ class Machine {
     // PUSHF; CLI / POPF around work that must not be interrupted. Both are inline: a call
     // that reaches a routine costs its caller a table look-up and one indirect call. The
     // services behind an interrupt may wait but mostly answer at once, so an interrupt calls
-    // them inline too; a far call mostly reaches a routine that never waits (the printer's).
+    // them inline too; a far call mostly reaches a routine that never waits (the printer's),
+    // the same one again and again, so it is kept from one far call to the next.
     void interrupt(uint8_t number, Registers& registers) {
         const int64_t slot = slot_for_call(vector(number), number);
         if (slot < 0) [[unlikely]]
