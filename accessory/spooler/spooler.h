@@ -12,12 +12,12 @@
 // there goes to spool_list_click untracked.
 inline constexpr int16_t SPOOL_BACKGROUND_LAST = 13;
 
-FarAddr spool_init_form();           // the queue is empty afterwards
-int16_t spool_print_step();          // 0 when the current job's file is finished
-void spool_next_file();              // next copy or next job
 extern int16_t spool_count;          // queued print jobs
 extern int16_t spool_ff_pending[3];  // per printer: 1 while it is owed a form feed
 
+FarAddr spool_init_form();   // the queue is empty afterwards
+int16_t spool_print_step();  // 0 when the current job's file is finished
+void spool_next_file();      // next copy or next job
 // 1 while jobs are queued or a printer is still owed the form feed that ejects a job's last
 // page: the loop polls then. With the queue empty, spool_pay_owed offers what is owed. Inline:
 // every pass of the loop asks.
