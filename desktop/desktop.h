@@ -109,7 +109,10 @@ class Desktop {
     // Observation.
     const std::vector<CallRecord>& calls() const { return calls_; }
     void clear_calls() { calls_.clear(); }
-    void set_call_logging(bool on) { log_calls_ = on; }
+    void set_call_logging(bool on) {
+        log_calls_ = on;
+        poll_decoding_ = 0;  // a logged call goes the whole way
+    }
     void set_transcript(std::function<void(const std::string&)> sink) {
         transcript_ = std::move(sink);
     }
@@ -130,7 +133,7 @@ class Desktop {
     // The multi-event wait answered the call of this decoding as a poll at once, with the
     // input as it was then: the same call made again may be answered by answer_repeated_poll.
     void remember_poll(uint64_t decoding, const InputState& input) {
-        poll_decoding_ = decoding;
+        poll_decoding_ = log_calls_ ? 0 : decoding;
         polled_input_ = input;
     }
 

@@ -52,6 +52,15 @@ void Machine::restore_flags(uint16_t flags) {
     interrupts_enabled_ = (flags & FLAG_INTERRUPT) != 0;
 }
 
+void Machine::far_call_looked_up(FarAddress entry, Registers& registers) {
+    const int64_t slot = slot_at(entry);
+    if (slot < 0) return no_routine(entry, -1);
+    const RomEntry& routine = rom_entries_[static_cast<std::size_t>(slot)];
+    if (!routine.immediate) return call_until_done(static_cast<std::size_t>(slot), registers);
+    last_far_call_ = {entry.packed(), routine.immediate, routine.context};
+    routine.immediate(routine.context, registers);
+}
+
 void Machine::call_until_done(std::size_t slot, Registers& registers) {
     if (rom_entries_[slot].may_wait(rom_entries_[slot].context, registers) == Completion::wait)
         wait_until_done(slot, registers);

@@ -98,12 +98,10 @@ class Machine {
             wait_until_done(static_cast<std::size_t>(slot), registers);
     }
     void far_call_interrupt(FarAddress entry, Registers& registers) {
-        const int64_t slot = slot_for_call(entry, -1);
-        if (slot < 0) [[unlikely]]
-            return;
-        const RomEntry& routine = rom_entries_[static_cast<std::size_t>(slot)];
-        if (routine.immediate) return routine.immediate(routine.context, registers);
-        call_until_done(static_cast<std::size_t>(slot), registers);
+        note_guest_depth();
+        if (entry.packed() == last_far_call_.entry) [[likely]]
+            return last_far_call_.immediate(last_far_call_.context, registers);
+        far_call_looked_up(entry, registers);
     }
     uint16_t save_flags_disable_interrupts();
     void restore_flags(uint16_t flags);
@@ -156,6 +154,16 @@ class Machine {
         return slot;
     }
     [[gnu::noinline, gnu::cold]] void no_routine(FarAddress entry, int how);
+    // A far call to an address other than the last one's: the routine is looked up, and kept
+    // in last_far_call_ when it answers at once. A guest printing makes two far calls to the
+    // same routine for each character.
+    [[gnu::noinline]] void far_call_looked_up(FarAddress entry, Registers& registers);
+    struct FarCall {
+        uint32_t entry = ~uint32_t{0};  // packed; FFFF:FFFF is no routine's
+        ImmediateFunction immediate = nullptr;
+        void* context = nullptr;
+    };
+    FarCall last_far_call_;
     // Calls the routine in `slot` that may wait until it is done.
     [[gnu::noinline]] void call_until_done(std::size_t slot, Registers& registers);
     // The routine in `slot` answered `wait`: suspends the guest, and calls it again at each

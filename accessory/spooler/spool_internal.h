@@ -84,7 +84,6 @@ void spool_remove(int16_t k);
 // Printing (spool_print.cpp).
 void spool_start_file(const char* path, int16_t format, uint16_t printer);
 void spool_fill_buffer();
-int16_t spool_put_char(uint8_t ch);
 void spool_form_feed();
 
 // Selection and buttons (spool_select.cpp, spool_names.cpp).

@@ -68,25 +68,41 @@ void spool_fill_buffer() {
     os_close(handle);
 }
 
+// What a printing step keeps aside while it runs: the job's printer (0 for a number past the
+// third), its mode and column, and the last character the printer took. Nothing the step calls
+// looks at print_state, so the step reads it once and stores it back once.
+struct SpoolPen {
+    uint16_t printer;
+    int16_t format;
+    int16_t column;
+    int16_t took;  // the printer took a character in this step
+    uint8_t last;  // the last one it took
+};
+
+static int16_t spool_pen_offer(SpoolPen& pen, uint8_t ch) {
+    if (printer_put(ch) == 0) return 0;
+    pen.last = ch;
+    pen.took = 1;
+    return 1;
+}
+
 // A tab goes out one space per call; it is done with the space that reaches the tab stop. The
 // column starts again after a carriage return or a line feed (a file with bare line feeds has
 // its tabs where they belong). The stop is taken from the column modulo 8, so it is never
 // more than 8 spaces away, however long a line has grown.
-int16_t spool_put_char(uint8_t ch) {
-    const uint16_t printer = print_state.printer;
-    if (print_state.format == 0) return spool_offer(printer, ch);
-    auto& column = print_state.column;
+static int16_t spool_put_char(SpoolPen& pen, uint8_t ch) {
+    if (pen.format == 0) return spool_pen_offer(pen, ch);
     if (ch == SPOOL_TAB) {
-        const int16_t spaces = SPOOL_TAB_WIDTH - (column & (SPOOL_TAB_WIDTH - 1));
-        if (spool_offer(printer, ' ') == 0) return 0;
-        column = static_cast<int16_t>(static_cast<uint16_t>(column) + 1);
+        const int16_t spaces = SPOOL_TAB_WIDTH - (pen.column & (SPOOL_TAB_WIDTH - 1));
+        if (spool_pen_offer(pen, ' ') == 0) return 0;
+        pen.column = static_cast<int16_t>(static_cast<uint16_t>(pen.column) + 1);
         return spaces == 1 ? 1 : 0;
     }
-    if (spool_offer(printer, ch) == 0) return 0;
+    if (spool_pen_offer(pen, ch) == 0) return 0;
     if (ch == SPOOL_CR || ch == SPOOL_LF) {
-        column = 0;
+        pen.column = 0;
     } else if (ch >= 32) {
-        column = static_cast<int16_t>(static_cast<uint16_t>(column) + 1);
+        pen.column = static_cast<int16_t>(static_cast<uint16_t>(pen.column) + 1);
     }
     return 1;
 }
@@ -121,14 +137,18 @@ static int16_t spool_end_of_file() {
 }
 
 int16_t spool_print_step() {
-    if (spool_pay_form_feeds() == 1) return 1;
+    if ((spool_ff_pending[0] | spool_ff_pending[1] | spool_ff_pending[2]) != 0 &&
+        spool_pay_form_feeds() == 1)
+        return 1;
     if (print_state.bytes_left == 0) {
         if (print_state.at_end != 0) return spool_end_of_file();
         spool_fill_buffer();
         return 1;
     }
-    // The place in the block is kept aside and stored once, at the end of the step: nothing
-    // the step calls looks at it.
+    // The place in the block, the column and the last character are kept aside for the step.
+    SpoolPen pen = {print_state.printer <= 2 ? print_state.printer : uint16_t{0},
+                    print_state.format, print_state.column, 0, 0};
+    printer_number = pen.printer;
     const uint16_t base = print_state.buffer.offset;
     uint16_t next = print_state.next, left = print_state.bytes_left;
     for (int16_t i = 0; i < SPOOL_CHARS_PER_STEP && left != 0; ++i) {
@@ -137,12 +157,14 @@ int16_t spool_print_step() {
             left = 0;
             break;
         }
-        if (spool_put_char(print_buffer[at]) == 0) break;
+        if (spool_put_char(pen, print_buffer[at]) == 0) break;
         next += 1;
         left -= 1;
     }
     print_state.next = next;
     print_state.bytes_left = left;
+    print_state.column = pen.column;
+    if (pen.took != 0) spool_last_char[pen.printer] = pen.last;
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // is resumed, and a suspended task can be discarded.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,23 @@ TEST(Machine, InterruptsGoThroughTheVectorTableAndFarCallsBypassIt) {
     }
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);
+}
+
+// A far call goes straight to the routine the last one reached when it is made to the same
+// address: calls that alternate between routines, or go where none is, still reach the right
+// one or none.
+TEST(Machine, FarCallsReachTheRoutineAtTheirAddressWhateverCameBefore) {
+    machine::Machine m;
+    std::array<int, 2> calls{};
+    const auto count = [](void* counter, machine::Registers&) { ++*static_cast<int*>(counter); };
+    const machine::FarAddress first = m.install_rom_routine("first", count, &calls[0]);
+    const machine::FarAddress second = m.install_rom_routine("second", count, &calls[1]);
+    machine::Registers r;
+    for (const machine::FarAddress at :
+         {first, first, second, first, machine::FarAddress{0, 0}, first})
+        m.far_call_interrupt(at, r);
+    EXPECT_EQ(calls, (std::array<int, 2>{4, 1}));
+    EXPECT_EQ(m.faults().size(), 1u);
 }
 
 TEST(Machine, TheInterruptFlagIsSavedAndRestored) {
