@@ -47,10 +47,6 @@ FolderNames::FolderNames(HostNames entries, AliasBook& aliases) : book_(&aliases
     const auto by_name = [this](const Named& a, const Named& b) { return dos_of(a) < dos_of(b); };
     std::sort(by_dos_.begin(), by_dos_.end(), by_name);
     by_dos_.shrink_to_fit();
-    by_host_.resize(by_dos_.size());
-    std::iota(by_host_.begin(), by_host_.end(), 0);
-    std::sort(by_host_.begin(), by_host_.end(),
-              [this](uint32_t a, uint32_t b) { return host_of(by_dos_[a]) < host_of(by_dos_[b]); });
 }
 
 void FolderNames::refuse(std::string_view host, const std::string& why) {
@@ -206,11 +202,11 @@ std::optional<DosNameRecord> FolderNames::find(std::string_view dos_name) const 
 DosNameOf FolderNames::dos_name_of(std::string_view host_name) const {
     if (const auto it = refused_hosts_.find(host_name); it != refused_hosts_.end())
         return {"", it->second};
-    const auto it = std::lower_bound(
-        by_host_.begin(), by_host_.end(), host_name,
-        [this](uint32_t i, std::string_view h) { return host_of(by_dos_[i]) < h; });
-    if (it != by_host_.end() && host_of(by_dos_[*it]) == host_name)
-        return {std::string(dos_of(by_dos_[*it])), ""};
+    // The one DOS name a host name can go by is its own or the alias the book gave it: the
+    // host is in the folder when that name leads back to it.
+    std::string dos = host_to_dos_name(host_name);
+    if (dos.empty() && book_) dos = book_->alias_of(host_name);
+    if (const auto found = find(dos); found && found->host == host_name) return {dos, ""};
     return {"", "it is not in its folder"};
 }
 

@@ -7,9 +7,9 @@
 // names; it does not touch the host. A plain entry's host name and DOS name (when it differs)
 // are kept packed in one list (name_list.h); a long name and its alias are read from the alias
 // book, which keeps them for the session anyway and must outlive the names made with it. An
-// array of entries sorted by DOS name and an array of their indexes sorted by host name make
-// the rest, so a large folder costs little more than its names' characters. The names handed
-// out are views, good while the table lives and its book gives no other aliases.
+// array of entries sorted by DOS name makes the rest (a host name is found by the one DOS
+// name it can have), so a large folder costs little more than its names' characters. The
+// names handed out are views, good while the table lives and its book gives no other aliases.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -110,7 +110,6 @@ class FolderNames {
     const AliasBook* book_ = nullptr;
     NameList names_;
     std::vector<Named> by_dos_;
-    std::vector<uint32_t> by_host_;  // indexes into by_dos_, by host name
     std::map<std::string, std::string, std::less<>> refused_hosts_;  // and why
     std::vector<HiddenNames> hidden_;
 };
