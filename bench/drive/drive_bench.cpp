@@ -107,14 +107,15 @@ void BM_OpenReadCloseInFolder(benchmark::State& state) {
 
 constexpr int LISTED = 100'000;
 
-// A folder of LISTED files named as a user would: "REPORT07.TXT" or "Quarterly report 07.txt".
+// A folder of `count` files named as a user would: "REPORT07.TXT" or "Quarterly report 07.txt".
 class NamedFolder {
   public:
-    explicit NamedFolder(bool long_names) {
+    explicit NamedFolder(bool long_names, int count = LISTED) {
         dir_ = fs::temp_directory_path() /
-               ("zol-bench-list-" + std::to_string(::getpid()) + (long_names ? "-long" : "-short"));
+               ("zol-bench-list-" + std::to_string(::getpid()) +
+                (long_names ? "-long-" : "-short-") + std::to_string(count));
         fs::create_directories(dir_);
-        for (int i = 0; i < LISTED; ++i) {
+        for (int i = 0; i < count; ++i) {
             char name[40];
             if (long_names)
                 std::snprintf(name, sizeof name, "Quarterly report %06d.txt", i);
@@ -150,13 +151,16 @@ long kib_of(const char* field) {
 }
 
 // The peak resident growth of one first listing, in a child of its own so that the
-// process's high-water mark starts where the child does.
-double listing_peak_bytes(const fs::path& folder) {
+// process's high-water mark starts where the child does. A small folder of the same names is
+// listed first, so that the code the listing runs is paged in before it is measured and the
+// growth is the listing's own memory.
+double listing_peak_bytes(const fs::path& folder, const fs::path& warm_up) {
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) return 0;
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipe_fds[0]);
+        benchmark::DoNotOptimize(machine::dos::Drive(warm_up).list("*.*", 0));
         ::malloc_trim(0);  // freed blocks go back, so the listing grows the resident set
         const long before = kib_of("VmRSS:");
         {
@@ -178,9 +182,11 @@ double listing_peak_bytes(const fs::path& folder) {
 void BM_FirstListingOfAFolder(benchmark::State& state) {
     const bool long_names = state.range(0) != 0;
     static const NamedFolder short_folder(false), long_folder(true);
+    static const NamedFolder short_few(false, 50), long_few(true, 50);
     const NamedFolder& folder = long_names ? long_folder : short_folder;
     folder.settle();
-    const double peak = listing_peak_bytes(folder.path());
+    const double peak =
+        listing_peak_bytes(folder.path(), (long_names ? long_few : short_few).path());
     std::size_t listed = 0, held = 0;
     for (auto _ : state) {
         const std::size_t heap_before = ::mallinfo2().uordblks;

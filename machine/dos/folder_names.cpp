@@ -43,11 +43,18 @@ FolderNames::FolderNames(const std::vector<HostEntry>& entries, AliasBook& alias
     : FolderNames(packed(entries), aliases) {}
 
 FolderNames::FolderNames(HostNames entries, AliasBook& aliases) : book_(&aliases) {
+    name_long(entries, name_plain(entries), aliases);
+    const auto by_name = [this](const Named& a, const Named& b) { return dos_of(a) < dos_of(b); };
+    std::sort(by_dos_.begin(), by_dos_.end(), by_name);
+    by_dos_.shrink_to_fit();
+}
+
+void FolderNames::refuse(std::string_view host, const std::string& why) {
+    refused_hosts_[std::string(host)] = why;
+}
+
+std::vector<uint32_t> FolderNames::name_plain(const HostNames& entries) {
     const NameList& read = entries.names;
-    const uint32_t count = read.size();
-    const auto refuse = [&](std::string_view host, const std::string& why) {
-        refused_hosts_[std::string(host)] = why;
-    };
     // Plain entries are numbered as read until all are known; then their names are copied
     // into a list made to measure. A DOS name equal to its host name (an 8.3 name in upper
     // case already) is not kept twice.
@@ -64,7 +71,7 @@ FolderNames::FolderNames(HostNames entries, AliasBook& aliases) : book_(&aliases
     };
     // Names equal in upper case are one DOS name: sorted by it, each run is refused together,
     // plain or long. Long names take their aliases in this order.
-    std::vector<uint32_t> sorted(count);
+    std::vector<uint32_t> sorted(read.size());
     std::iota(sorted.begin(), sorted.end(), 0);
     std::sort(sorted.begin(), sorted.end(), [&read](uint32_t a, uint32_t b) {
         const int c = compare_upper(read[a], read[b]);
@@ -72,7 +79,7 @@ FolderNames::FolderNames(HostNames entries, AliasBook& aliases) : book_(&aliases
     });
     std::vector<uint32_t> long_names;
     std::vector<uint32_t> group;
-    by_dos_.reserve(count);
+    by_dos_.reserve(read.size());
     for (std::size_t i = 0; i < sorted.size();) {
         group.clear();
         std::size_t j = i;
@@ -106,24 +113,24 @@ FolderNames::FolderNames(HostNames entries, AliasBook& aliases) : book_(&aliases
         n.host = names_.add(host);
         n.dos = dos == host ? n.host : names_.add(dos);
     }
+    return long_names;
+}
+
+void FolderNames::name_long(const HostNames& entries, const std::vector<uint32_t>& long_names,
+                            AliasBook& aliases) {
+    const NameList& read = entries.names;
     // The plain names, sorted, are what a new alias must not be. Aliases follow them in the
     // array and are sorted in at the end.
-    const auto by_name = [this](const Named& a, const Named& b) { return dos_of(a) < dos_of(b); };
-    std::sort(by_dos_.begin(), by_dos_.end(), by_name);
+    std::sort(by_dos_.begin(), by_dos_.end(),
+              [this](const Named& a, const Named& b) { return dos_of(a) < dos_of(b); });
     const std::size_t plain_count = by_dos_.size();
     const auto plain_named = [&](std::string_view name) -> Named* {
-        const auto end = by_dos_.begin() + static_cast<std::ptrdiff_t>(plain_count);
+        const auto plain_end = by_dos_.begin() + static_cast<std::ptrdiff_t>(plain_count);
         const auto it =
-            std::lower_bound(by_dos_.begin(), end, name,
+            std::lower_bound(by_dos_.begin(), plain_end, name,
                              [this](const Named& a, std::string_view n) { return dos_of(a) < n; });
-        return it != end && dos_of(*it) == name ? &*it : nullptr;
+        return it != plain_end && dos_of(*it) == name ? &*it : nullptr;
     };
-    // Names taken only grow while the aliases are given out, so the tails a stem has tried
-    // stay taken: each stem goes on from its first tail not yet tried, and a folder of many
-    // long names with one stem is named in one pass instead of probing ~1, ~2, ... each time.
-    // The stem's first alias (its ~1 name) stands for the stem: it holds every character the
-    // later tails keep.
-    std::map<std::string, int, std::less<>> next_tail;
     // Room for the new aliases at once: a book grown by doubling would hold half as much again.
     std::size_t new_hosts = 0, new_chars = 0;
     for (const uint32_t entry : long_names) {
@@ -132,6 +139,12 @@ FolderNames::FolderNames(HostNames entries, AliasBook& aliases) : book_(&aliases
         new_chars += read[entry].size();
     }
     aliases.reserve_more(new_hosts, new_chars);
+    // Names taken only grow while the aliases are given out, so the tails a stem has tried
+    // stay taken: each stem goes on from its first tail not yet tried, and a folder of many
+    // long names with one stem is named in one pass instead of probing ~1, ~2, ... each time.
+    // The stem's first alias (its ~1 name) stands for the stem: it holds every character the
+    // later tails keep.
+    std::map<std::string, int, std::less<>> next_tail;
     for (const uint32_t entry : long_names) {
         const std::string_view host = read[entry];
         auto number = aliases.number_of(host);
@@ -170,12 +183,6 @@ FolderNames::FolderNames(HostNames entries, AliasBook& aliases) : book_(&aliases
         n.folder = entries.folders[entry];
         by_dos_.push_back(n);
     }
-    std::sort(by_dos_.begin(), by_dos_.end(), by_name);
-    by_dos_.shrink_to_fit();
-    by_host_.resize(by_dos_.size());
-    std::iota(by_host_.begin(), by_host_.end(), 0);
-    std::sort(by_host_.begin(), by_host_.end(),
-              [this](uint32_t a, uint32_t b) { return host_of(by_dos_[a]) < host_of(by_dos_[b]); });
 }
 
 DosNamed FolderNames::named(const Named& n) const {
@@ -195,11 +202,11 @@ std::optional<DosNameRecord> FolderNames::find(std::string_view dos_name) const 
 DosNameOf FolderNames::dos_name_of(std::string_view host_name) const {
     if (const auto it = refused_hosts_.find(host_name); it != refused_hosts_.end())
         return {"", it->second};
-    const auto it = std::lower_bound(
-        by_host_.begin(), by_host_.end(), host_name,
-        [this](uint32_t i, std::string_view h) { return host_of(by_dos_[i]) < h; });
-    if (it != by_host_.end() && host_of(by_dos_[*it]) == host_name)
-        return {std::string(dos_of(by_dos_[*it])), ""};
+    // The one DOS name a host name can go by is its own or the alias the book gave it: the
+    // host is in the folder when that name leads back to it.
+    std::string dos = host_to_dos_name(host_name);
+    if (dos.empty() && book_) dos = book_->alias_of(host_name);
+    if (const auto found = find(dos); found && found->host == host_name) return {dos, ""};
     return {"", "it is not in its folder"};
 }
 

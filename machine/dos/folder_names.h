@@ -7,9 +7,9 @@
 // names; it does not touch the host. A plain entry's host name and DOS name (when it differs)
 // are kept packed in one list (name_list.h); a long name and its alias are read from the alias
 // book, which keeps them for the session anyway and must outlive the names made with it. An
-// array of entries sorted by DOS name and an array of their indexes sorted by host name make
-// the rest, so a large folder costs little more than its names' characters. The names handed
-// out are views, good while the table lives and its book gives no other aliases.
+// array of entries sorted by DOS name makes the rest (a host name is found by the one DOS
+// name it can have), so a large folder costs little more than its names' characters. The
+// names handed out are views, good while the table lives and its book gives no other aliases.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -22,6 +22,7 @@
 
 namespace machine::dos {
 
+// One entry of a folder, for a list made by hand.
 struct HostEntry {
     std::string name;
     bool folder = false;
@@ -80,7 +81,8 @@ class FolderNames {
 
   private:
     // An entry: a plain one's host name and DOS name by their numbers in names_ (one number
-    // when they are the same text), a long one's by its host's number in the book.
+    // when they are the same text), a long one's by its host's number in the book. Eight
+    // bytes: a folder holds far fewer than the 2^29 names `dos` can number.
     struct Named {
         uint32_t host = 0;
         uint32_t dos : 29 = 0;
@@ -88,6 +90,14 @@ class FolderNames {
         uint32_t folder : 1 = 0;
         uint32_t refused : 1 = 0;  // why is in refused_hosts_
     };
+    static_assert(sizeof(Named) == 8);
+    // The plain entries named, in by_dos_ by their numbers as read; the long names left, in the
+    // order they take aliases.
+    std::vector<uint32_t> name_plain(const HostNames& entries);
+    // The long names given their aliases, after the plain entries in by_dos_.
+    void name_long(const HostNames& entries, const std::vector<uint32_t>& long_names,
+                   AliasBook& aliases);
+    void refuse(std::string_view host, const std::string& why);
     DosNamed named(const Named& n) const;
     std::string_view dos_of(const Named& n) const {
         return n.aliased ? book_->alias(n.host) : names_[n.dos];
@@ -100,7 +110,6 @@ class FolderNames {
     const AliasBook* book_ = nullptr;
     NameList names_;
     std::vector<Named> by_dos_;
-    std::vector<uint32_t> by_host_;  // indexes into by_dos_, by host name
     std::map<std::string, std::string, std::less<>> refused_hosts_;  // and why
     std::vector<HiddenNames> hidden_;
 };

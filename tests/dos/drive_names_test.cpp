@@ -120,6 +120,33 @@ TEST(DriveNames, NamesMadeEarlierStayTrueWhileTheirBookGrows) {
     EXPECT_EQ(named, later.size());
 }
 
+// A host name is found through the one DOS name it can have (its own or its alias): it is in
+// the folder only when that name leads back to it, not when another entry holds the name.
+TEST(DriveNames, AHostNameIsInItsFolderOnlyWhenItsDosNameLeadsBackToIt) {
+    AliasBook book;
+    const FolderNames first({{"README.TXT", false}, {"Odd Name.txt", false}}, book);
+    ASSERT_EQ(first.dos_name_of("Odd Name.txt").name, "ODDNAM~1.TXT");
+    // The long name has gone; a plain file took its alias's name.
+    const FolderNames names({{"README.TXT", false}, {"ODDNAM~1.TXT", false}}, book);
+    struct Case {
+        const char* host;
+        const char* dos;  // "" when it is not in the folder
+    };
+    const Case cases[] = {
+        {"README.TXT", "README.TXT"},
+        {"readme.txt", ""},  // README.TXT is another file's name
+        {"ODDNAM~1.TXT", "ODDNAM~1.TXT"},
+        {"Odd Name.txt", ""},  // away: its alias leads to the plain file
+        {"Never Seen.txt", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const DosNameOf of = names.dos_name_of(c.host);
+        EXPECT_EQ(of.name, c.dos) << c.host;
+        EXPECT_EQ(of.refused, of.name.empty() ? "it is not in its folder" : "") << c.host;
+    }
+}
+
 TEST(DriveNames, RefusalsSayWhy) {
     test_support::TempFolder folder;
     for (const char* f :
