@@ -38,11 +38,9 @@ void Desktop::install(int opcode, Service service) {
 
 machine::Completion Desktop::on_trap(machine::Registers& r) {
     // The guest polling while it prints, the commonest call of all, is answered first.
-    const machine::FarAddress block{r.bx, r.es};
     if (r.cx == SERVICES_CX && last_call_ && last_call_->decoding() == poll_decoding_ &&
-        last_call_->repeated_at(memory(), block) &&
+        last_call_->repeats_wait_at(memory(), {r.bx, r.es}) &&
         answer_repeated_poll(*this, *last_call_, *last_caller_, polled_input_)) [[likely]] {
-        last_call_->write_results(memory());
         event_wait_begins();
         return machine::Completion::done;
     }

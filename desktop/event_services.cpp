@@ -150,8 +150,8 @@ Completion answer_events(Desktop& d, ServiceCall& call, Application& app, bool t
 // The poll above made again from the same decoding, while what it found still holds: nothing
 // waits for the application, the mouse and keyboard are as they were (so the mouse is still in
 // no asked rectangle), and the host's turn is not due. Answered as wait_events would, without
-// going through the wait's bookkeeping again (the caller writes the results and tells the
-// host of the wait); false (and nothing done) when the whole wait must look.
+// going through the wait's bookkeeping again (the caller tells the host of the wait); false
+// (and nothing done) when the whole wait must look.
 bool answer_repeated_poll(Desktop& d, ServiceCall& call, Application& app,
                           const InputState& polled) {
     const PendingWait& w = app.wait;
@@ -161,7 +161,9 @@ bool answer_repeated_poll(Desktop& d, ServiceCall& call, Application& app,
         app.immediate_answers >= d.config().polls_per_turn)
         return false;
     poll_yields(d, app);
+    call.clear_results();
     answer_poll(call, input);
+    call.write_results(d.memory());
     return true;
 }
 

@@ -65,6 +65,8 @@ ServiceCall::ServiceCall(machine::Memory& memory, machine::FarAddress block)
     const auto out_length = static_cast<uint32_t>(2 * std::max(int_out_count_, 1));
     if (memory.valid(int_out_address_, out_length))
         int_out_host_ = memory.resolve(int_out_address_, out_length).data();
+    wait_shape_ = whole_ && int_in_count_ == INT_IN_WORDS && addr_in_count_ == 1 &&
+                  int_out_count_ == INT_OUT_WORDS && int_out_host_ != nullptr;
     valid_ = true;
 }
 

@@ -67,8 +67,40 @@ class ServiceCall {
     // it was and every byte this decoding was read from is unchanged (a decoding that met a
     // fault never is). Then the results are cleared, as a fresh decoding would have them.
     bool repeated_at(const machine::Memory& memory, machine::FarAddress block);
+    // The same for a call of the multi-event wait's shape (sixteen input words, one address,
+    // seven results), compared at lengths the compiler knows: the poll of a printing guest,
+    // made again thousands of times a second. The results are left as they were.
+    bool repeats_wait_at(const machine::Memory& memory, machine::FarAddress block) const {
+        return wait_shape_ && block == block_ && memory.layout() == layout_ &&
+               same<BLOCK_BYTES>(block_host_, block_bytes_.data()) &&
+               same<CONTROL_BYTES>(control_host_, control_bytes_.data()) &&
+               same<2 * INT_IN_WORDS>(int_in_host_, int_in_bytes_.data()) &&
+               same<4>(addr_in_host_, addr_in_bytes_.data());
+    }
+    void clear_results() { int_out_bytes_ = {}; }
 
   private:
+    // Whether N bytes are equal, compared a machine word at a time (memcmp of some lengths is
+    // a library call).
+    template <std::size_t N>
+    static bool same(const uint8_t* a, const uint8_t* b) {
+        uint64_t differ = 0;
+        std::size_t at = 0;
+        for (; at + 8 <= N; at += 8) differ |= word<uint64_t>(a + at) ^ word<uint64_t>(b + at);
+        if constexpr (N % 8 >= 4) {
+            differ |= word<uint32_t>(a + at) ^ word<uint32_t>(b + at);
+            at += 4;
+        }
+        for (; at < N; ++at) differ |= a[at] ^ b[at];
+        return differ == 0;
+    }
+    template <class Word>
+    static Word word(const uint8_t* p) {
+        Word w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+
     // The raw bytes behind the decoding: the block's five addresses, the control record's four
     // counts, and the input words and addresses.
     static constexpr int BLOCK_BYTES = 20, CONTROL_BYTES = 8;
@@ -81,6 +113,7 @@ class ServiceCall {
     uint64_t decoding_ = 0;
     bool valid_ = false;
     bool whole_ = false;   // decoded from whole, readable ranges: may be answered again
+    bool wait_shape_ = false;  // whole, with the counts repeats_wait_at compares
     uint64_t layout_ = 0;  // the memory's layout at the decoding; the host pointers hold in it
     const uint8_t *block_host_ = nullptr, *control_host_ = nullptr, *int_in_host_ = nullptr,
                   *addr_in_host_ = nullptr;
