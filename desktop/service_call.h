@@ -112,9 +112,9 @@ class ServiceCall {
     machine::FarAddress block_;
     uint64_t decoding_ = 0;
     bool valid_ = false;
-    bool whole_ = false;   // decoded from whole, readable ranges: may be answered again
+    bool whole_ = false;       // decoded from whole, readable ranges: may be answered again
     bool wait_shape_ = false;  // whole, with the counts repeats_wait_at compares
-    uint64_t layout_ = 0;  // the memory's layout at the decoding; the host pointers hold in it
+    uint64_t layout_ = 0;      // the memory's layout at the decoding; the host pointers hold in it
     const uint8_t *block_host_ = nullptr, *control_host_ = nullptr, *int_in_host_ = nullptr,
                   *addr_in_host_ = nullptr;
     uint8_t* int_out_host_ = nullptr;  // null when int_out is not all memory

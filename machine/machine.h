@@ -90,7 +90,7 @@ class Machine {
     // them inline too; a far call mostly reaches a routine that never waits (the printer's),
     // the same one again and again, so it is kept from one far call to the next.
     void interrupt(uint8_t number, Registers& registers) {
-        const int64_t slot = slot_for_call(vector(number), number);
+        const int64_t slot = slot_for_call(vector(number), registers, number);
         if (slot < 0) [[unlikely]]
             return;
         const RomEntry& routine = rom_entries_[static_cast<std::size_t>(slot)];
@@ -99,7 +99,7 @@ class Machine {
             wait_until_done(static_cast<std::size_t>(slot), registers);
     }
     void far_call_interrupt(FarAddress entry, Registers& registers) {
-        note_guest_depth();
+        note_guest_depth(registers);
         if (entry.packed() == last_far_call_.entry) [[likely]]
             return last_far_call_.immediate(last_far_call_.context, registers);
         far_call_looked_up(entry, registers);
@@ -147,8 +147,8 @@ class Machine {
     // The slot a call reaches, its depth noted; -1 (and a fault) when no routine is there.
     // `how` is the interrupt number, or -1 for a far call, for the fault text. A routine that
     // answers at once is the call's last step, so nothing is kept across it.
-    int64_t slot_for_call(FarAddress entry, int how) {
-        note_guest_depth();
+    int64_t slot_for_call(FarAddress entry, const Registers& registers, int how) {
+        note_guest_depth(registers);
         const int64_t slot = slot_at(entry);
         if (slot < 0) [[unlikely]]
             no_routine(entry, how);
@@ -170,11 +170,12 @@ class Machine {
     // The routine in `slot` answered `wait`: suspends the guest, and calls it again at each
     // resume until it is done.
     [[gnu::noinline]] void wait_until_done(std::size_t slot, Registers& registers);
-    // Measured in the frame of whoever made the call: the guest's own frames. A call from
-    // the host's stack lies outside the task's stack, so its depth wraps round past the
-    // stack's size (and with no task both are 0): one subtraction and a compare per call.
-    [[gnu::always_inline]] void note_guest_depth() {
-        const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    // Measured at the register record of the call, which lies in the frame of whoever made
+    // it: the guest's own frames. A call from the host's stack lies outside the task's stack,
+    // so its depth wraps round past the stack's size (and with no task both are 0): one
+    // subtraction and a compare per call, and no frame pointer for the caller to keep.
+    [[gnu::always_inline]] void note_guest_depth(const Registers& registers) {
+        const auto here = reinterpret_cast<uintptr_t>(&registers);
         const std::size_t depth = guest_stack_top_ - here;
         if (depth > guest_stack_depth_ && depth <= guest_stack_bytes_) [[unlikely]]
             guest_stack_depth_ = depth;

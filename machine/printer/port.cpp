@@ -49,6 +49,7 @@ void PrinterPort::update_open() {
     fast_ = sink_ && failure_.empty() && sink_state_ == host::SinkState::ready &&
             manual_ == Condition::ready && faults_.empty();
     at_once_ = fast_ && per_char_us_ == 0;
+    update_quick();
 }
 
 Condition PrinterPort::condition(uint64_t now) {
@@ -167,6 +168,7 @@ PrinterPort::Held PrinterPort::held() const {
 uint64_t PrinterPort::drop_held() {
     uint64_t dropped = pending_.size() + (sink_ ? sink_->drop_held() : 0);
     pending_.clear();
+    update_quick();
     cuts_.clear();
     job_open_ = false;
     return dropped;
@@ -235,6 +237,7 @@ void PrinterPort::take_news(host::SinkNews news) {
         // They come before everything still here, and end their job again if it had ended.
         const uint64_t end = accepted_ - pending_.size();
         pending_.insert(pending_.begin(), news.returned.begin(), news.returned.end());
+        update_quick();
         if (news.job_ended) {
             cuts_.push_front(end);
         } else if (cuts_.empty() && !job_open_) {
@@ -259,6 +262,7 @@ bool PrinterPort::flush() {
             cuts_.empty() ? pending_.size() : static_cast<std::size_t>(cuts_.front() - start);
         const host::SinkWrite w = sink_->write(std::span(pending_.data(), upto));
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(w.written));
+        update_quick();
         if (w.failed) {
             fail(w.error);
             return false;

@@ -79,7 +79,10 @@ class PrinterPort {
     // and room in its buffer short of a flush (the buffer's capacity, reserved at the start
     // and never given back, is at least that). Then status() is ready and print() takes the
     // character and is ready again, as take_at_once() is.
-    bool answers_at_once() const { return at_once_ && pending_.size() + 1 < FLUSH_AT; }
+    bool answers_at_once() const {
+        assert(quick_ == (at_once_ && pending_.size() + 1 < FLUSH_AT));
+        return quick_;
+    }
     void take_at_once(uint8_t ch) {
         // Telling the compiler the vector does not grow here keeps this path a few
         // instructions; debug builds check that the reserved capacity is still there.
@@ -180,7 +183,11 @@ class PrinterPort {
         pending_.push_back(ch);
         ++accepted_;
         job_open_ = true;
+        if (pending_.size() + 1 >= FLUSH_AT) [[unlikely]]
+            quick_ = false;
     }
+    // answers_at_once, found again after at_once_ or the buffer's length changed.
+    void update_quick() { quick_ = at_once_ && pending_.size() + 1 < FLUSH_AT; }
     [[gnu::noinline]] void take_at(uint64_t now);  // the idle cut and the printer's speed
     // take_at_once's character when the clock must be read or a job ends before it.
     [[gnu::noinline]] void take_stamped(uint8_t ch);
@@ -209,6 +216,7 @@ class PrinterPort {
     bool fast_ = false;     // a sink that works, nothing set by the host or scheduled
     bool clocked_ = false;  // a speed or an idle time: the fast path needs the time
     bool at_once_ = false;  // fast_ without a speed
+    bool quick_ = false;    // answers_at_once, kept with every change of at_once_ or pending_
     host::SinkState sink_state_ = host::SinkState::ready;
     uint64_t per_char_us_ = 0;
     uint64_t empty_at_us_ = 0;  // when the printer's buffer will have printed everything
