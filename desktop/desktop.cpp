@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "desktop/poll_answer.h"
+
 namespace desktop {
 
 namespace {

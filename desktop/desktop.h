@@ -131,7 +131,7 @@ class Desktop {
         if (event_wait_) event_wait_(event_wait_context_);
     }
     // The multi-event wait answered the call of this decoding as a poll at once, with the
-    // input as it was then: the same call made again may be answered by answer_repeated_poll.
+    // input as it was then: the same call made again may be answered at once (poll_answer.h).
     void remember_poll(uint64_t decoding, const InputState& input) {
         poll_decoding_ = log_calls_ ? 0 : decoding;
         polled_input_ = input;
@@ -189,10 +189,6 @@ class Desktop {
 // The parts of the desktop, each installing its services.
 void install_application_services(Desktop& desktop);
 void install_event_services(Desktop& desktop);
-// A multi-event wait repeated from the decoding of a poll answered at once, answered the same
-// way when nothing changed; false when the wait must be made in full.
-bool answer_repeated_poll(Desktop& desktop, ServiceCall& call, Application& app,
-                          const InputState& polled);
 void install_window_services(Desktop& desktop);
 void install_object_services(Desktop& desktop);
 void install_box_services(Desktop& desktop);

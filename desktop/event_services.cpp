@@ -7,6 +7,7 @@
 
 #include "desktop/desktop.h"
 #include "desktop/event_wait.h"
+#include "desktop/poll_answer.h"
 
 namespace desktop {
 
@@ -57,25 +58,6 @@ std::string describe(const WaitAnswer& a, const Application& app) {
     if (a.events & (EV_MOUSE1 | EV_MOUSE2)) line += " mouse";
     if (a.events & EV_TIMER) line += " timer";
     return line;
-}
-
-// A wait whose timer of 0 is due costs a little virtual time, and every few such answers the
-// host gets a turn: true when this one must wait for it (it is answered at the next resume).
-bool poll_yields(Desktop& d, Application& app) {
-    d.machine().time().advance_by_us(d.config().poll_cost_us);
-    if (++app.immediate_answers <= d.config().polls_per_turn) return false;
-    app.wait.yielded = true;
-    return true;
-}
-
-// The answer to a wait that finds nothing but its timer of 0: the mouse and the keyboard as
-// they are.
-void answer_poll(ServiceCall& call, const InputState& now) {
-    call.out(0, EV_TIMER);
-    call.out(1, now.x);
-    call.out(2, now.y);
-    call.out(3, static_cast<int16_t>(now.buttons));
-    call.out(4, static_cast<int16_t>(now.shift));
 }
 
 [[gnu::noinline]] Completion answer_events(Desktop& d, ServiceCall& call, Application& app,
@@ -146,26 +128,6 @@ Completion answer_events(Desktop& d, ServiceCall& call, Application& app, bool t
 }
 
 }  // namespace
-
-// The poll above made again from the same decoding, while what it found still holds: nothing
-// waits for the application, the mouse and keyboard are as they were (so the mouse is still in
-// no asked rectangle), and the host's turn is not due. Answered as wait_events would, without
-// going through the wait's bookkeeping again (the caller tells the host of the wait); false
-// (and nothing done) when the whole wait must look.
-bool answer_repeated_poll(Desktop& d, ServiceCall& call, Application& app,
-                          const InputState& polled) {
-    const PendingWait& w = app.wait;
-    const InputState input = d.input().state();
-    if (w.kind != PendingWait::Kind::none || w.request_decoding != call.decoding() ||
-        !app.input.empty() || !app.messages.empty() || !(input == polled) ||
-        app.immediate_answers >= d.config().polls_per_turn)
-        return false;
-    poll_yields(d, app);
-    call.clear_results();
-    answer_poll(call, input);
-    call.write_results(d.memory());
-    return true;
-}
 
 void install_event_services(Desktop& d) {
     d.install(OP_WAIT_TIMER, wait_timer);

@@ -52,6 +52,17 @@ void Machine::restore_flags(uint16_t flags) {
     interrupts_enabled_ = (flags & FLAG_INTERRUPT) != 0;
 }
 
+void Machine::interrupt_looked_up(FarAddress entry, uint8_t number, Registers& registers) {
+    const int64_t slot = slot_at(entry);
+    if (slot < 0) return no_routine(entry, number);
+    last_interrupt_ = {entry.packed(), rom_entries_[static_cast<std::size_t>(slot)],
+                       static_cast<std::size_t>(slot)};
+    const RomEntry& routine = last_interrupt_.routine;
+    if (routine.immediate) return routine.immediate(routine.context, registers);
+    if (routine.may_wait(routine.context, registers) == Completion::wait)
+        wait_until_done(last_interrupt_.slot, registers);
+}
+
 void Machine::far_call_looked_up(FarAddress entry, Registers& registers) {
     const int64_t slot = slot_at(entry);
     if (slot < 0) return no_routine(entry, -1);

@@ -90,13 +90,14 @@ class Machine {
     // them inline too; a far call mostly reaches a routine that never waits (the printer's),
     // the same one again and again, so it is kept from one far call to the next.
     void interrupt(uint8_t number, Registers& registers) {
-        const int64_t slot = slot_for_call(vector(number), registers, number);
-        if (slot < 0) [[unlikely]]
-            return;
-        const RomEntry& routine = rom_entries_[static_cast<std::size_t>(slot)];
+        note_guest_depth(registers);
+        const FarAddress entry = vector(number);
+        if (entry.packed() != last_interrupt_.entry) [[unlikely]]
+            return interrupt_looked_up(entry, number, registers);
+        const RomEntry& routine = last_interrupt_.routine;
         if (routine.immediate) return routine.immediate(routine.context, registers);
         if (routine.may_wait(routine.context, registers) == Completion::wait) [[unlikely]]
-            wait_until_done(static_cast<std::size_t>(slot), registers);
+            wait_until_done(last_interrupt_.slot, registers);
     }
     void far_call_interrupt(FarAddress entry, Registers& registers) {
         note_guest_depth(registers);
@@ -144,17 +145,19 @@ class Machine {
             return -1;
         return from_first / ROM_STRIDE;
     }
-    // The slot a call reaches, its depth noted; -1 (and a fault) when no routine is there.
-    // `how` is the interrupt number, or -1 for a far call, for the fault text. A routine that
-    // answers at once is the call's last step, so nothing is kept across it.
-    int64_t slot_for_call(FarAddress entry, const Registers& registers, int how) {
-        note_guest_depth(registers);
-        const int64_t slot = slot_at(entry);
-        if (slot < 0) [[unlikely]]
-            no_routine(entry, how);
-        return slot;
-    }
+    // `how` is the interrupt number, or -1 for a far call, for the fault text.
     [[gnu::noinline, gnu::cold]] void no_routine(FarAddress entry, int how);
+    // An interrupt whose vector leads elsewhere than the last one's: the routine is looked up
+    // and kept in last_interrupt_. A routine that answers at once is the call's last step, so
+    // nothing is kept across it.
+    [[gnu::noinline]] void interrupt_looked_up(FarAddress entry, uint8_t number,
+                                               Registers& registers);
+    struct Interrupt {
+        uint32_t entry = ~uint32_t{0};  // packed; FFFF:FFFF is no routine's
+        RomEntry routine;
+        std::size_t slot = 0;
+    };
+    Interrupt last_interrupt_;
     // A far call to an address other than the last one's: the routine is looked up, and kept
     // in last_far_call_ when it answers at once. A guest printing makes two far calls to the
     // same routine for each character.
