@@ -20,6 +20,7 @@ std::optional<std::vector<FolderEntry>> DriveSource::list(const std::vector<std:
     const auto listing = drive_.list(all_of(folders), machine::dos::ATTR_DIRECTORY);
     if (listing.error) return std::nullopt;
     std::vector<FolderEntry> out;
+    out.reserve(listing.entries.size());
     for (const auto& e : listing.entries)
         if (e.name != "." && e.name != "..")
             out.push_back({e.name, (e.attributes & machine::dos::ATTR_DIRECTORY) != 0});

@@ -241,10 +241,11 @@ namespace {
 // The entry's attributes, size and time, as the host has them now; false when it is no
 // longer a file or folder of the drive.
 bool describe(int dir, std::string_view name, const DosNameRecord& record, DirEntry& e) {
-    e.host = record.host;
+    std::string host(record.host);
     struct stat st {};
-    if (::fstatat(dir, e.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (::fstatat(dir, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
     e.name = name;
+    e.host = std::move(host);
     if (S_ISDIR(st.st_mode)) {
         e.attributes = ATTR_DIRECTORY;
     } else if (S_ISREG(st.st_mode)) {

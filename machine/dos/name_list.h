@@ -1,9 +1,10 @@
 #pragma once
-// Many short strings kept back to back in one string, each known by its number in the order
+// Many short strings kept back to back in one buffer, each known by its number in the order
 // it was added: a folder's worth of names costs their characters and four bytes each, where
 // a std::string apiece would cost a heap block and its header. A NameSet adds a hash index of
-// those numbers, so a name is also found by itself, for four to eight bytes more. Names are
-// only ever added. A view a list hands out lasts until the next name is added to it.
+// those numbers, so a name is also found by itself, for eight to sixteen bytes more. Names
+// are only ever added, up to 4 GiB of characters in all. A view a list hands out lasts until
+// the next name is added to it.
 #include <cstdint>
 #include <optional>
 #include <string_view>
