@@ -149,9 +149,20 @@ struct Drive::State {
 struct Drive::Place {
     uint16_t error = 0;
     std::string refused;
-    host::HostFd fd;
+    host::HostFd fd;  // a folder below the root, opened for this place
+    int dir = -1;     // the folder's descriptor: fd's, or the drive's root (kept by the drive)
     FolderId id;
     const FolderNames* names = nullptr;
+    void enter(host::HostFd folder) {
+        fd = std::move(folder);
+        dir = fd.get();
+    }
+    static Place refusal(uint16_t error, std::string why = "") {
+        Place p;
+        p.error = error;
+        p.refused = std::move(why);
+        return p;
+    }
 };
 
 Drive::Drive(fs::path folder, DriveOptions options) : state_(std::make_shared<State>()) {
@@ -214,24 +225,24 @@ Drive::Split Drive::split(std::string_view path) const {
 
 Drive::Place Drive::walk(const std::vector<std::string>& folders) const {
     Place at;
-    at.fd.reset(::fcntl(state_->root.get(), F_DUPFD_CLOEXEC, 0));
+    at.dir = state_->root.get();  // the root's own descriptor: nothing to open for a file there
     for (const auto& name : folders) {
-        const FolderNames* names = at.fd ? state_->names_of(at.fd.get(), at.id) : nullptr;
+        const FolderNames* names = at.dir >= 0 ? state_->names_of(at.dir, at.id) : nullptr;
         const auto record = names ? names->find(name) : std::nullopt;
-        if (!record || !record->folder) return {ERROR_PATH_NOT_FOUND, "", {}, {}, nullptr};
+        if (!record || !record->folder) return Place::refusal(ERROR_PATH_NOT_FOUND);
         if (!record->refused.empty())
-            return {
-                ERROR_ACCESS_DENIED, name + " is " + std::string(record->refused), {}, {}, nullptr};
-        at.fd = state_->step(at.fd.get(), record->host, O_RDONLY | O_DIRECTORY);
+            return Place::refusal(ERROR_ACCESS_DENIED,
+                                  name + " is " + std::string(record->refused));
+        at.enter(state_->step(at.dir, record->host, O_RDONLY | O_DIRECTORY));
     }
-    at.names = at.fd ? state_->names_of(at.fd.get(), at.id) : nullptr;
-    if (!at.names) return {ERROR_PATH_NOT_FOUND, "", {}, {}, nullptr};
+    at.names = at.dir >= 0 ? state_->names_of(at.dir, at.id) : nullptr;
+    if (!at.names) return Place::refusal(ERROR_PATH_NOT_FOUND);
     return at;
 }
 
 Drive::Place Drive::place_of(std::string_view dos_path, std::string& last) const {
     const Split s = split(dos_path);
-    if (s.error) return {s.error, "", {}, {}, nullptr};
+    if (s.error) return Place::refusal(s.error);
     last = s.last;
     return walk(s.folders);
 }
@@ -287,7 +298,7 @@ Lookup Drive::find(std::string_view dos_path) const {
     const Named n = named(*at.names, last);
     if (n.error) return {n.error, n.refused, {}};
     Lookup found;
-    if (!describe(at.fd.get(), n.name, n.record, found.entry)) found.error = ERROR_FILE_NOT_FOUND;
+    if (!describe(at.dir, n.name, n.record, found.entry)) found.error = ERROR_FILE_NOT_FOUND;
     return found;
 }
 
@@ -309,7 +320,7 @@ Listing Drive::list(std::string_view dos_pattern, uint8_t attributes) const {
     listing.entries.reserve(count);
     for (const DosNamed& n : at.names->all()) {
         DirEntry e;
-        if (listed(n) && describe(at.fd.get(), n.name, n.record, e))
+        if (listed(n) && describe(at.dir, n.name, n.record, e))
             listing.entries.push_back(std::move(e));
     }
     return listing;
@@ -342,25 +353,25 @@ OpenedFile Drive::open(std::string_view dos_path, uint8_t access) const {
         return file;
     }
     file.key = {at.id.first, at.id.second, std::string(n.record.host)};
+    // st: what the descriptor handed out is, asked once.
     struct stat now {
-    }, kept{};
+    }, st{};
     OpenedFile& k = state_->kept;
     if (access == 0 && k.fd && k.key == file.key &&
-        ::fstatat(at.fd.get(), file.key.host.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-        ::fstat(k.fd.get(), &kept) == 0 && now.st_dev == kept.st_dev && now.st_ino == kept.st_ino) {
+        ::fstatat(at.dir, file.key.host.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        ::fstat(k.fd.get(), &st) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
         file.fd = std::move(k.fd);
     } else {
         static constexpr int modes[] = {O_RDONLY, O_WRONLY, O_RDWR};
         // Not blocking on a pipe that took the file's place; a file ignores the flag.
-        file.fd =
-            state_->step(at.fd.get(), n.record.host, modes[access % 3] | O_NONBLOCK | O_NOCTTY);
+        file.fd = state_->step(at.dir, n.record.host, modes[access % 3] | O_NONBLOCK | O_NOCTTY);
         if (!file.fd) {
             file.error = errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
             return file;
         }
+        if (::fstat(file.fd.get(), &st) != 0) st.st_mode = 0;
     }
-    struct stat st {};
-    if (::fstat(file.fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
         file.fd.reset();
         file.error = ERROR_ACCESS_DENIED;
         return file;
@@ -409,30 +420,30 @@ Removal Drive::remove(std::string_view dos_path, const FileIdentity* only) const
     if (n.error) return {n.error, n.refused};
     const std::string host(n.record.host);
     struct stat st {};
-    if (::fstatat(at.fd.get(), host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(at.dir, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return {ERROR_FILE_NOT_FOUND, ""};
-    if (!S_ISREG(st.st_mode) || ::faccessat(at.fd.get(), host.c_str(), W_OK, AT_EACCESS) != 0)
+    if (!S_ISREG(st.st_mode) || ::faccessat(at.dir, host.c_str(), W_OK, AT_EACCESS) != 0)
         return {ERROR_ACCESS_DENIED, ""};
     if (only && identity_of(st) != *only)
         return {ERROR_ACCESS_DENIED, "it was changed or replaced after it was printed"};
     if (state_->kept.key == FileKey{at.id.first, at.id.second, host}) state_->kept = {};
     // By its name in its folder's descriptor: whatever took the name, a link included, is
     // removed itself, inside the drive.
-    if (::unlinkat(at.fd.get(), host.c_str(), 0) != 0) return {ERROR_ACCESS_DENIED, ""};
+    if (::unlinkat(at.dir, host.c_str(), 0) != 0) return {ERROR_ACCESS_DENIED, ""};
     return {};
 }
 
 DosPathOf Drive::dos_path_of(const fs::path& host) const {
     if (root_.empty()) return {"", "drive C: has no folder"};
     Place at;
-    at.fd.reset(::fcntl(state_->root.get(), F_DUPFD_CLOEXEC, 0));
+    at.dir = state_->root.get();
     std::vector<std::string> parts;
     for (const auto& part : host)
         if (part != "." && !part.empty()) parts.push_back(part.string());
     if (parts.empty()) return {"", "it is the drive's folder, not a file"};
     std::string path = "C:";
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const FolderNames* names = at.fd ? state_->names_of(at.fd.get(), at.id) : nullptr;
+        const FolderNames* names = at.dir >= 0 ? state_->names_of(at.dir, at.id) : nullptr;
         if (!names) return {"", in_quotes(parts[i]) + " is not in a folder of the drive"};
         const DosNameOf of = names->dos_name_of(parts[i]);
         if (of.name.empty()) return {"", in_quotes(parts[i]) + " has no DOS name: " + of.refused};
@@ -443,7 +454,7 @@ DosPathOf Drive::dos_path_of(const fs::path& host) const {
             break;
         }
         if (!folder) return {"", in_quotes(parts[i]) + " is not a folder"};
-        at.fd = state_->step(at.fd.get(), parts[i], O_RDONLY | O_DIRECTORY);
+        at.enter(state_->step(at.dir, parts[i], O_RDONLY | O_DIRECTORY));
     }
     return {path, ""};
 }

@@ -179,12 +179,14 @@ class PrinterPort {
             flush();
     }
     // What taking a character is, on either path.
+    // The character is stored last: a byte store may alias anything, and would have the
+    // counts read again after it.
     void append(uint8_t ch) {
-        pending_.push_back(ch);
+        if (pending_.size() + 2 >= FLUSH_AT) [[unlikely]]
+            quick_ = false;
         ++accepted_;
         job_open_ = true;
-        if (pending_.size() + 1 >= FLUSH_AT) [[unlikely]]
-            quick_ = false;
+        pending_.push_back(ch);
     }
     // answers_at_once, found again after at_once_ or the buffer's length changed.
     void update_quick() { quick_ = at_once_ && pending_.size() + 1 < FLUSH_AT; }
