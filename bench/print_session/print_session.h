@@ -2,15 +2,12 @@
 // A session that prints files of drive C: into LPT1's file sink through the accessory's whole
 // loop, a print request at a time: the road the print benchmarks time. Its options are the
 // command's defaults (a port's idle time of 5 s among them), as a user runs zol.
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 
 #include "accessory/spooler/spooler.h"
+#include "bench/print_session/files.h"
 #include "frontends/print_service/print_requester.h"
 #include "frontends/session/options.h"
 #include "frontends/session/session.h"
@@ -58,17 +55,5 @@ class PrintSession {
     session::Session session_;
     print_service::PrintRequester requester_;
 };
-
-// Waits until files written at `written` are as a file saved a while before it is printed: the
-// drive keeps a folder's names once its times are two seconds old (file systems keep times in
-// ticks of up to two seconds), and reads them anew before.
-inline void settle_since(std::chrono::steady_clock::time_point written) {
-    std::this_thread::sleep_until(written + std::chrono::milliseconds(2100));
-}
-
-inline std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 }  // namespace bench_print

@@ -3,7 +3,9 @@
 // sink, formatted and raw, beside the whole `expand -t 8` process writing the same file's
 // expansion into a file. The three are run in turn, round after round, so that the machine's
 // load falls on each alike; each figure is the median of its rounds. The first round checks
-// the bytes: formatted, expand's output and a form feed; raw, the file itself.
+// the bytes: formatted, expand's output and a form feed; raw, the file itself. The listing is
+// left to settle first, as a file saved a while before it is printed (the drive reads a folder
+// anew at each look-up while its times are too young to tell changes apart).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/print_session/files.h"
 #include "bench/print_session/listing.h"
 #include "bench/process/child_process.h"
 
@@ -26,14 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench_print::listing;
+using bench_print::read_file;
 
 constexpr std::size_t LISTING_BYTES = 2 << 20;
 constexpr int ROUNDS = 9;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A private folder: the drive, the scripts, the outputs, and zol's own folders (so that no
 // config file of the user's is read and nothing is kept in the user's state).
@@ -47,6 +46,7 @@ struct Folder {
         for (const bool raw : {false, true})
             std::ofstream(script(raw))
                 << "print " << (raw ? "--raw " : "") << "C:\\LISTING.TXT\nwait 10m\n";
+        bench_print::settle_since(std::chrono::steady_clock::now());
     }
     ~Folder() { fs::remove_all(dir); }
     fs::path script(bool raw) const { return dir / (raw ? "raw.zol" : "formatted.zol"); }
