@@ -54,7 +54,7 @@ class ServiceCall {
     }
     // Writes the result words the control record asks for (at least o0) to int_out. Inline
     // for the common case, all of int_out in memory laid out as at the decoding.
-    void write_results(machine::Memory& memory) const {
+    [[gnu::always_inline]] void write_results(machine::Memory& memory) const {
         if (valid_ && int_out_host_ && int_out_count_ == INT_OUT_WORDS &&
             memory.layout() == layout_) [[likely]] {
             std::memcpy(int_out_host_, int_out_bytes_.data(), sizeof int_out_bytes_);

@@ -90,12 +90,16 @@ class PrinterPort {
         // The idle clock: a load of the virtual clock, or of the real one held for the turn.
         // Reading the host's clock or cutting a job is left to a call out of line, so that
         // this path calls nothing and keeps nothing across a call.
+        // Characters taken at the moment of the last one (most of a step's) change nothing.
         if (config_.idle_us != 0) {
             uint64_t now = 0;
-            if (!time_.stored_now_us(now) || (job_open_ && now - last_take_us_ >= config_.idle_us))
-                [[unlikely]]
+            if (!time_.stored_now_us(now)) [[unlikely]]
                 return take_stamped(ch);
-            last_take_us_ = now;
+            if (now != last_take_us_) {
+                if (job_open_ && now - last_take_us_ >= config_.idle_us) [[unlikely]]
+                    return take_stamped(ch);
+                last_take_us_ = now;
+            }
         }
         if (pending_.size() == pending_.capacity()) __builtin_unreachable();
         append(ch);
