@@ -92,7 +92,7 @@ class Machine {
     void interrupt(uint8_t number, Registers& registers) {
         note_guest_depth(registers);
         const FarAddress entry = vector(number);
-        if (entry.packed() != last_interrupt_.entry) [[unlikely]]
+        if (uint64_t{entry.packed()} != last_interrupt_.entry) [[unlikely]]
             return interrupt_looked_up(entry, number, registers);
         const RomEntry& routine = last_interrupt_.routine;
         if (routine.immediate) return routine.immediate(routine.context, registers);
@@ -101,7 +101,7 @@ class Machine {
     }
     void far_call_interrupt(FarAddress entry, Registers& registers) {
         note_guest_depth(registers);
-        if (entry.packed() == last_far_call_.entry) [[likely]]
+        if (uint64_t{entry.packed()} == last_far_call_.entry) [[likely]]
             return last_far_call_.immediate(last_far_call_.context, registers);
         far_call_looked_up(entry, registers);
     }
@@ -152,8 +152,11 @@ class Machine {
     // nothing is kept across it.
     [[gnu::noinline]] void interrupt_looked_up(FarAddress entry, uint8_t number,
                                                Registers& registers);
+    // Entries are kept packed and widened, so that no address of 32 bits matches a memo
+    // that holds nothing yet.
+    static constexpr uint64_t NO_ENTRY = ~uint64_t{0};
     struct Interrupt {
-        uint32_t entry = ~uint32_t{0};  // packed; FFFF:FFFF is no routine's
+        uint64_t entry = NO_ENTRY;
         RomEntry routine;
         std::size_t slot = 0;
     };
@@ -163,7 +166,7 @@ class Machine {
     // same routine for each character.
     [[gnu::noinline]] void far_call_looked_up(FarAddress entry, Registers& registers);
     struct FarCall {
-        uint32_t entry = ~uint32_t{0};  // packed; FFFF:FFFF is no routine's
+        uint64_t entry = NO_ENTRY;
         ImmediateFunction immediate = nullptr;
         void* context = nullptr;
     };

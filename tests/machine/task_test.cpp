@@ -156,20 +156,29 @@ TEST(Machine, InterruptsGoThroughTheVectorTableAndFarCallsBypassIt) {
 }
 
 // A far call goes straight to the routine the last one reached when it is made to the same
-// address: calls that alternate between routines, or go where none is, still reach the right
-// one or none.
-TEST(Machine, FarCallsReachTheRoutineAtTheirAddressWhateverCameBefore) {
+// address, and so does an interrupt whose vector leads where the last one's did: calls that
+// alternate between routines, or go where none is (FFFF:FFFF among them, before any call
+// found a routine), still reach the right one or none.
+TEST(Machine, CallsReachTheRoutineAtTheirAddressWhateverCameBefore) {
     machine::Machine m;
     std::array<int, 2> calls{};
     const auto count = [](void* counter, machine::Registers&) { ++*static_cast<int*>(counter); };
     const machine::FarAddress first = m.install_rom_routine("first", count, &calls[0]);
     const machine::FarAddress second = m.install_rom_routine("second", count, &calls[1]);
+    const machine::FarAddress nowhere{0xFFFF, 0xFFFF};
     machine::Registers r;
-    for (const machine::FarAddress at :
-         {first, first, second, first, machine::FarAddress{0, 0}, first})
+    for (const machine::FarAddress at : {nowhere, first, first, second, first, nowhere, first})
         m.far_call_interrupt(at, r);
     EXPECT_EQ(calls, (std::array<int, 2>{4, 1}));
-    EXPECT_EQ(m.faults().size(), 1u);
+    EXPECT_EQ(m.faults().size(), 2u);
+
+    calls = {};
+    for (const machine::FarAddress at : {nowhere, second, second, first, nowhere, second}) {
+        m.set_vector(0x60, at);
+        m.interrupt(0x60, r);
+    }
+    EXPECT_EQ(calls, (std::array<int, 2>{1, 3}));
+    EXPECT_EQ(m.faults().size(), 4u);
 }
 
 TEST(Machine, TheInterruptFlagIsSavedAndRestored) {
