@@ -90,7 +90,8 @@ class Machine {
     // them inline too; a far call mostly reaches a routine that never waits (the printer's),
     // the same one again and again, so it is kept from one far call to the next.
     void interrupt(uint8_t number, Registers& registers) {
-        note_guest_depth(registers);
+        note_guest_depth(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
+        note_guest_depth(reinterpret_cast<uintptr_t>(&registers));
         const FarAddress entry = vector(number);
         if (uint64_t{entry.packed()} != last_interrupt_.entry) [[unlikely]]
             return interrupt_looked_up(entry, number, registers);
@@ -100,7 +101,7 @@ class Machine {
             wait_until_done(last_interrupt_.slot, registers);
     }
     void far_call_interrupt(FarAddress entry, Registers& registers) {
-        note_guest_depth(registers);
+        note_guest_depth(reinterpret_cast<uintptr_t>(&registers));
         if (uint64_t{entry.packed()} == last_far_call_.entry) [[likely]]
             return last_far_call_.immediate(last_far_call_.context, registers);
         far_call_looked_up(entry, registers);
@@ -176,12 +177,14 @@ class Machine {
     // The routine in `slot` answered `wait`: suspends the guest, and calls it again at each
     // resume until it is done.
     [[gnu::noinline]] void wait_until_done(std::size_t slot, Registers& registers);
-    // Measured at the register record of the call, which lies in the frame of whoever made
-    // it: the guest's own frames. A call from the host's stack lies outside the task's stack,
-    // so its depth wraps round past the stack's size (and with no task both are 0): one
-    // subtraction and a compare per call, and no frame pointer for the caller to keep.
-    [[gnu::always_inline]] void note_guest_depth(const Registers& registers) {
-        const auto here = reinterpret_cast<uintptr_t>(&registers);
+    // Measured in the frame of whoever made the call: the guest's own frames. A call from
+    // the host's stack lies outside the task's stack, so its depth wraps round past the
+    // stack's size (and with no task both are 0): one subtraction and a compare per call.
+    // An interrupt is measured at the caller's frame and at its register record (a local
+    // below the frame, or a static record, as DOS's is, which counts for nothing); a far call
+    // at its register record only, so that the printer's caller keeps no frame pointer for
+    // the two calls it makes a character.
+    [[gnu::always_inline]] void note_guest_depth(uintptr_t here) {
         const std::size_t depth = guest_stack_top_ - here;
         if (depth > guest_stack_depth_ && depth <= guest_stack_bytes_) [[unlikely]]
             guest_stack_depth_ = depth;
