@@ -1,8 +1,10 @@
 #include "frontends/print_service/print_desk.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "desktop/protocol.h"
 #include "frontends/print_service/print_path.h"
@@ -68,21 +70,18 @@ const PrintDesk::Request* PrintDesk::find(const std::string& id) const {
 
 void PrintDesk::settle(const std::string& id, uint64_t asked, Answer answer) {
     live_.erase(id);
-    settled_[id] = {asked, ++serial_, std::move(answer)};
-    settled_order_.emplace_back(id, serial_);
-    while (settled_.size() > REMEMBERED && !settled_order_.empty()) {
-        const auto [oldest, serial] = settled_order_.front();
-        settled_order_.pop_front();
-        if (const auto it = settled_.find(oldest);
-            it != settled_.end() && it->second.serial == serial)
-            settled_.erase(it);
-    }
-    // Entries passed over by retries are dropped as they reach the front.
-    while (!settled_order_.empty()) {
-        const auto it = settled_.find(settled_order_.front().first);
-        if (it != settled_.end() && it->second.serial == settled_order_.front().second) break;
-        settled_order_.pop_front();
-    }
+    forget_settled(id);
+    settled_order_.push_back(id);
+    settled_[id] = {asked, std::prev(settled_order_.end()), std::move(answer)};
+    while (settled_.size() > REMEMBERED) forget_settled(settled_order_.front());
+    assert(settled_order_.size() == settled_.size());
+}
+
+void PrintDesk::forget_settled(const std::string& id) {
+    const auto it = settled_.find(id);
+    if (it == settled_.end()) return;
+    settled_order_.erase(it->second.in_order);
+    settled_.erase(it);
 }
 
 std::vector<PrintJob> PrintDesk::unqueued_jobs() const {
@@ -130,7 +129,7 @@ Answer PrintDesk::submit(const PrintArgs& args) {
                 return {Answer::State::refused, 0, "the id " + args.id + " names another request"};
             return done->second.answer;
         }
-        settled_.erase(done);
+        forget_settled(args.id);
     }
     Request r;
     r.args = args;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -96,8 +97,8 @@ class PrintDesk {
     };
     // What is kept of a request once it was queued or refused.
     struct Settled {
-        uint64_t asked = 0;   // fingerprint of its PrintArgs
-        uint64_t serial = 0;  // its entry in settled_order_
+        uint64_t asked = 0;                         // fingerprint of its PrintArgs
+        std::list<std::string>::iterator in_order;  // its id in settled_order_
         Answer answer;
     };
     Request* find(const std::string& id);
@@ -109,6 +110,7 @@ class PrintDesk {
     // The request leaves the live ones with its final answer, the oldest answer forgotten
     // beyond REMEMBERED.
     void settle(const std::string& id, uint64_t asked, Answer answer);
+    void forget_settled(const std::string& id);
     void report(const std::string& line);
 
     desktop::Desktop& desktop_;
@@ -116,10 +118,8 @@ class PrintDesk {
     PrintRequester requester_;
     std::unordered_map<std::string, Request> live_;     // waiting or handed over
     std::unordered_map<std::string, Settled> settled_;  // queued or refused
-    // Ids of settled_ with their serials, the oldest first; an entry whose serial is no longer
-    // its request's (tried again since) is passed over.
-    std::deque<std::pair<std::string, uint64_t>> settled_order_;
-    uint64_t serial_ = 0;
+    // The ids of settled_, the oldest first: each leaves with its entry.
+    std::list<std::string> settled_order_;
     std::deque<std::string> waiting_;  // ids, in order
     std::deque<std::string> sent_;     // ids handed over whose reply has not come, in order
     std::function<void(const std::string&)> report_;

@@ -110,6 +110,22 @@ TEST_F(PrintServerTest, OutOfDescriptorsItPausesInsteadOfSpinning) {
               "zol print: cannot take connections (Too many open files); trying again shortly");
 }
 
+// A client that tries one refused request again and again, behind answers still remembered:
+// each try replaces that request's one answer, and the desk keeps no trace of the earlier ones.
+TEST_F(PrintServerTest, ARefusedRequestTriedAgainKeepsOneAnswer) {
+    add_file("A.TXT", "a");
+    PrintDesk& desk = server_->desk();
+    PrintArgs other = request("A.TXT", "other");
+    other.printer = 1;  // LPT2 is none here
+    ASSERT_EQ(desk.submit(other).state, Answer::State::refused);
+    PrintArgs again = request("A.TXT", "again");
+    again.printer = 1;
+    for (int k = 0; k < 10'000; ++k) ASSERT_EQ(desk.submit(again).state, Answer::State::refused);
+    EXPECT_EQ(desk.answers_remembered(), 2u);
+    EXPECT_EQ(desk.answer("other").state, Answer::State::refused);
+    EXPECT_EQ(desk.answer("again").state, Answer::State::refused);
+}
+
 // A flood of requests behind one that waits for a line: the desk keeps in full only the
 // requests still to be queued, and of the others only the newest answers, so a retry of a
 // recent one is answered as before and the oldest are forgotten.
