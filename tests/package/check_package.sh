@@ -35,10 +35,10 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$work
 mkdir -p "$work/play/drive-c"
 cp "$root"/usr/share/zol/sample-drive/* "$work/play/drive-c/"
 cd "$work/play"
-"$root/usr/bin/zol" --headless --script "$root/usr/share/zol/demo/tour.zol" \
+"$root/usr/bin/zol" --headless --script "$root/usr/share/zol/demo/tour.zol" --shots . \
   --drive C=drive-c --lpt1 file:lpt1.txt >"$work/tour.log" 2>&1 ||
   { tail -20 "$work/tour.log"; echo "the unpacked zol did not play the tour"; exit 1; }
 [ -s lpt1.txt ] || { echo "the tour printed nothing"; exit 1; }
-shots=$(find "$work" -name '*.png' | wc -l)
+shots=$(find "$work/play" -maxdepth 1 -name '*.png' | wc -l)  # the tour's, not the icon
 [ "$shots" -gt 0 ] || { echo "the tour left no screenshots"; exit 1; }
 echo "package $(basename "$deb") is clean and plays the tour"
