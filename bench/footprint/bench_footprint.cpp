@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "accessory/platform/segment.h"
+#include "bench/print_session/files.h"
 #include "bench/print_session/print_session.h"
 #include "frontends/script/driver.h"
 #include "frontends/script/runner.h"
@@ -22,15 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using bench_print::read_file;
+
 constexpr double SEGMENT_LIMIT_BYTES = 65536;
 constexpr double ACCESSORY_STACK_BYTES = 512;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void BM_DataSegment(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(acc_data_block().size());

@@ -42,9 +42,14 @@ struct Folder {
     fs::path dir;
 };
 
-// The sound driver: "dummy", or "none", which SDL does not know, so no audio starts.
+// The sound driver: "dummy", or "none", which SDL does not know, so no audio starts. zol's
+// own folders are the benchmark's, so that no config file of the user's is read and nothing
+// is kept in the user's state: zol runs with its defaults.
 std::vector<std::string> env_for(const Folder& f, const std::string& audio = "dummy") {
-    return {"SDL_AUDIODRIVER=" + audio, "XDG_RUNTIME_DIR=" + f.dir.string()};
+    return {"SDL_AUDIODRIVER=" + audio, "XDG_RUNTIME_DIR=" + f.dir.string(),
+            "XDG_CONFIG_HOME=" + (f.dir / "config").string(),
+            "XDG_STATE_HOME=" + (f.dir / "state").string(),
+            "XDG_DATA_HOME=" + (f.dir / "data").string()};
 }
 
 void sleep_until(const Child& child, double wall_s) {
