@@ -85,7 +85,6 @@ class Driver {
 
     // Where screenshots go (the current folder until this is called).
     void set_shot_folder(std::filesystem::path folder) { shots_ = ShotFolder(std::move(folder)); }
-    const std::filesystem::path& shot_folder() const { return shots_.folder(); }
 
     session::Session& session() { return session_; }
     desktop::Desktop& desktop() { return session_.desktop(); }

@@ -106,7 +106,6 @@ class ErrorList {
     void add(ScriptError error);
     // The errors, the last one saying how many were not shown.
     std::vector<ScriptError> take();
-    bool empty() const { return shown_.empty(); }
 
   private:
     std::vector<ScriptError> shown_;
@@ -124,7 +123,6 @@ class LineParser {
     // The same for a script being checked: its mistake into `errors`, its command to `take`.
     void check(std::string_view line, bool too_long, ErrorList& errors,
                const std::function<void(Command&)>& take);
-    int line() const { return number_; }
 
   private:
     int number_ = 0;

@@ -27,7 +27,6 @@ class HeldJobs {
     std::vector<std::string> lines();
     // A key the window should not hand to the desktop; true when it was taken here.
     bool key(SDL_Scancode key);
-    bool asking() const { return asking_.has_value(); }
     // What the last answer did, for the status line and standard error; "" when nothing.
     const std::string& done() const { return done_; }
 

@@ -22,7 +22,6 @@ class StatusLine {
     // The lines to show; none: nothing is drawn. Answers whether they changed.
     bool set(std::vector<std::string> lines);
     const std::vector<std::string>& lines() const { return lines_; }
-    bool empty() const { return lines_.empty(); }
 
     enum class Place { none, border, banner };
     // Where the lines go in a `window_w` x `window_h` window whose picture lies at `picture`.

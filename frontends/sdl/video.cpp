@@ -31,8 +31,7 @@ std::string why_not(const std::string& driver, const std::string& sdl_error) {
     return driver + ": " + sdl_error;
 }
 
-}  // namespace
-
+// Whether a driver shows a window to the user (SDL's offscreen and dummy drivers do not).
 bool shows_a_window(const std::string& driver) {
     // evdev is the dummy driver with the console's input devices.
     constexpr std::array<std::string_view, 3> nowhere = {"offscreen", "dummy", "evdev"};
@@ -40,8 +39,6 @@ bool shows_a_window(const std::string& driver) {
         if (SDL_strcasecmp(driver.c_str(), std::string(name).c_str()) == 0) return false;
     return true;
 }
-
-namespace {
 
 // Whether SDL may choose the driver by itself: it shows a window, on the display the user
 // named. The console's own screen (KMSDRM) is taken only when named: from a terminal with a

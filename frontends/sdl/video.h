@@ -21,7 +21,4 @@ class Video {
     Video() = default;
 };
 
-// Whether a driver shows a window to the user (SDL's offscreen and dummy drivers do not).
-bool shows_a_window(const std::string& driver);
-
 }  // namespace sdl

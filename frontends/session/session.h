@@ -51,7 +51,6 @@ class Session {
     // What the session has not delivered (after finish: what the ports could not deliver):
     // the jobs printed whose bytes a port still holds, then the spooler's queue.
     std::vector<UndeliveredJob> undelivered_jobs();
-    const PrintQueueView& print_queue() const { return *queue_; }
 
   private:
     // The end of a host turn (the scheduler calls it after each): the printers hand on what
