@@ -18,12 +18,6 @@ std::string_view strip_comment(std::string_view line) {
     return line.substr(0, session::comment_start(line));
 }
 
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
 std::vector<std::string_view> words_of(std::string_view s) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
@@ -130,7 +124,7 @@ struct CommandParser {
         if (words.empty())
             return fail("expect what? (window, top, text, state, rect, seen, faults)");
         const std::string_view what = words[0];
-        const std::string_view after = trim(rest.substr(rest.find(what) + what.size()));
+        const std::string_view after = session::trim(rest.substr(rest.find(what) + what.size()));
         words.erase(words.begin());
         if (what == "window") {
             c.kind = Kind::expect_window;
@@ -396,14 +390,15 @@ LineParser::Result LineParser::next(std::string_view raw, bool too_long, Command
                               " KiB, the longest a script takes"};
         return Result::error;
     }
-    const std::string_view line = trim(strip_comment(raw));
+    const std::string_view line = session::trim(strip_comment(raw));
     if (line.empty()) return Result::nothing;
     const auto space = line.find_first_of(" \t");
     const std::string_view name = line.substr(0, space);
-    CommandParser p{space == std::string_view::npos ? std::string_view{} : trim(line.substr(space)),
-                    {},
-                    {},
-                    {}};
+    CommandParser p{
+        space == std::string_view::npos ? std::string_view{} : session::trim(line.substr(space)),
+        {},
+        {},
+        {}};
     p.words = words_of(p.rest);
     p.c.line = number_;
     if (!p.command(name)) {

@@ -1,17 +1,14 @@
 #include "frontends/session/calculator_clipboard.h"
 
+#include "frontends/session/words.h"
+
 namespace session {
 
 namespace {
 
 constexpr char SIGN_CHANGE = '\\';  // the Calculator's key for +/-
 
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\r\n";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
+constexpr std::string_view BLANKS = " \t\r\n";  // a pasted line may end in any of them
 
 // A minus or none, then digits with at most one point among or after them, one digit at least.
 bool is_number(std::string_view text) {
@@ -32,13 +29,13 @@ bool is_number(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> calculator_copy(std::string_view display) {
-    const std::string_view shown = trimmed(display);
+    const std::string_view shown = trim(display, BLANKS);
     if (!is_number(shown)) return std::nullopt;
     return std::string(shown);
 }
 
 std::optional<std::vector<desktop::PcKey>> calculator_paste(std::string_view text) {
-    std::string_view number = trimmed(text);
+    std::string_view number = trim(text, BLANKS);
     if (!is_number(number)) return std::nullopt;
     const bool negative = number.front() == '-';
     if (negative) number.remove_prefix(1);

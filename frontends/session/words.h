@@ -1,6 +1,7 @@
 #pragma once
 // The small text rules every reader of options shares: a whole number in a range, words split
-// at blanks, and the quoting that writes a value so that the splitter reads it back unchanged.
+// at blanks, blanks trimmed, and the quoting that writes a value so that the splitter reads it back
+// unchanged.
 //
 // One quoting rule holds for the command's words, a script's start and print lines and the
 // config file: double quotes hold blanks and `#`; a backslash keeps the next character as it
@@ -27,6 +28,8 @@ std::optional<int64_t> number_in_range(std::string_view text, int64_t low, int64
 bool split_words(std::string_view text, std::vector<std::string>& words);
 // Where a comment starts (a `#` outside quotes and not escaped), or the text's size.
 std::size_t comment_start(std::string_view text);
+// The text without the blanks at either end.
+std::string_view trim(std::string_view text, std::string_view blanks = " \t\r");
 // The value as one word that split_words reads back unchanged: as it is when it holds only
 // letters, digits and / : . _ = + , @ % ~ - (and backslashes before those), else in double
 // quotes with its `\` and `"` escaped.

@@ -20,19 +20,13 @@ fs::path default_config_path() {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
 // The item of one line, or the reason it is wrong.
 std::string read_line(std::string_view line, CLI::ConfigItem& item) {
     const std::size_t equals = line.find('=');
     if (line.starts_with('['))
         return "zol.conf has no sections: write name = value, as the command line's --name value";
     if (equals == std::string_view::npos) return "a line is name = value";
-    const std::string name(trim(line.substr(0, equals)));
+    const std::string name(session::trim(line.substr(0, equals)));
     const session::OptionWord* word = session::find_option_word(name);
     if (name.starts_with("--") || word == nullptr) return "no option is called \"" + name + "\"";
     if (!(word->places & session::CONFIG_FILE))
@@ -62,7 +56,7 @@ std::vector<CLI::ConfigItem> ConfigReader::from_config(std::istream& input) cons
     std::map<std::string, int> first_line;
     std::string line;
     for (int number = 1; std::getline(input, line); ++number) {
-        const std::string_view text = trim(line);
+        const std::string_view text = session::trim(line);
         if (text.empty() || text.starts_with('#')) continue;
         CLI::ConfigItem item;
         std::string bad = read_line(text, item);
