@@ -98,11 +98,14 @@ void ServiceCall::decode_word_by_word(machine::Memory& memory) {
 
 bool ServiceCall::repeated_at(const machine::Memory& memory, machine::FarAddress block) {
     const bool same =
-        whole_ && block == block_ && memory.layout() == layout_ &&
-        holds<BLOCK_BYTES>(block_host_, block_bytes_, BLOCK_BYTES) &&
-        holds<CONTROL_BYTES>(control_host_, control_bytes_, CONTROL_BYTES) &&
-        holds<2>(int_in_host_, int_in_bytes_, static_cast<uint32_t>(2 * int_in_count_)) &&
-        holds<4>(addr_in_host_, addr_in_bytes_, static_cast<uint32_t>(4 * addr_in_count_));
+        wait_shape_
+            ? repeats_wait_at(memory, block)
+            : whole_ && block == block_ && memory.layout() == layout_ &&
+                  holds<BLOCK_BYTES>(block_host_, block_bytes_, BLOCK_BYTES) &&
+                  holds<CONTROL_BYTES>(control_host_, control_bytes_, CONTROL_BYTES) &&
+                  holds<2>(int_in_host_, int_in_bytes_, static_cast<uint32_t>(2 * int_in_count_)) &&
+                  holds<4>(addr_in_host_, addr_in_bytes_,
+                           static_cast<uint32_t>(4 * addr_in_count_));
     if (same) int_out_bytes_ = {};
     return same;
 }

@@ -69,7 +69,8 @@ class ServiceCall {
     bool repeated_at(const machine::Memory& memory, machine::FarAddress block);
     // The same for a call of the multi-event wait's shape (sixteen input words, one address,
     // seven results), compared at lengths the compiler knows: the poll of a printing guest,
-    // made again thousands of times a second. The results are left as they were.
+    // made again thousands of times a second. The results are left as they were. repeated_at
+    // asks this for every call of that shape, so the two never disagree.
     bool repeats_wait_at(const machine::Memory& memory, machine::FarAddress block) const {
         return wait_shape_ && block == block_ && memory.layout() == layout_ &&
                same<BLOCK_BYTES>(block_host_, block_bytes_.data()) &&

@@ -27,7 +27,6 @@ FarAddress Machine::add_rom_routine(RomEntry entry, RomRoutine routine) {
     const FarAddress at{static_cast<uint16_t>(ROM_FIRST.offset + ROM_STRIDE * rom_entries_.size()),
                         ROM_SEGMENT};
     rom_entries_.push_back(entry);
-    rom_span_ += ROM_STRIDE;
     rom_routines_.push_back(std::move(routine));
     return at;
 }

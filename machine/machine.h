@@ -142,7 +142,8 @@ class Machine {
     // below the first routine or in another segment wraps round to a slot far past the table.
     int64_t slot_at(FarAddress entry) const {
         const uint32_t from_first = entry.packed() - ROM_FIRST.packed();
-        if (from_first % ROM_STRIDE != 0 || from_first >= rom_span_) [[unlikely]]
+        if (from_first % ROM_STRIDE != 0 || from_first / ROM_STRIDE >= rom_entries_.size())
+            [[unlikely]]
             return -1;
         return from_first / ROM_STRIDE;
     }
@@ -209,7 +210,6 @@ class Machine {
     static constexpr FarAddress ROM_FIRST{0x0100, ROM_SEGMENT};
     static constexpr uint16_t ROM_STRIDE = 0x10;
     std::vector<RomEntry> rom_entries_;
-    uint32_t rom_span_ = 0;  // ROM_STRIDE times the routines: the bytes past ROM_FIRST in use
     std::vector<RomRoutine> rom_routines_;
     bool interrupts_enabled_ = true;
     GuestProgram program_;
