@@ -402,12 +402,16 @@ std::string seed_drive(const fs::path& sample, const fs::path& drive) {
     return ec ? drive.string() + ": " + ec.message() : "";
 }
 
+void point_at_data_folder(SessionOptions& options, const fs::path& data) {
+    options.dos.drive_c = data / "drive-c";
+    options.printers.ports[0].sink = {SinkSpec::Kind::file, (data / "lpt1.txt").string()};
+}
+
 std::string use_data_folder(SessionOptions& options, const fs::path& data) {
     if (data.empty()) return "no data folder (neither XDG_DATA_HOME nor HOME is set)";
     const std::string error = seed_drive(sample_drive_folder(), data / "drive-c");
     if (!error.empty()) return error;
-    options.dos.drive_c = data / "drive-c";
-    options.printers.ports[0].sink = {SinkSpec::Kind::file, (data / "lpt1.txt").string()};
+    point_at_data_folder(options, data);
     return "";
 }
 

@@ -100,7 +100,9 @@ std::filesystem::path user_data_folder();
 // Creates `drive` with the sample folder's files when it does not exist yet; an error text,
 // or "" when the folder is there.
 std::string seed_drive(const std::filesystem::path& sample, const std::filesystem::path& drive);
-// Drive C: in data/drive-c (seeded) and LPT1 appending to data/lpt1.txt; an error text or "".
+// Drive C: in data/drive-c and LPT1 appending to data/lpt1.txt, the folder not touched yet.
+void point_at_data_folder(SessionOptions& options, const std::filesystem::path& data);
+// The same with data/drive-c seeded; an error text or "".
 std::string use_data_folder(SessionOptions& options, const std::filesystem::path& data);
 // Lines telling the user where drive C: and the printers are, for the start of a run.
 std::vector<std::string> describe_devices(const SessionOptions& options);

@@ -73,12 +73,18 @@ std::string apply_session_options(const session::OptionValues& values, bool head
         if (data.empty())
             return "zol: no data folder (neither XDG_DATA_HOME nor HOME is set); give --drive "
                    "C=DIR\n";
-        if (auto failed = session::use_data_folder(options, data); !failed.empty())
-            return "zol: " + failed + "\n";
+        session::point_at_data_folder(options, data);
     }
     const std::string error =
         session::apply_option_texts(session::with_fallbacks(values), {}, options);
     return error.empty() ? "" : "zol: " + error + "\n";
+}
+
+std::string seed_data_drive(const CommandLine& line) {
+    if (line.headless || line.values.given(session::Word::drive)) return "";
+    const std::string failed =
+        session::seed_drive(session::sample_drive_folder(), line.session.dos.drive_c);
+    return failed.empty() ? "" : "zol: " + failed + "\n";
 }
 
 std::string config_text(const CommandLine& line) {
@@ -270,6 +276,12 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
         if (auto failed = apply_session_options(values, line.headless, line.session);
             !failed.empty()) {
             parsed.exit_code = USAGE_ERROR;
+            parsed.message = failed;
+            return parsed;
+        }
+        // The drive it names is there, so that the text reads back as a config file.
+        if (auto failed = seed_data_drive(line); !failed.empty()) {
+            parsed.exit_code = session::EXIT_FAILED;
             parsed.message = failed;
             return parsed;
         }

@@ -71,10 +71,13 @@ void add_option_words(CLI::App& app, session::OptionValues& values, uint16_t pla
                       bool with_config = true);
 // Puts the texts into `options`, the table's defaults for those not given; an error text for
 // the user, or "" when all were good. Without --drive, a window run uses the user's data
-// folder (drive C: seeded from the sample files, LPT1 into a file there); a headless run has
-// an empty drive and printers off line.
+// folder (drive C: there, seeded by seed_data_drive; LPT1 into a file there); a headless run
+// has an empty drive and printers off line. Nothing is read or made on the host here.
 std::string apply_session_options(const session::OptionValues& values, bool headless,
                                   session::SessionOptions& options);
+// Makes drive C: from the sample files when it is the user's data folder and not there yet;
+// an error text for the user, or "".
+std::string seed_data_drive(const CommandLine& line);
 // The options in force as a config file that reads back to the same.
 std::string config_text(const CommandLine& line);
 

@@ -40,6 +40,10 @@ int run_in_window(zol::CommandLine& line) {
         std::fprintf(stderr, "zol: %s\n", refusal.c_str());
         return 1;
     }
+    if (const auto failed = zol::seed_data_drive(line); !failed.empty()) {
+        std::fputs(failed.c_str(), stderr);
+        return 1;
+    }
     line.session.virtual_time = false;
     script::LoadedScript played;
     if (!line.window.play.empty()) {

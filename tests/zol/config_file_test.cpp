@@ -178,6 +178,18 @@ TEST_F(ConfigFileTest, PrintConfigWritesAFileThatReadsBackTheSame) {
     EXPECT_EQ(run.line.window.scale, 3);
 }
 
+// Reading a window run's command line makes nothing on the host: the data folder's drive is
+// made from the sample files only when the window seeds it, once its display and lock are had.
+TEST_F(ConfigFileTest, AWindowRunsDriveIsSeededByTheWindowNotByParsing) {
+    const auto run = parse({});
+    ASSERT_TRUE(run.run) << run.message;
+    const fs::path drive = home_ / "data" / "zol" / "drive-c";
+    EXPECT_EQ(run.line.session.dos.drive_c, drive);
+    EXPECT_FALSE(fs::exists(drive));
+    EXPECT_EQ(seed_data_drive(run.line), "");
+    EXPECT_TRUE(fs::exists(drive / "README.TXT"));
+}
+
 // A window run's defaults in force are the data folder's drive and LPT1 file; they read back.
 TEST_F(ConfigFileTest, PrintConfigNamesTheDataFolderOfAWindowRun) {
     const auto first = parse({"--print-config"});
