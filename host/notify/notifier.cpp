@@ -1,7 +1,10 @@
 #include "host/notify/notifier.h"
 
-#include <dlfcn.h>
 #include <systemd/sd-bus.h>
+
+#include <type_traits>
+
+#include "host/late_library.h"
 
 namespace host::notify {
 
@@ -31,12 +34,14 @@ struct SdBus {
 
 const SdBus* sd_bus() {
     static const SdBus* const loaded = []() -> const SdBus* {
-        void* library = ::dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!library) return nullptr;
+        static const LateLibrary library("libsystemd.so.0");
+        if (!library.loaded()) return nullptr;
         static SdBus f;
-        const auto find = [library](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-                ::dlsym(library, name));
+        const auto find = [](auto& function, const char* name) {
+            function =
+                library
+                    .function<std::remove_pointer_t<std::remove_reference_t<decltype(function)>>>(
+                        name);
         };
         find(f.open_user, "sd_bus_open_user");
         find(f.close, "sd_bus_close");
