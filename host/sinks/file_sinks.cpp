@@ -12,8 +12,6 @@
 
 namespace host {
 
-namespace {
-
 SinkWrite write_all(int fd, std::span<const uint8_t> bytes) {
     SinkWrite result;
     while (result.written < bytes.size()) {
@@ -28,6 +26,18 @@ SinkWrite write_all(int fd, std::span<const uint8_t> bytes) {
     }
     return result;
 }
+
+int create_job_file(const std::string& folder, const std::string& prefix, const char* extension,
+                    unsigned& number, std::string& path) {
+    for (int tries = 0; tries < 10000; ++tries, ++number) {
+        path = folder + job_file_name(prefix, number, extension);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+namespace {
 
 class FileSink : public Sink {
   public:
@@ -65,14 +75,10 @@ class FolderSink : public Sink {
 
   private:
     bool open_next() {
-        for (int tries = 0; tries < 10000; ++tries, ++next_) {
-            path_ = folder_ + job_file_name(prefix_, next_, ".prn");
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd_ >= 0) {
-                ++next_;
-                return true;
-            }
-            if (errno != EEXIST) break;
+        fd_ = create_job_file(folder_, prefix_, ".prn", next_, path_);
+        if (fd_ >= 0) {
+            ++next_;
+            return true;
         }
         error_ = path_ + ": " + std::strerror(errno);
         return false;

@@ -28,20 +28,6 @@ namespace host {
 
 namespace {
 
-bool write_fully(int fd, const uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Reads [at, end) of the spool in pieces, handing each to `take`; "" or why it could not.
 template <class Take>
 std::string read_spool(int spool, uint64_t at, uint64_t end, Take take) {
@@ -73,11 +59,7 @@ struct Drawing {
     void run() {
         int fd = -1;
         if (!folder.empty()) {
-            for (int tries = 0; tries < 10000; ++tries, ++number) {
-                path = folder + job_file_name(prefix, number, ".pdf");
-                fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                if (fd >= 0 || errno != EEXIST) break;
-            }
+            fd = create_job_file(folder, prefix, ".pdf", number, path);
         } else {
             fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         }
@@ -85,18 +67,18 @@ struct Drawing {
             error = path + ": " + std::strerror(errno);
             return;
         }
-        int write_errno = 0;
+        std::string write_error;
         auto started =
-            pdf::PdfDocument::start(paper, [fd, &write_errno](const uint8_t* d, std::size_t n) {
-                if (write_fully(fd, d, n)) return true;
-                write_errno = errno;
-                return false;
+            pdf::PdfDocument::start(paper, [fd, &write_error](const uint8_t* d, std::size_t n) {
+                const SinkWrite w = write_all(fd, {d, n});
+                if (w.failed) write_error = w.error;
+                return !w.failed;
             });
         std::string failure = started.error;
         if (started.document) failure = draw(*started.document);
         if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
         if (failure.empty()) return;
-        if (write_errno != 0) failure = std::strerror(write_errno);
+        if (!write_error.empty()) failure = write_error;
         if (!folder.empty()) ::unlink(path.c_str());
         error = path + ": " + failure;
     }
