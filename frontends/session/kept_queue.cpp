@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "frontends/session/words.h"
 
 namespace session {
 
@@ -57,13 +60,10 @@ std::string drive_key(const fs::path& drive) {
     return (ec ? drive : canonical).string();
 }
 
-bool number(const std::string& text, long low, long high, long& out) {
-    if (text.empty() || text.size() > 10) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != 0 || v < low || v > high) return false;
-    out = v;
+bool number(const std::string& text, int64_t low, int64_t high, int64_t& out) {
+    const auto v = parse_integer(text);
+    if (!v || *v < low || *v > high) return false;
+    out = *v;
     return true;
 }
 
@@ -82,7 +82,7 @@ bool parse_job(const std::string& line, KeptJob& job) {
         const std::size_t eq = field.find('=');
         if (eq == std::string::npos) return false;
         const std::string key = field.substr(0, eq), value = field.substr(eq + 1);
-        long v = 0;
+        int64_t v = 0;
         if (key == "printer" && number(value, 0, 2, v)) {
             job.printer = static_cast<int>(v);
         } else if (key == "copies" && number(value, 1, 32767, v)) {
@@ -91,7 +91,7 @@ bool parse_job(const std::string& line, KeptJob& job) {
             job.raw = v == 1;
         } else if (key == "delete" && number(value, 0, 1, v)) {
             job.delete_after = v == 1;
-        } else if (key == "cut" && number(value, 0, 0xffffffffL, v)) {
+        } else if (key == "cut" && number(value, 0, UINT32_MAX, v)) {
             job.cut_after = static_cast<uint32_t>(v);
         } else {
             return false;
