@@ -1,4 +1,5 @@
 #include "tests/notify/notification_server.h"
+#include "tests/support/temp_folder.h"
 
 #include <unistd.h>
 
@@ -18,12 +19,7 @@ namespace {
 using test_support::end_child;
 using test_support::within_10s;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::read_file;
 
 constexpr const char* BUS_CONFIG = R"(<!DOCTYPE busconfig PUBLIC
  "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "accessory/spooler/spooler.h"
@@ -67,10 +66,7 @@ std::string text_of(const fs::path& pdf) {
     return text;
 }
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::read_file;
 
 std::string without(std::string s, const std::string& gone) {
     std::erase_if(s, [&gone](char c) { return gone.find(c) != std::string::npos; });

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "frontends/script/form_view.h"
 #include "frontends/sdl/interactive.h"
@@ -25,10 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::within_10s;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::read_file;
 
 class WindowClipboard : public ::testing::Test {
   protected:

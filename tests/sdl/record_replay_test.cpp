@@ -18,18 +18,14 @@
 #include "frontends/script/recorder.h"
 #include "frontends/script/runner.h"
 #include "frontends/sdl/interactive.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+using test_support::read_file;
 
 class RecordReplay : public ::testing::Test {
   protected:

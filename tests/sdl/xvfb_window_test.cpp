@@ -13,6 +13,7 @@
 #include <string>
 
 #include "desktop/screen/png.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ bool have_xvfb() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::read_file;
 
 // A folder of this run's own: other runs of the suite may share the temporary folder.
 fs::path private_folder(const std::string& name) {
